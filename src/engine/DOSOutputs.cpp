@@ -1,0 +1,146 @@
+#include "DOSOutputs.h"
+
+#include "Encoder.h"
+#include "Messages.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+DOSOutputs::DOSOutputs(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DOSOutputs::~DOSOutputs()
+{
+    CleanUp();
+}
+
+void DOSOutputs::setCommand(const QString &program, const QStringList &arguments)
+{
+    m_program = program;
+    m_arguments = arguments;
+}
+
+QString DOSOutputs::CommandLine() const
+{
+    if (m_program.isEmpty())
+        return QString();
+    return joinArguments(QStringList{m_program} + m_arguments);
+}
+
+void DOSOutputs::setStopConvert(bool stop)
+{
+    m_stop = stop;
+    if (stop && m_process)
+        m_process->kill();
+}
+
+bool DOSOutputs::ExecuteCommand(const QString &program, const QStringList &arguments)
+{
+    if (!program.isEmpty())
+        setCommand(program, arguments);
+    return ExecuteCommand();
+}
+
+bool DOSOutputs::ExecuteCommand()
+{
+    if (m_process) {
+        qWarning("DOSOutputs: a run is already in progress");
+        return false;
+    }
+    m_stop = false;
+    m_outcome = Outcome::None;
+    m_exitCode = -1;
+    m_outputs.clear();
+    m_decoder = QStringDecoder(QStringDecoder::System);
+
+    if (m_program.isEmpty()) {
+        showMessage(MessageKind::Error, QStringLiteral("Command Line is empty"));
+        // Every run reports its end; after a refusal that happens from the event loop.
+        m_outcome = Outcome::StartFailed;
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);
+        return false;
+    }
+
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &DOSOutputs::readPiece);
+    connect(m_process, &QProcess::finished, this, &DOSOutputs::onProcessFinished);
+    connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
+    m_process->start(m_program, m_arguments, QIODevice::ReadOnly);
+    return m_process != nullptr && m_outcome != Outcome::StartFailed;
+}
+
+void DOSOutputs::readPiece()
+{
+    if (!m_process)
+        return;
+    const QByteArray bytes = m_process->readAllStandardOutput();
+    if (bytes.isEmpty())
+        return;
+    const QString piece = m_decoder(bytes);
+    m_outputs += piece;
+    Q_EMIT ReceiveOutputs(piece);
+}
+
+void DOSOutputs::onProcessFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (!m_process)
+        return;
+    readPiece();
+    if (m_stop) {
+        endRun(Outcome::Stopped);
+        return;
+    }
+    m_exitCode = status == QProcess::NormalExit ? exitCode : -1;
+    // The end of the output shows as one last, empty piece.
+    Q_EMIT ReceiveOutputs(QString());
+    endRun(Outcome::Normal);
+}
+
+void DOSOutputs::onProcessError(QProcess::ProcessError error)
+{
+    if (error == QProcess::FailedToStart && m_process)
+        failStart();
+    // Crashes and read errors end in onProcessFinished.
+}
+
+void DOSOutputs::failStart()
+{
+    showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+    m_outcome = Outcome::StartFailed;
+    CleanUp();
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);
+}
+
+void DOSOutputs::endRun(Outcome outcome)
+{
+    CleanUp();
+    m_outcome = outcome;
+    if (outcome == Outcome::Stopped) {
+        Q_EMIT ReceiveOutputs(QStringLiteral("Cancelled"));
+        Q_EMIT finished(QString());
+    } else {
+        Q_EMIT finished(m_outputs);
+    }
+}
+
+void DOSOutputs::CleanUp()
+{
+    if (!m_process)
+        return;
+    QProcess *process = m_process;
+    m_process = nullptr;
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // Kill now and let the dead child be reaped from the event loop, so nobody
+    // waits here. The process object outlives this runner for that.
+    process->kill();
+    process->setParent(QCoreApplication::instance());
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+}

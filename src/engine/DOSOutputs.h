@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringList>
+
+// Runs one program as a child process and hands its console output back piece
+// by piece. Standard output and standard error arrive merged, standard input is
+// the null device. Runs are asynchronous: ExecuteCommand starts the child and
+// returns; ReceiveOutputs fires for every piece read and finished once the run
+// is over. One object serves any number of runs, one after the other.
+class DOSOutputs : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { None, Normal, Stopped, StartFailed };
+
+    explicit DOSOutputs(QObject *parent = nullptr);
+    ~DOSOutputs() override;
+
+    // The command: a program and its arguments, never a text for a shell.
+    void setCommand(const QString &program, const QStringList &arguments);
+    QString program() const { return m_program; }
+    QStringList arguments() const { return m_arguments; }
+    // The command as one line of text, for display only.
+    QString CommandLine() const;
+
+    // All text read from the child during the current or last run.
+    QString Outputs() const { return m_outputs; }
+
+    bool StopConvert() const { return m_stop; }
+    // Setting it while a run is in progress ends the child at once.
+    void setStopConvert(bool stop);
+
+    // Starts the stored command. Returns false when it could not be started
+    // (the message has been shown and finished has been emitted).
+    bool ExecuteCommand();
+    bool ExecuteCommand(const QString &program, const QStringList &arguments);
+
+    // Ends a running child and lets go of it. Also run on destruction.
+    void CleanUp();
+
+    bool isRunning() const { return m_process != nullptr; }
+    Outcome outcome() const { return m_outcome; }
+    // Exit code of the last child that ended by itself; -1 otherwise.
+    int exitCode() const { return m_exitCode; }
+
+Q_SIGNALS:
+    void ReceiveOutputs(const QString &piece);
+    // result: all output after a normal end; empty after a stop or a start failure.
+    void finished(const QString &result);
+
+private:
+    void readPiece();
+    void onProcessFinished(int exitCode, QProcess::ExitStatus status);
+    void onProcessError(QProcess::ProcessError error);
+    void failStart();
+    void endRun(Outcome outcome);
+
+    QString m_program;
+    QStringList m_arguments;
+    QString m_outputs;
+    bool m_stop = false;
+    Outcome m_outcome = Outcome::None;
+    int m_exitCode = -1;
+    QProcess *m_process = nullptr;
+    QStringDecoder m_decoder;
+};

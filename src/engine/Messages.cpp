@@ -1,0 +1,39 @@
+#include "Messages.h"
+
+#include <cstdio>
+
+namespace {
+MessageSink *g_sink = nullptr;
+
+const char *kindName(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return "error";
+    case MessageKind::Exclamation: return "warning";
+    case MessageKind::Information: return "info";
+    case MessageKind::Plain: break;
+    }
+    return "message";
+}
+} // namespace
+
+MessageSink *messageSink()
+{
+    return g_sink;
+}
+
+MessageSink *setMessageSink(MessageSink *sink)
+{
+    MessageSink *previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+void showMessage(MessageKind kind, const QString &text)
+{
+    if (g_sink) {
+        g_sink->showMessage(kind, text);
+        return;
+    }
+    std::fprintf(stderr, "kestrovid %s: %s\n", kindName(kind), qPrintable(text));
+}

@@ -1,0 +1,141 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace testsupport {
+
+RecordingSink::RecordingSink()
+    : m_previous(setMessageSink(this))
+{
+}
+
+RecordingSink::~RecordingSink()
+{
+    setMessageSink(m_previous);
+}
+
+void RecordingSink::showMessage(MessageKind kind, const QString &text)
+{
+    messages.append({kind, text});
+}
+
+QStringList RecordingSink::texts() const
+{
+    QStringList out;
+    for (const auto &m : messages)
+        out << m.second;
+    return out;
+}
+
+QString realEncoder()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+bool makeClip(const QString &path, double seconds, const QStringList &codecArgs, const QString &size)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    const QString d = QString::number(seconds);
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=duration=%1:size=%2:rate=25").arg(d, size),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:duration=%1").arg(d)};
+    args << codecArgs << QStringLiteral("-shortest") << QStringLiteral("-y") << path;
+    p.start(QStringLiteral("ffmpeg"), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("makeClip failed for %s: %s", qPrintable(path), p.readAll().constData());
+        return false;
+    }
+    return QFile::exists(path);
+}
+
+ProbeResult probe(const QString &path)
+{
+    ProbeResult r;
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
+             QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return r;
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    r.formatName = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
+    r.duration = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    const QJsonArray streams = root.value(QStringLiteral("streams")).toArray();
+    for (const QJsonValue &v : streams) {
+        const QJsonObject s = v.toObject();
+        const QString type = s.value(QStringLiteral("codec_type")).toString();
+        if (type == QLatin1String("video") && r.videoCodec.isEmpty()) {
+            r.videoCodec = s.value(QStringLiteral("codec_name")).toString();
+            r.width = s.value(QStringLiteral("width")).toInt();
+            r.height = s.value(QStringLiteral("height")).toInt();
+        } else if (type == QLatin1String("audio") && r.audioCodec.isEmpty()) {
+            r.audioCodec = s.value(QStringLiteral("codec_name")).toString();
+        }
+    }
+    r.ok = !r.formatName.isEmpty();
+    return r;
+}
+
+QString writeFakeEncoder(const QString &dir, const QString &body)
+{
+    static int counter = 0;
+    const QString path = QDir(dir).filePath(QStringLiteral("fake-ffmpeg-%1.sh").arg(++counter));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    f.write("#!/bin/sh\n");
+    f.write(body.toUtf8());
+    f.write("\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
+}
+
+QList<qint64> childProcesses()
+{
+    QList<qint64> out;
+    const qint64 self = QCoreApplication::applicationPid();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == self && fields.at(0) != "Z")
+            out << pid;
+    }
+    return out;
+}
+
+} // namespace testsupport

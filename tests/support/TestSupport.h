@@ -1,0 +1,65 @@
+#pragma once
+
+// Helpers shared by the test programs. Tests may block (waitFor…) here:
+// they are not the product's GUI thread.
+
+#include "Messages.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// Records every message instead of showing it; installs itself for its life.
+class RecordingSink : public MessageSink
+{
+public:
+    RecordingSink();
+    ~RecordingSink() override;
+    void showMessage(MessageKind kind, const QString &text) override;
+
+    QList<QPair<MessageKind, QString>> messages;
+    QStringList texts() const;
+    void clear() { messages.clear(); }
+
+private:
+    MessageSink *m_previous;
+};
+
+// Runs the real encoder to make a clip of `seconds` seconds: a test pattern
+// and a sine tone. `codecArgs` chooses codecs; the container follows `path`.
+// Fails the calling test (QFAIL-style, returns false) when the encoder fails.
+bool makeClip(const QString &path, double seconds,
+              const QStringList &codecArgs = {QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                              QStringLiteral("-c:a"), QStringLiteral("aac")},
+              const QString &size = QStringLiteral("320x240"));
+
+// What ffprobe says of a file: "format=<names>;video=<codec>;audio=<codec>"
+// entries, empty on failure. Use the accessors below.
+struct ProbeResult
+{
+    bool ok = false;
+    QString formatName; // e.g. "mov,mp4,m4a,3gp,3g2,mj2"
+    QString videoCodec; // first video stream's codec_name, empty when none
+    QString audioCodec; // first audio stream's codec_name, empty when none
+    int width = 0;
+    int height = 0;
+    double duration = 0;
+};
+ProbeResult probe(const QString &path);
+
+// Writes an executable shell script standing in for the encoder and returns
+// its path. `body` is the script after "#!/bin/sh".
+QString writeFakeEncoder(const QString &dir, const QString &body);
+
+// Whether a process with this id still runs (a zombie counts as gone).
+bool processAlive(qint64 pid);
+// Ids of running child processes of this test program.
+QList<qint64> childProcesses();
+
+// Path of the real encoder on PATH, empty when missing.
+QString realEncoder();
+
+} // namespace testsupport
