@@ -1,0 +1,214 @@
+#include "FileListModel.h"
+
+FileListModel::FileListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+bool FileListModel::InitFileList()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_looks.clear();
+    m_index.clear();
+    endResetModel();
+    return true;
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnCount);
+}
+
+static QVariant fieldValue(const FileRow &r, int column)
+{
+    switch (column) {
+    case FileListModel::ColID: return r.ID;
+    case FileListModel::ColCheckBox: return r.CheckBox;
+    case FileListModel::ColFilePath: return r.FilePath;
+    case FileListModel::ColStatus: return r.Status;
+    case FileListModel::ColDuration: return r.Duration;
+    case FileListModel::ColFileSize: return r.FileSize;
+    default: return QVariant();
+    }
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size()
+        || index.column() < 0 || index.column() >= ColumnCount)
+        return QVariant();
+    const FileRow &r = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        // The tick column shows a box, not a number.
+        if (role == Qt::DisplayRole && index.column() == ColCheckBox)
+            return QVariant();
+        return fieldValue(r, index.column());
+    case Qt::CheckStateRole:
+        if (index.column() == ColCheckBox)
+            return r.CheckBox != 0 ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    case Qt::ForegroundRole: {
+        const QColor c = cellColor(index.row(), index.column());
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return false;
+    if (index.column() != ColCheckBox || role != Qt::CheckStateRole)
+        return false;
+    // A tick from the grid stores the grid's own "true" value.
+    const bool ticked = value.toInt() != Qt::Unchecked;
+    setCheckBox(index.row(), ticked ? -1 : 0);
+    return true;
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ColCheckBox)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case ColID: return QStringLiteral("ID");
+    case ColCheckBox: return QStringLiteral(" ");
+    case ColFilePath: return QStringLiteral("File Path");
+    case ColStatus: return QStringLiteral("Conversion Status");
+    case ColDuration: return QStringLiteral("Time Length");
+    case ColFileSize: return QStringLiteral("File Size");
+    default: return QVariant();
+    }
+}
+
+int FileListModel::appendRow(const FileRow &row)
+{
+    const int at = m_rows.size();
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.append(row);
+    m_looks.append(RowLook());
+    if (!m_index.contains(row.FilePath))
+        m_index.insert(row.FilePath, at);
+    endInsertRows();
+    return at;
+}
+
+bool FileListModel::IsFileInList(const QString &filePath) const
+{
+    return m_index.contains(filePath);
+}
+
+int FileListModel::findRow(const QString &filePath) const
+{
+    return m_index.value(filePath, -1);
+}
+
+void FileListModel::setStatus(int row, const QString &status)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].Status == status)
+        return;
+    m_rows[row].Status = status;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void FileListModel::setCheckBox(int row, qint32 value)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].CheckBox == value)
+        return;
+    m_rows[row].CheckBox = value;
+    const QModelIndex i = index(row, ColCheckBox);
+    Q_EMIT dataChanged(i, i, {Qt::CheckStateRole, Qt::EditRole});
+}
+
+void FileListModel::setCellColor(int row, int column, const QColor &color)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ColumnCount)
+        return;
+    QHash<int, QColor> &colors = m_looks[row].colors;
+    if (color.isValid())
+        colors.insert(column, color);
+    else if (!colors.remove(column))
+        return;
+    const QModelIndex i = index(row, column);
+    Q_EMIT dataChanged(i, i, {Qt::ForegroundRole});
+}
+
+QColor FileListModel::cellColor(int row, int column) const
+{
+    if (row < 0 || row >= m_looks.size())
+        return QColor();
+    return m_looks.at(row).colors.value(column);
+}
+
+void FileListModel::selectAll(bool ticked)
+{
+    if (m_rows.isEmpty())
+        return;
+    const qint32 v = ticked ? 1 : 0;
+    for (FileRow &r : m_rows)
+        r.CheckBox = v;
+    Q_EMIT dataChanged(index(0, ColCheckBox), index(m_rows.size() - 1, ColCheckBox),
+                       {Qt::CheckStateRole, Qt::EditRole});
+}
+
+void FileListModel::removeSelected()
+{
+    // Rebuilt as a fresh table even when nothing is ticked, so the grid
+    // re-binds and every earlier cell colour is gone.
+    if (m_rows.isEmpty())
+        return;
+    {
+        beginResetModel();
+        QVector<FileRow> kept;
+        kept.reserve(m_rows.size());
+        for (const FileRow &r : qAsConst(m_rows)) {
+            if (r.CheckBox == 0)
+                kept.append(r);
+        }
+        m_rows = std::move(kept);
+        m_looks = QVector<RowLook>(m_rows.size());
+        rebuildIndex();
+        endResetModel();
+    }
+    Q_EMIT selectAllReset();
+}
+
+bool FileListModel::anyTicked() const
+{
+    for (const FileRow &r : m_rows) {
+        if (r.CheckBox != 0)
+            return true;
+    }
+    return false;
+}
+
+void FileListModel::rebuildIndex()
+{
+    m_index.clear();
+    m_index.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!m_index.contains(m_rows.at(i).FilePath))
+            m_index.insert(m_rows.at(i).FilePath, i);
+    }
+}
