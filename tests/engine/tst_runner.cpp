@@ -1,0 +1,142 @@
+// The child-process runner: pieces, the end of a run, stop, start failures,
+// and no child left behind. Children are small scripts standing in for the
+// encoder, since only they can be silent or endless on demand.
+#include "DOSOutputs.h"
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestRunner : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString script(const QString &body) { return writeFakeEncoder(m_dir.path(), body); }
+
+private Q_SLOTS:
+    void silentChildThatExits()
+    {
+        DOSOutputs dos;
+        QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        QVERIFY(dos.ExecuteCommand(script("exit 0"), {}));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(pieces.count(), 1);
+        QCOMPARE(pieces.at(0).at(0).toString(), QString());
+        QCOMPARE(done.at(0).at(0).toString(), QString());
+        QCOMPARE(dos.outcome(), DOSOutputs::Outcome::Normal);
+        QCOMPARE(dos.exitCode(), 0);
+        QVERIFY(!dos.isRunning());
+    }
+
+    void outputMergedAndKept()
+    {
+        DOSOutputs dos;
+        QStringList seen;
+        connect(&dos, &DOSOutputs::ReceiveOutputs, this, [&](const QString &p) { seen << p; });
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        // Arguments arrive as given: no shell splits them again.
+        QVERIFY(dos.ExecuteCommand(script("printf 'out:%s\\n' \"$1\"; printf 'err\\n' >&2; read x; echo \"in:$x\"; exit 3"),
+                                   {"a b \"c\" $HOME"}));
+        QVERIFY(done.wait(10000));
+        const QString all = done.at(0).at(0).toString();
+        QCOMPARE(all, dos.Outputs());
+        QVERIFY(all.contains("out:a b \"c\" $HOME\n"));
+        QVERIFY(all.contains("err\n"));
+        QVERIFY(all.contains("in:\n")); // standard input is empty
+        QCOMPARE(seen.join(QString()), all);
+        QCOMPARE(seen.last(), QString()); // the end shows as an empty piece
+        QCOMPARE(dos.exitCode(), 3);
+    }
+
+    void stopEndsChildAtOnce()
+    {
+        DOSOutputs dos;
+        QStringList seen;
+        connect(&dos, &DOSOutputs::ReceiveOutputs, this, [&](const QString &p) { seen << p; });
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        const QString pidFile = m_dir.filePath("pid-stop");
+        QVERIFY(dos.ExecuteCommand(script(QString("echo $$ > '%1'; echo started; exec sleep 600").arg(pidFile)), {}));
+        QTRY_VERIFY_WITH_TIMEOUT(seen.join(QString()).contains("started"), 10000);
+        const qint64 pid = QString::fromLatin1(readAll(pidFile)).trimmed().toLongLong();
+        QVERIFY(processAlive(pid));
+        dos.setStopConvert(true);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.at(0).at(0).toString(), QString()); // empty result after a stop
+        QCOMPARE(seen.last(), QString("Cancelled"));
+        QVERIFY(dos.Outputs().contains("started")); // what was read before the stop stays
+        QCOMPARE(dos.outcome(), DOSOutputs::Outcome::Stopped);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+    }
+
+    void oneObjectServesManyRuns()
+    {
+        DOSOutputs dos;
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        const QString s = script("echo run");
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(dos.ExecuteCommand(s, {}));
+            QVERIFY(done.wait(10000));
+            QCOMPARE(dos.Outputs(), QString("run\n"));
+        }
+        QCOMPARE(done.count(), 3);
+    }
+
+    void startFailures_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty command") << "" << "Command Line is empty";
+        QTest::newRow("missing program") << "/nonexistent/ffmpeg" << "File or command not found";
+    }
+    void startFailures()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, message);
+        RecordingSink sink;
+        DOSOutputs dos;
+        QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        dos.setCommand(program, {});
+        QVERIFY(!dos.ExecuteCommand() || done.wait(10000));
+        if (done.isEmpty())
+            QVERIFY(done.wait(10000));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toString(), QString());
+        QCOMPARE(pieces.count(), 0);
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
+        QCOMPARE(sink.messages.at(0).second, message);
+        QCOMPARE(dos.outcome(), DOSOutputs::Outcome::StartFailed);
+    }
+
+    void destroyedMidRunLeavesNoChild()
+    {
+        const QString pidFile = m_dir.filePath("pid-destroy");
+        {
+            DOSOutputs dos;
+            QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
+            QVERIFY(dos.ExecuteCommand(script(QString("echo $$ > '%1'; echo up; exec sleep 600").arg(pidFile)), {}));
+            QVERIFY(pieces.wait(10000));
+        }
+        const qint64 pid = QString::fromLatin1(readAll(pidFile)).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+    }
+
+private:
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunner)
+#include "tst_runner.moc"
