@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Where converted files go: beside their source, or into one chosen folder.
+struct OutputFolderChoice
+{
+    bool sameFolder = false;
+    QString otherFolder;
+};
+
+// The folder offered until the user picks one: "C:\Converted Files" on
+// Windows, "Converted Files" in the user's videos folder elsewhere.
+QString defaultOutputFolder();
+
+// The full path for the converted copy of sourcePath with the extension
+// (given without the dot, used as it stands). Never the path of an existing
+// file: a taken name gets "_Converted", then "_0" ... "_10000". A missing
+// folder is created (with its parents); when that fails the user is told and
+// the result is empty, as it is when every numbered name is taken.
+// Nothing is created at the returned path.
+QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
+                          const QString &extension);
+
+inline QString GetOutputFilePath(const OutputFolderChoice &folder, const QString &sourcePath,
+                                 const QString &extension)
+{
+    return GetOutputFilePath(folder.sameFolder, folder.otherFolder, sourcePath, extension);
+}
