@@ -1,0 +1,377 @@
+#include "FileAdder.h"
+
+#include "CVideoConv.h"
+#include "FileListModel.h"
+#include "FolderListing.h"
+#include "MediaFacts.h"
+#include "Messages.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+const QColor UnknownFormatColor(220, 10, 10);
+
+// Error number and text the old file service gave for a file it could not find.
+constexpr int FileNotFoundNumber = 53;
+const char FileNotFoundText[] = "File not found";
+
+} // namespace
+
+struct FileAdder::Choice
+{
+    int remaining = 0;
+    int added = 0;
+    int refused = 0;
+    bool summary = false; // dialog or folder: tell once if something was left out
+};
+
+struct FileAdder::Item
+{
+    enum class State { Waiting, Inspecting, Probing, Measuring, Ready };
+
+    QString path;
+    std::shared_ptr<Choice> choice;
+    State state = State::Waiting;
+    bool pending = false; // holds its path in m_pendingPaths
+    bool supported = true;
+    bool accept = false; // Ready: append a row
+    Facts facts;         // Ready and accept: what the row shows; !ok: the error to tell
+    bool error = false;
+    CVideoConv *probe = nullptr;
+    QObject *watcher = nullptr;
+};
+
+FileAdder::FileAdder(FileListModel *model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_maxProbes(qMax(1, QThread::idealThreadCount()))
+{
+}
+
+FileAdder::~FileAdder()
+{
+    for (auto &item : m_items)
+        releaseItem(*item);
+}
+
+QString FileAdder::progressText(int done, int total)
+{
+    return QStringLiteral("Adding files\u2026 %1 of %2").arg(done).arg(total);
+}
+
+void FileAdder::setMaxConcurrentProbes(int count)
+{
+    m_maxProbes = qMax(1, count);
+    pump();
+}
+
+bool FileAdder::isBusy() const
+{
+    return !m_items.empty() || m_listings > 0;
+}
+
+void FileAdder::AddMultipleFiles(const QStringList &parts)
+{
+    if (parts.isEmpty())
+        return;
+    if (parts.size() == 1) {
+        addChoice(parts);
+        return;
+    }
+    QStringList paths;
+    paths.reserve(parts.size() - 1);
+    for (int i = 1; i < parts.size(); ++i)
+        paths << joinFolderAndName(parts.at(0), parts.at(i));
+    addChoice(paths);
+}
+
+void FileAdder::addChoice(const QStringList &paths)
+{
+    enqueue(paths, true);
+}
+
+void FileAdder::addDroppedFiles(const QStringList &paths)
+{
+    enqueue(paths, false);
+}
+
+void FileAdder::addDroppedUrls(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    addDroppedFiles(paths);
+}
+
+void FileAdder::AddFile2Grid(const QString &path)
+{
+    enqueue(QStringList{path}, false);
+}
+
+void FileAdder::addFolder(const QString &folder)
+{
+    ++m_listings;
+    updateBusy();
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, folder, generation] {
+        const QStringList names = watcher->result();
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return; // cancelled meanwhile
+        --m_listings;
+        if (names.isEmpty())
+            showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+        else
+            AddMultipleFiles(QStringList{folder} + names);
+        updateBusy();
+    });
+    watcher->setFuture(QtConcurrent::run([folder] { return ListFolderFiles(folder); }));
+}
+
+void FileAdder::enqueue(const QStringList &paths, bool summary)
+{
+    if (paths.isEmpty())
+        return;
+    auto choice = std::make_shared<Choice>();
+    choice->summary = summary;
+    choice->remaining = paths.size();
+    for (const QString &given : paths) {
+        auto item = std::make_unique<Item>();
+        item->path = normalizePath(given);
+        item->choice = choice;
+        // Already listed, or earlier in this or another choice still on its
+        // way in: refused before anything runs.
+        if ((m_model && m_model->IsFileInList(item->path)) || m_pendingPaths.contains(item->path)) {
+            item->state = Item::State::Ready;
+        } else {
+            m_pendingPaths.insert(item->path);
+            item->pending = true;
+        }
+        m_items.push_back(std::move(item));
+    }
+    m_total += paths.size();
+    updateBusy();
+    Q_EMIT progress(m_done, m_total);
+    pump();
+    flush();
+}
+
+void FileAdder::pump()
+{
+    while (m_active < m_maxProbes && m_firstWaiting < m_items.size()) {
+        Item *item = m_items[m_firstWaiting].get();
+        ++m_firstWaiting;
+        if (item->state == Item::State::Waiting)
+            startItem(item);
+    }
+}
+
+FileAdder::Kind FileAdder::inspect(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Kind::Missing;
+    if (info.isFile())
+        return Kind::Regular;
+    if (info.isDir())
+        return Kind::Directory;
+    return Kind::Special;
+}
+
+void FileAdder::startItem(Item *item)
+{
+    ++m_active;
+    item->state = Item::State::Inspecting;
+    auto *watcher = new QFutureWatcher<Kind>(this);
+    item->watcher = watcher;
+    connect(watcher, &QFutureWatcher<Kind>::finished, this, [this, item, watcher] {
+        item->watcher = nullptr;
+        watcher->deleteLater();
+        onInspected(item, watcher->result());
+    });
+    const QString path = item->path;
+    watcher->setFuture(QtConcurrent::run([path] { return inspect(path); }));
+}
+
+void FileAdder::onInspected(Item *item, Kind kind)
+{
+    if (kind == Kind::Special) {
+        // A pipe or a device: the encoder would wait on it forever. The
+        // measuring refuses it below.
+        onProbed(item, true);
+        return;
+    }
+    item->state = Item::State::Probing;
+    item->probe = new CVideoConv(this);
+    connect(item->probe, &CVideoConv::FileSupported, this, [this, item](bool supported) {
+        CVideoConv *probe = item->probe;
+        item->probe = nullptr;
+        probe->disconnect(this);
+        probe->deleteLater();
+        onProbed(item, supported);
+    });
+    item->probe->IsFileSupported(item->path);
+}
+
+void FileAdder::onProbed(Item *item, bool supported)
+{
+    --m_active;
+    item->supported = supported;
+    if (isExcludedExtension(fileExtension(item->path))) {
+        item->state = Item::State::Ready;
+        pump();
+        flush();
+        return;
+    }
+    item->state = Item::State::Measuring;
+    auto *watcher = new QFutureWatcher<Facts>(this);
+    item->watcher = watcher;
+    connect(watcher, &QFutureWatcher<Facts>::finished, this, [this, item, watcher] {
+        item->watcher = nullptr;
+        watcher->deleteLater();
+        onMeasured(item, watcher->result());
+    });
+    const QString path = item->path;
+    watcher->setFuture(QtConcurrent::run([path] { return measure(path); }));
+    pump();
+}
+
+FileAdder::Facts FileAdder::measure(const QString &path)
+{
+    Facts facts;
+    const QString duration = GetMediaDuration(path);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        facts.errorNumber = FileNotFoundNumber;
+        facts.errorText = QString::fromLatin1(FileNotFoundText);
+        return facts;
+    }
+    facts.duration = duration;
+    if (path.right(3).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0)
+        facts.size = QStringLiteral("CD Track");
+    else
+        facts.size = FormatFileSize(info.size());
+    facts.ok = true;
+    return facts;
+}
+
+void FileAdder::onMeasured(Item *item, const Facts &facts)
+{
+    item->facts = facts;
+    item->accept = facts.ok;
+    item->error = !facts.ok;
+    item->state = Item::State::Ready;
+    flush();
+}
+
+void FileAdder::flush()
+{
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    while (!m_items.empty() && m_items.front()->state == Item::State::Ready) {
+        std::unique_ptr<Item> item = std::move(m_items.front());
+        m_items.pop_front();
+        if (m_firstWaiting > 0)
+            --m_firstWaiting;
+        finishItem(*item); // may re-enter add or cancel through the signals
+    }
+    m_flushing = false;
+    updateBusy();
+}
+
+void FileAdder::finishItem(Item &item)
+{
+    if (item.pending)
+        m_pendingPaths.remove(item.path);
+    item.pending = false;
+
+    bool added = false;
+    if (item.error) {
+        showMessage(MessageKind::Error, QStringLiteral("An error occured while Adding File\r")
+                                            + QString::number(item.facts.errorNumber) + QLatin1Char(':')
+                                            + item.facts.errorText);
+    } else if (item.accept && m_model && !m_model->IsFileInList(item.path)) {
+        FileRow row;
+        row.FilePath = item.path;
+        row.Duration = item.facts.duration;
+        row.FileSize = item.facts.size;
+        row.Status = item.supported ? QStringLiteral("Waiting Conversion") : QStringLiteral("Unkown Format");
+        const int at = m_model->appendRow(row);
+        if (!item.supported) {
+            m_model->setCellColor(at, FileListModel::ColStatus, UnknownFormatColor);
+            m_model->setCellColor(at, FileListModel::ColDuration, UnknownFormatColor);
+        }
+        added = true;
+    }
+
+    ++m_done;
+    Choice &choice = *item.choice;
+    --choice.remaining;
+    if (added)
+        ++choice.added;
+    else
+        ++choice.refused;
+
+    if (added)
+        Q_EMIT selectAllReset();
+    Q_EMIT fileDone(item.path, added);
+    Q_EMIT progress(m_done, m_total);
+    if (choice.remaining == 0 && choice.summary) {
+        if (choice.refused > 0)
+            showMessage(MessageKind::Exclamation,
+                        QStringLiteral("Some files are not supported or already exist and will not be added"));
+        Q_EMIT choiceFinished(choice.added, choice.refused);
+    }
+}
+
+void FileAdder::releaseItem(Item &item)
+{
+    if (item.probe) {
+        item.probe->disconnect(this);
+        item.probe->StopConversion(); // ends the encoder at once
+        item.probe->deleteLater();
+        item.probe = nullptr;
+    }
+    if (item.watcher) {
+        item.watcher->disconnect(this);
+        item.watcher->deleteLater(); // a pool task still running just finishes unheard
+        item.watcher = nullptr;
+    }
+}
+
+void FileAdder::cancel()
+{
+    ++m_generation;
+    m_listings = 0;
+    std::deque<std::unique_ptr<Item>> dropped;
+    dropped.swap(m_items);
+    for (auto &item : dropped)
+        releaseItem(*item);
+    dropped.clear();
+    m_pendingPaths.clear();
+    m_firstWaiting = 0;
+    m_active = 0;
+    updateBusy();
+}
+
+void FileAdder::updateBusy()
+{
+    const bool busy = isBusy();
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (!busy) {
+        m_done = 0;
+        m_total = 0;
+    }
+    Q_EMIT busyChanged(busy);
+}

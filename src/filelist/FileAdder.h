@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QObject>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <memory>
+
+class FileListModel;
+
+// Brings files into the file list. Every path is normalised, refused when it
+// is already listed (or already on its way in), probed by the encoder, refused
+// for an excluded or missing extension, measured (length and size) and then
+// appended as "Waiting Conversion", or "Unkown Format" with red status and
+// length cells when the encoder cannot read it.
+//
+// Everything is asynchronous: encoder probes run as child processes, several
+// at a time; the measuring runs on the worker pool. Rows are appended on the
+// GUI thread only, in the order the paths were given, whatever order the
+// probes finish in. A call returns at once; progress, busyChanged and
+// fileDone tell what happens.
+//
+// A "choice" (open dialog, folder) ends with the message "Some files are not
+// supported or already exist and will not be added" when any of its files was
+// not added; dropped files never give that message. A file that cannot be
+// measured (it vanished, it is not a plain file) gives "An error occured while
+// Adding File" with the error's number and description, and no row.
+class FileAdder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileAdder(FileListModel *model, QObject *parent = nullptr);
+    ~FileAdder() override;
+
+    // A file list as the open dialog gives it: one full path, or a folder
+    // followed by one or more names in that folder. One choice.
+    void AddMultipleFiles(const QStringList &parts);
+    // Full paths chosen together by the user. One choice.
+    void addChoice(const QStringList &paths);
+    // Full paths dropped on the list: added in order, no summary message.
+    void addDroppedFiles(const QStringList &paths);
+    // The drop of the grid: the local files among the URLs, in order.
+    void addDroppedUrls(const QList<QUrl> &urls);
+    // One file, as a drop of one file (no summary message).
+    void AddFile2Grid(const QString &path);
+    // Lists the folder's plain files off the GUI thread and adds them as one
+    // choice; an empty folder gives "Selected Folder is empty.".
+    void addFolder(const QString &folder);
+
+    // Drops every file not yet added (running probes are ended). Rows
+    // already appended stay; no summary message for the cut choices.
+    void cancel();
+
+    bool isBusy() const;
+    // Files of the current run handled so far, and in all (both reset when idle).
+    int doneCount() const { return m_done; }
+    int totalCount() const { return m_total; }
+
+    // How many encoder probes may run at once (default: the number of cores).
+    void setMaxConcurrentProbes(int count);
+    int maxConcurrentProbes() const { return m_maxProbes; }
+
+    // "Adding files… 37 of 500"
+    static QString progressText(int done, int total);
+
+Q_SIGNALS:
+    // After every handled file and when files are queued.
+    void progress(int done, int total);
+    // True when work starts, false when the last file is handled or on cancel.
+    void busyChanged(bool busy);
+    // One path handled: added (a row was appended) or not.
+    void fileDone(const QString &path, bool added);
+    // After a row was appended: the select-all box goes back to unticked.
+    void selectAllReset();
+    // A choice (not a drop) has been handled in full.
+    void choiceFinished(int added, int refused);
+
+private:
+    struct Choice;
+    struct Item;
+    enum class Kind { Missing, Regular, Directory, Special };
+    struct Facts
+    {
+        bool ok = false;
+        int errorNumber = 0;
+        QString errorText;
+        QString duration;
+        QString size;
+    };
+
+    void enqueue(const QStringList &paths, bool summary);
+    void pump();
+    void startItem(Item *item);
+    void onInspected(Item *item, Kind kind);
+    void onProbed(Item *item, bool supported);
+    void onMeasured(Item *item, const Facts &facts);
+    void flush();
+    void finishItem(Item &item);
+    void releaseItem(Item &item);
+    void updateBusy();
+    static Kind inspect(const QString &path);
+    static Facts measure(const QString &path);
+
+    QPointer<FileListModel> m_model;
+    std::deque<std::unique_ptr<Item>> m_items;
+    size_t m_firstWaiting = 0; // index of the first item not started
+    QSet<QString> m_pendingPaths;
+    int m_active = 0; // items inspecting or probing
+    int m_maxProbes = 1;
+    int m_done = 0;
+    int m_total = 0;
+    int m_listings = 0;
+    quint64 m_generation = 0; // bumped by cancel: folder listings in flight are dropped
+    bool m_busy = false;
+    bool m_flushing = false;
+};

@@ -1,0 +1,159 @@
+#include "MediaFacts.h"
+
+#include "Encoder.h"
+
+#include <MediaInfo/MediaInfo.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString hms(qint64 hours, qint64 minutes, qint64 seconds)
+{
+    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
+}
+
+QString fromMediaInfo(const MediaInfoLib::String &s)
+{
+    return QString::fromStdWString(s);
+}
+
+// The leading decimal number of a text, as the old runtime's Val read it:
+// blanks skipped, digits with at most one decimal point, 0 when none.
+double leadingNumber(const QString &text, QString *digits)
+{
+    int i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const int start = i;
+    bool point = false;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            ++i;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    const double value = QStringView(text).mid(start, i - start).toDouble();
+    if (digits)
+        *digits = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return value;
+}
+
+} // namespace
+
+QString formatDurationMs(double milliseconds)
+{
+    if (!(milliseconds > 0))
+        return hms(0, 0, 0);
+    const qint64 total = static_cast<qint64>(std::floor(milliseconds / 1000.0));
+    return hms(total / 3600, (total / 60) % 60, total % 60);
+}
+
+QString parseDurationString(const QString &answer)
+{
+    qint64 hours = 0;
+    qint64 minutes = 0;
+    qint64 seconds = 0;
+    const QStringList parts = answer.split(QLatin1Char(' '));
+    for (const QString &part : parts) {
+        QString digits;
+        const double number = leadingNumber(part, &digits);
+        QString unit = part;
+        unit.remove(digits, Qt::CaseInsensitive);
+        unit = unit.toLower();
+        if (unit == QLatin1String("h"))
+            hours = roundHalfEven(number);
+        else if (unit == QLatin1String("mn"))
+            minutes = roundHalfEven(number);
+        else if (unit == QLatin1String("s"))
+            seconds = roundHalfEven(number);
+    }
+    return hms(hours, minutes, seconds);
+}
+
+QString GetMediaDuration(const QString &path)
+{
+    // The file is read here and handed to MediaInfoLib as buffers: the
+    // library's own file opening goes through the C locale's encoding and
+    // fails on non-ASCII names, and it would also take some names as URLs.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+
+    MediaInfoLib::MediaInfo mi;
+    const qint64 size = file.size();
+    mi.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), 0);
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        const size_t status = mi.Open_Buffer_Continue(
+            reinterpret_cast<const ZenLib::int8u *>(buffer.constData()), static_cast<size_t>(n));
+        if (status & 0x08) // finalised: the library has all it wants
+            break;
+        const ZenLib::int64u jump = mi.Open_Buffer_Continue_GoTo_Get();
+        if (jump != static_cast<ZenLib::int64u>(-1)) {
+            if (!file.seek(static_cast<qint64>(jump)))
+                break;
+            mi.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), jump);
+        }
+    }
+    mi.Open_Buffer_Finalize();
+
+    const QString answer = fromMediaInfo(
+        mi.Get(MediaInfoLib::Stream_General, 0, __T("Duration"), MediaInfoLib::Info_Text, MediaInfoLib::Info_Name))
+                               .trimmed();
+    mi.Close();
+    if (answer.isEmpty())
+        return QStringLiteral("Error");
+    bool ok = false;
+    const double ms = answer.toDouble(&ok);
+    if (!ok)
+        return QStringLiteral("Error");
+    return formatDurationMs(ms);
+}
+
+QString FormatFileSize(qint64 size)
+{
+    if (size < 1024)
+        return QString::number(size) + QStringLiteral(" Bytes");
+    double quotient;
+    QString unit;
+    if (size < 1048576) {
+        quotient = double(size) / 1024.0;
+        unit = QStringLiteral(" KB");
+    } else if (size < 1073741824) {
+        quotient = double(size) / 1048576.0;
+        unit = QStringLiteral(" MB");
+    } else {
+        quotient = double(size) / 1073741824.0;
+        unit = QStringLiteral(" GB");
+    }
+    const double rounded = double(roundHalfEven(quotient * 100.0)) / 100.0;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(rounded, 'f', 2);
+    const QString point = locale.decimalPoint();
+    // Shortest form: the two decimals without trailing zeros.
+    while (text.endsWith(locale.zeroDigit()))
+        text.chop(locale.zeroDigit().size());
+    if (text.endsWith(point))
+        text.chop(point.size());
+    return text + unit;
+}
