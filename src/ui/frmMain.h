@@ -1,11 +1,144 @@
 #pragma once
 
+#include <QColor>
+#include <QLockFile>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
-// The program's only window. (Skeleton: the full window is built on top.)
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+class BatchConverter;
+class DocumentOpener;
+class FileAdder;
+class FileGrid;
+class FileListModel;
+class LineControl;
+class MyButton;
+class MyFrame;
+class SessionEnder;
+
+// The program's only window: the three steps on frMain, the file grid, and
+// the format and About panels that slide up over it.
 class frmMain : public QWidget
 {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Replaceable services (not owned; nullptr brings back the real ones).
+    void setOpener(DocumentOpener *opener);
+    void setSessionEnder(SessionEnder *ender);
+    DocumentOpener *opener() const;
+    SessionEnder *sessionEnder() const;
+
+    FileListModel *fileList() const { return m_list; }
+    BatchConverter *batch() const { return m_batch; }
+    FileAdder *adder() const { return m_adder; }
+
+    // Scheme colours.
+    QColor lColorLight, lColorMid, lColorDark, lColorText;
+
+    // Panel slide. "EDIT_FRAME_UP" or "EDIT_FRAME_DOWN"; other texts only
+    // restart the timer.
+    void AnimateFrame(const QString &direction);
+    // One tick of tmrAnimate; public so a test can step the slide.
+    void tmrAnimate_Timer();
+    QTimer *animationTimer() const { return m_tmrAnimate; }
+    QWidget *movingFrame() const;
+    int moveStep() const { return iMoveStep; }
+    int moveInterval() const { return iMoveInterval; }
+    QString moveState() const { return sMoveObject; }
+
+    void PlayHighlightedFile();
+    void PlayFile(const QString &sFilePath);
+    void SetControlsEnabled(bool enabled);
+    bool isConverting() const;
+
+    // The application folder (where the catalogs and the help page lie).
+    static QString applicationFolder();
+    // "Tahoma" where installed, else the system's sans-serif family.
+    static QString uiFontFamily();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMainFrame();
+    void buildAboutFrame();
+    void buildFormatsFrame();
+    void InitWindowLayout();
+    void ApplyColorScheme();
+    bool SetupGrid();
+    void wireControls();
+
+    void cmdClose_Click();
+    void cmdMinimize_Click();
+    void cmdAbout_Click();
+    void cmdChangeFormat_Click();
+    void cmdCloseHelp_Click();
+    void MyButton1_Click();
+    void cmdConvert_Click(bool selectedOnly);
+    void restoreConvertButtons();
+    void onBatchFinished(bool anyStarted);
+    void cmdBrowse_Click();
+    void cmdAddVideoFile_Click();
+    void cmdAddFolder_Click();
+    void onOutputOptionChanged();
+    void onAddingBusy(bool busy);
+    void MoveFrameUp();
+    void MoveFrameDown();
+    void DragForm();
+    void LoadPresetsAndSettings();
+    void SaveSettings();
+
+    QFont uiFont(double pointSize, bool bold = false) const;
+
+    std::unique_ptr<QLockFile> m_marker;
+
+    // Panels.
+    MyFrame *frMain = nullptr;
+    MyFrame *frFormats = nullptr;
+    MyFrame *frAbout = nullptr;
+    MyFrame *MyFrame1 = nullptr;
+    QWidget *m_formatContent = nullptr;
+
+    // Controls of frMain.
+    MyButton *cmdAbout = nullptr, *MyButton1 = nullptr, *cmdMinimize = nullptr, *cmdClose = nullptr;
+    MyButton *cmdAddVideoFile = nullptr, *cmdAddFolder = nullptr, *cmdRemove = nullptr, *cmdPlay = nullptr;
+    MyButton *cmdBrowse = nullptr, *cmdChangeFormat = nullptr, *cmdConvertSelected = nullptr, *cmdConvert = nullptr;
+    MyButton *cmdCancelAdd = nullptr;
+    QLabel *lblFormat = nullptr, *Label9 = nullptr, *lblAdding = nullptr;
+    FileGrid *Grid = nullptr;
+    QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr;
+    QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
+    QLineEdit *txtOutPath = nullptr;
+
+    // Controls of frAbout.
+    QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;
+    MyButton *cmdCloseHelp = nullptr;
+
+    // Slide state.
+    QTimer *m_tmrAnimate = nullptr;
+    QPointer<MyFrame> objMoveFrame;
+    int iMoveStep = 0;
+    int iMoveInterval = 10;
+    QString sMoveObject;
+
+    FileListModel *m_list = nullptr;
+    BatchConverter *m_batch = nullptr;
+    FileAdder *m_adder = nullptr;
+
+    std::unique_ptr<DocumentOpener> m_ownOpener;
+    DocumentOpener *m_opener = nullptr;
+    std::unique_ptr<SessionEnder> m_ownEnder;
 };

@@ -1,0 +1,8 @@
+#include "DocumentOpener.h"
+
+#include <QDesktopServices>
+
+bool DesktopOpener::open(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}

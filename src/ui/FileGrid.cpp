@@ -1,0 +1,157 @@
+#include "FileGrid.h"
+
+#include "Encoder.h"
+#include "FileListModel.h"
+#include "VbColor.h"
+
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+ProgressCellDelegate::ProgressCellDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+bool ProgressCellDelegate::statusValue(const QString &text, int *value)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || text.trimmed().isEmpty() || !qIsFinite(d))
+        return false;
+    const double clamped = qBound(-2147483648.0, d, 2147483647.0);
+    *value = int(roundHalfEven(clamped));
+    return true;
+}
+
+void ProgressCellDelegate::DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
+                                            const QColor &bar, const QColor &background, bool showText,
+                                            bool highlighted, const QColor &selBack, const QColor &selText)
+{
+    const int p = qMin(qMax(value, 0), 100);
+    const QString text = QString::number(p) + QLatin1Char('%');
+
+    QColor a = bar;        // bar, and the text over the background
+    QColor b = background; // background, and the text over the bar
+    bool fullWidth = false;
+    if (highlighted) {
+        a = selBack;
+        b = selText;
+        fullWidth = true;
+    }
+
+    painter->save();
+    painter->setFont(font);
+    painter->setClipRect(rect);
+    // Background part: B with the text in A.
+    painter->fillRect(rect, b);
+    const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (showText) {
+        painter->setPen(a);
+        painter->drawText(rect, flags, text);
+    }
+    // Bar part: A with the text in B.
+    QRect barRect = rect;
+    if (!fullWidth) {
+        // The bar ends at p % of the cell's width (right edge exclusive).
+        const qint64 right = roundHalfEven(p / 100.0 * (rect.width()) + rect.left());
+        barRect.setRight(int(right) - 1);
+    }
+    if (barRect.width() > 0) {
+        painter->setClipRect(barRect);
+        painter->fillRect(barRect, a);
+        if (showText) {
+            painter->setPen(b);
+            painter->drawText(rect, flags, text);
+        }
+    }
+    painter->restore();
+}
+
+void ProgressCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == FileListModel::ColStatus)
+        option->displayAlignment = Qt::AlignCenter;
+    else if (index.column() != FileListModel::ColCheckBox)
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    int value = 0;
+    if (index.column() == FileListModel::ColStatus
+        && statusValue(index.data(Qt::DisplayRole).toString(), &value)) {
+        const bool highlighted = option.state & QStyle::State_Selected;
+        const QPalette &pal = option.palette;
+        DrawProgressCell(painter, option.rect, option.font, value, barColor(), vbColor(0x8000000Eu), true,
+                         highlighted, pal.color(QPalette::Active, QPalette::Highlight),
+                         pal.color(QPalette::Active, QPalette::HighlightedText));
+        return;
+    }
+    QStyleOptionViewItem opt(option);
+    // Text colours given to a cell (red, green) stay visible on a selected row
+    // only as far as the selection allows: the selection wins, as in any list.
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+FileGrid::FileGrid(QWidget *parent)
+    : QTableView(parent)
+{
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+}
+
+static QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &u : urls) {
+        if (u.isLocalFile())
+            files << u.toLocalFile();
+    }
+    return files;
+}
+
+void FileGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileGrid::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(files);
+}
+
+void FileGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Rows leave the list only through "Remove Selected".
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

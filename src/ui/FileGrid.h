@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// Draws a whole-number status as a progress bar with its percentage centred:
+// left of the bar's end the bar colour with the text in the background
+// colour, right of it the background with the text in the bar colour. A
+// highlighted cell is drawn wholly in its selection colours. Other statuses
+// are drawn as centred text.
+class ProgressCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit ProgressCellDelegate(QObject *parent = nullptr);
+
+    // Bar RGB(113, 135, 79); background the highlighted-text colour.
+    static QColor barColor() { return QColor(113, 135, 79); }
+
+    // Whether a status text reads as a number, and its value rounded to a
+    // whole number (halves to even).
+    static bool statusValue(const QString &text, int *value);
+
+    // Paints one progress cell into rect. With highlighted set, selBack and
+    // selText replace the bar and background colours and the bar is full.
+    static void DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
+                                 const QColor &bar, const QColor &background, bool showText,
+                                 bool highlighted = false, const QColor &selBack = QColor(),
+                                 const QColor &selText = QColor());
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+// The file grid: the list's rows with their tick boxes; accepts files
+// dropped from a file manager.
+class FileGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit FileGrid(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void filesDropped(const QStringList &paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
