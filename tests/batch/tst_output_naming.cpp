@@ -1,0 +1,211 @@
+// Output naming, the duration text and the session end requests: pure logic,
+// no encoder.
+#include "BatchConverter.h"
+#include "OutputNaming.h"
+#include "SessionEnder.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_OutputNaming : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString at(const QString &relative) const
+    {
+        return relative.isEmpty() ? QString() : m_dir.filePath(relative);
+    }
+    static bool touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+    }
+
+    // Folders and files are relative to a fresh temporary folder. A file name
+    // ending in "/" in `existing` is made as a folder.
+    void naming_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::addColumn<QString>("otherFolder");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("expected"); // empty: no path
+        QTest::addColumn<bool>("folderMessage");
+
+        QTest::newRow("same folder, source's own name taken")
+            << true << "" << "v/a.avi" << "avi" << QStringList{"v/a.avi"} << "v/a_Converted.avi" << false;
+        QTest::newRow("same folder, _Converted taken too")
+            << true << "" << "v/a.avi" << "avi" << QStringList{"v/a.avi", "v/a_Converted.avi"}
+            << "v/a_Converted_0.avi" << false;
+        QTest::newRow("same folder, other format keeps the plain name")
+            << true << "" << "v/movie.avi" << "mp4" << QStringList{"v/movie.avi"} << "v/movie.mp4" << false;
+        QTest::newRow("_Converted already in the name")
+            << true << "" << "v/x_Converted.mp4" << "mp4" << QStringList{"v/x_Converted.mp4"}
+            << "v/x_Converted_0.mp4" << false;
+        QTest::newRow("suffix is case-sensitive")
+            << true << "" << "v/x_converted.mp4" << "mp4" << QStringList{"v/x_converted.mp4"}
+            << "v/x_converted_Converted.mp4" << false;
+        QTest::newRow("taken up to _1")
+            << false << "out" << "v/a.avi" << "mp4"
+            << QStringList{"v/a.avi", "out/a.mp4", "out/a_Converted.mp4", "out/a_Converted_0.mp4",
+                           "out/a_Converted_1.mp4"}
+            << "out/a_Converted_2.mp4" << false;
+        QTest::newRow("other folder with trailing separator")
+            << false << "out/" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "out/"} << "out/a.mp4" << false;
+        QTest::newRow("missing other folder is created")
+            << false << "new" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "new/a.mp4" << false;
+        QTest::newRow("missing parents are created")
+            << false << "deep/er/out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "deep/er/out/a.mp4"
+            << false;
+        QTest::newRow("extension as the list shows it")
+            << false << "out" << "v/a.avi" << "WMV" << QStringList{"v/a.avi"} << "out/a.WMV" << false;
+        QTest::newRow("only the last extension goes")
+            << false << "out" << "v/my.holiday.avi" << "mp4" << QStringList{"v/my.holiday.avi"}
+            << "out/my.holiday.mp4" << false;
+        QTest::newRow("a folder of that name counts as taken")
+            << false << "out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "out/a.mp4/"}
+            << "out/a_Converted.mp4" << false;
+        QTest::newRow("folder under a file cannot be created")
+            << false << "file.txt/out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "file.txt"} << "" << true;
+        QTest::newRow("no folder given")
+            << false << "" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "" << true;
+    }
+
+    void naming()
+    {
+        QFETCH(bool, sameFolder);
+        QFETCH(QString, otherFolder);
+        QFETCH(QString, source);
+        QFETCH(QString, extension);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, expected);
+        QFETCH(bool, folderMessage);
+
+        for (const QString &e : existing) {
+            if (e.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir().mkpath(at(e)));
+            else
+                QVERIFY(touch(at(e)));
+        }
+        const QString folder = otherFolder.isEmpty() ? QString() : at(otherFolder);
+        QCOMPARE(folder.endsWith(QLatin1Char('/')), otherFolder.endsWith(QLatin1Char('/')));
+        testsupport::RecordingSink sink;
+        const QString result = GetOutputFilePath(sameFolder, folder, at(source), extension);
+
+        QCOMPARE(result, at(expected));
+        if (!expected.isEmpty()) {
+            QVERIFY2(!QFileInfo::exists(result), "the path is chosen, not created");
+            QVERIFY(QFileInfo(QFileInfo(result).path()).isDir());
+        }
+        if (folderMessage) {
+            QCOMPARE(sink.messages.size(), 1);
+            QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
+            QCOMPARE(sink.messages.at(0).second, QStringLiteral("Output Folder is not exist and can not be created."));
+        } else {
+            QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
+        }
+    }
+
+    // When _0 ... _10000 are all taken there is no name, and no message.
+    void allNumberedNamesTaken()
+    {
+        QVERIFY(touch(at("out/a.mp4")));
+        QVERIFY(touch(at("out/a_Converted.mp4")));
+        for (int i = 0; i <= 10000; ++i)
+            QVERIFY(touch(at(QStringLiteral("out/a_Converted_%1.mp4").arg(i))));
+        testsupport::RecordingSink sink;
+        QCOMPARE(GetOutputFilePath(false, at("out"), at("v/a.avi"), "mp4"), QString());
+        QVERIFY(sink.messages.isEmpty());
+
+        QVERIFY(QFile::remove(at("out/a_Converted_10000.mp4")));
+        QCOMPARE(GetOutputFilePath(false, at("out"), at("v/a.avi"), "mp4"), at("out/a_Converted_10000.mp4"));
+    }
+
+    void durationText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<float>("seconds");
+        QTest::newRow("empty: unknown") << "" << true << 0.0f;
+        QTest::newRow("bare number: unknown") << "95" << true << 0.0f;
+        QTest::newRow("Error: unknown") << "Error" << true << 0.0f;
+        QTest::newRow("hh:mm:ss") << "01:02:03" << true << 3723.0f;
+        QTest::newRow("decimal seconds") << "00:01:30.5" << true << 90.5f;
+        QTest::newRow("two parts") << "00:10" << false << 0.0f;
+        QTest::newRow("not a number") << "00:xx:10" << false << 0.0f;
+        QTest::newRow("empty part") << "00::10" << false << 0.0f;
+        QTest::newRow("comma is no decimal point") << "00:00:1,5" << false << 0.0f;
+    }
+
+    void durationText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(float, seconds);
+        float got = -1;
+        QCOMPARE(BatchConverter::durationSeconds(text, &got), ok);
+        if (ok)
+            QCOMPARE(got, seconds);
+    }
+
+    // The mode table: a mix-up here reboots or powers off the wrong way.
+    void sessionEndRequests_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("method"); // empty: nothing is done
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<unsigned>("windowsFlags");
+        const QString manager = QStringLiteral("/org/freedesktop/login1");
+        QTest::newRow("0 log off") << 0 << "Terminate" << "/org/freedesktop/login1/session/auto" << 4u;
+        QTest::newRow("1 shut down") << 1 << "PowerOff" << manager << 5u;
+        QTest::newRow("2 restart") << 2 << "Reboot" << manager << 7u;
+        QTest::newRow("8 power off") << 8 << "PowerOff" << manager << 12u;
+        QTest::newRow("3 nothing") << 3 << "" << "" << 0u;
+        QTest::newRow("4 nothing") << 4 << "" << "" << 0u;
+        QTest::newRow("-1 nothing") << -1 << "" << "" << 0u;
+    }
+
+    void sessionEndRequests()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(unsigned, windowsFlags);
+
+        QCOMPARE(SystemSessionEnder::exitWindowsFlags(mode), windowsFlags);
+        const auto call = SystemSessionEnder::logindCall(mode);
+        QCOMPARE(call.has_value(), !method.isEmpty());
+        if (!call)
+            return;
+        QCOMPARE(call->method, method);
+        QCOMPARE(call->path, path);
+        if (method == QLatin1String("Terminate")) {
+            QCOMPARE(call->interface, QStringLiteral("org.freedesktop.login1.Session"));
+            QVERIFY(call->arguments.isEmpty());
+        } else {
+            QCOMPARE(call->interface, QStringLiteral("org.freedesktop.login1.Manager"));
+            // Not interactive: no password prompt in the middle of the night.
+            QCOMPARE(call->arguments, QVariantList{QVariant(false)});
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OutputNaming)
+#include "tst_output_naming.moc"
