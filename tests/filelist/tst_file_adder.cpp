@@ -1,0 +1,464 @@
+#include "FileAdder.h"
+#include "FileListModel.h"
+#include "FolderListing.h"
+#include "MediaFacts.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using testsupport::RecordingSink;
+
+namespace {
+
+const QString NotAdded = QStringLiteral("Some files are not supported or already exist and will not be added");
+const QString FolderEmpty = QStringLiteral("Selected Folder is empty.");
+const QString Vanished = QStringLiteral("An error occured while Adding File\r53:File not found");
+const QColor Red(220, 10, 10);
+
+QByteArray hashOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(&f);
+    return h.result();
+}
+
+QStringList paths(const FileListModel &m)
+{
+    QStringList out;
+    for (const FileRow &r : m.rows())
+        out << r.FilePath;
+    return out;
+}
+
+// Fails the test if the model is changed on any thread but the GUI thread.
+struct ThreadWatch
+{
+    explicit ThreadWatch(FileListModel *m)
+    {
+        auto check = [this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                offThread = true;
+        };
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, m, check, Qt::DirectConnection);
+        QObject::connect(m, &QAbstractItemModel::dataChanged, m, check, Qt::DirectConnection);
+    }
+    bool offThread = false;
+};
+
+} // namespace
+
+class TestFileAdder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_clip;    // mp4, 2.4 s
+    QString m_avi;     // avi, 1.2 s
+    QString m_mp3;     // audio only
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString copyClip(const QString &to, const QString &from = QString())
+    {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::copy(from.isEmpty() ? m_clip : from, to))
+            return QString();
+        return to;
+    }
+
+    static bool waitIdle(FileAdder &adder, int timeoutMs = 120000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (adder.isBusy() && t.elapsed() < timeoutMs)
+            QTest::qWait(10);
+        return !adder.isBusy();
+    }
+
+    // A stand-in encoder for probes: logs each start, waits for a release file
+    // for names with "slow", calls names with "bad" unreadable.
+    QString fakeProbe(const QString &dir)
+    {
+        const QString log = QDir(dir).filePath(QStringLiteral("probes.log"));
+        const QString release = QDir(dir).filePath(QStringLiteral("release"));
+        return testsupport::writeFakeEncoder(
+            dir, QStringLiteral("f=\"$2\"\n"
+                                "echo \"start $f\" >> '%1'\n"
+                                "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
+                                "case \"$f\" in *bad*) echo \"$f: Invalid data found when processing input\"; exit 1;; esac\n"
+                                "echo \"Input #0, avi, from '$f':\"\n"
+                                "echo 'At least one output file must be specified'\n"
+                                "exit 1\n")
+                     .arg(log, release));
+    }
+
+    static QStringList probeLog(const QString &dir)
+    {
+        QFile f(QDir(dir).filePath(QStringLiteral("probes.log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qunsetenv("KESTROVID_FFMPEG");
+        QVERIFY(!testsupport::realEncoder().isEmpty());
+        m_clip = path(QStringLiteral("src/clip.mp4"));
+        m_avi = path(QStringLiteral("src/clip.avi"));
+        m_mp3 = path(QStringLiteral("src/tone.mp3"));
+        QDir().mkpath(path(QStringLiteral("src")));
+        QVERIFY(testsupport::makeClip(m_clip, 2.4));
+        QVERIFY(testsupport::makeClip(m_avi, 1.2,
+                                      {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                       QStringLiteral("mp3")}));
+        QVERIFY(testsupport::makeClip(m_mp3, 1.0, {QStringLiteral("-vn"), QStringLiteral("-c:a"),
+                                                   QStringLiteral("libmp3lame")}));
+    }
+
+    void cleanup() { qunsetenv("KESTROVID_FFMPEG"); }
+
+    void cleanupTestCase() { QTest::qWait(200); } // lets killed probes be reaped
+
+    void progressText()
+    {
+        QCOMPARE(FileAdder::progressText(37, 500), QStringLiteral("Adding files\u2026 37 of 500"));
+    }
+
+    // Each input alone as one choice, through the real encoder.
+    void oneFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content"); // clip, avi, mp3, zero, text, truncated, random, vanish
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString waiting = QStringLiteral("Waiting Conversion");
+        const QString unknown = QStringLiteral("Unkown Format");
+        const QStringList none;
+        const QStringList refused{NotAdded};
+        QTest::newRow("mp4 clip") << "good.mp4" << "clip" << true << waiting << "00:00:02" << none;
+        QTest::newRow("avi clip, upper-case extension") << "GOOD.AVI" << "avi" << true << waiting << "00:00:01" << none;
+        QTest::newRow("zero-byte file") << "zero.avi" << "zero" << true << unknown << "Error" << none;
+        QTest::newRow("text saved as avi") << "notes.avi" << "text" << true << unknown << "Error" << none;
+        QTest::newRow("truncated mp4") << "cut.mp4" << "truncated" << true << unknown << "Error" << none;
+        QTest::newRow("random bytes as mkv") << "noise.mkv" << "random" << true << unknown << "Error" << none;
+        QTest::newRow("vanished before the probe") << "gone.mp4" << "vanish" << false << "" << ""
+                                                   << QStringList{Vanished, NotAdded};
+        QTest::newRow("spaces") << "my holiday clip.mp4" << "clip" << true << waiting << "00:00:02" << none;
+        QTest::newRow("quotes") << "it's \"quoted\".mp4" << "clip" << true << waiting << "00:00:02" << none;
+        QTest::newRow("dollar and backtick") << "$HOME `x` $(y).mp4" << "clip" << true << waiting << "00:00:02"
+                                             << none;
+        QTest::newRow("unicode") << QStringLiteral("фильм ünï 日本.mp4") << "clip" << true << waiting << "00:00:02"
+                                 << none;
+        QTest::newRow("leading dash") << "-i.mp4" << "clip" << true << waiting << "00:00:02" << none;
+        QTest::newRow("very long path")
+            << QString(QStringLiteral("%1/%1/%1/%1/long.mp4")).arg(QString(90, QLatin1Char('d'))) << "clip" << true
+            << waiting << "00:00:02" << none;
+        QTest::newRow("excluded extension") << "tone.mp3" << "mp3" << false << "" << "" << refused;
+        QTest::newRow("excluded upper case, real video") << "film.EXE" << "clip" << false << "" << "" << refused;
+        QTest::newRow("prefix of an excluded extension") << "movie.mp" << "clip" << false << "" << "" << refused;
+        QTest::newRow("no extension") << "movie" << "clip" << false << "" << "" << refused;
+    }
+
+    void oneFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QFETCH(bool, added);
+        QFETCH(QString, status);
+        QFETCH(QString, duration);
+        QFETCH(QStringList, messages);
+
+        const QString file = path(QStringLiteral("one/") + name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file);
+        if (content == QLatin1String("clip") || content == QLatin1String("vanish")) {
+            QVERIFY(!copyClip(file).isEmpty());
+        } else if (content == QLatin1String("avi")) {
+            QVERIFY(!copyClip(file, m_avi).isEmpty());
+        } else if (content == QLatin1String("mp3")) {
+            QVERIFY(!copyClip(file, m_mp3).isEmpty());
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (content == QLatin1String("text")) {
+                f.write("Shopping list:\r\nmilk\r\nbread\r\n");
+            } else if (content == QLatin1String("truncated")) {
+                QFile whole(m_clip);
+                QVERIFY(whole.open(QIODevice::ReadOnly));
+                f.write(whole.read(whole.size() / 3));
+            } else if (content == QLatin1String("random")) {
+                QRandomGenerator gen(4242);
+                QByteArray bytes(64 * 1024, Qt::Uninitialized);
+                gen.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                f.write(bytes);
+            }
+        }
+        const QByteArray before = hashOf(file);
+        const qint64 size = QFileInfo(file).size();
+
+        RecordingSink sink;
+        FileListModel model;
+        ThreadWatch watch(&model);
+        FileAdder adder(&model);
+        adder.addChoice({file});
+        if (content == QLatin1String("vanish"))
+            QVERIFY(QFile::remove(file)); // gone before anything ran
+        QVERIFY(waitIdle(adder));
+
+        QCOMPARE(sink.texts(), messages);
+        for (const auto &m : sink.messages) {
+            QCOMPARE(m.first, m.second == NotAdded ? MessageKind::Exclamation : MessageKind::Error);
+        }
+        QVERIFY(!watch.offThread);
+        QCOMPARE(model.rowCount(), added ? 1 : 0);
+        if (added) {
+            const FileRow &row = model.row(0);
+            QCOMPARE(row.FilePath, file);
+            QCOMPARE(row.ID, 0);
+            QCOMPARE(row.CheckBox, 0);
+            QCOMPARE(row.Status, status);
+            QCOMPARE(row.Duration, duration);
+            QCOMPARE(row.FileSize, FormatFileSize(size));
+            const bool red = status == QLatin1String("Unkown Format");
+            QCOMPARE(model.cellColor(0, FileListModel::ColStatus), red ? Red : QColor());
+            QCOMPARE(model.cellColor(0, FileListModel::ColDuration), red ? Red : QColor());
+            QCOMPARE(model.cellColor(0, FileListModel::ColFilePath), QColor());
+        }
+        if (content != QLatin1String("vanish"))
+            QCOMPARE(hashOf(file), before); // the source is never touched
+        else
+            QVERIFY(!QFile::exists(file));
+    }
+
+    void duplicatesAndMessageOncePerChoice()
+    {
+        const QString a = copyClip(path(QStringLiteral("dup/a.mp4")));
+        const QString b = copyClip(path(QStringLiteral("dup/b.mp4")));
+        const QString c = copyClip(path(QStringLiteral("dup/c.mp4")));
+        const QString t = copyClip(path(QStringLiteral("dup/t.txt")));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        QSignalSpy finished(&adder, &FileAdder::choiceFinished);
+
+        // Inside one choice a repeat is refused like any duplicate; one message.
+        adder.addChoice({a, b, a, t, c, b});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), (QStringList{a, b, c}));
+        QCOMPARE(sink.texts(), QStringList{NotAdded});
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 3);
+        QCOMPARE(finished.at(0).at(1).toInt(), 3);
+
+        // Against the list, case-sensitive; a doubled separator is repaired first.
+        sink.clear();
+        const QString upper = copyClip(path(QStringLiteral("dup/A.mp4")));
+        QString doubled = b;
+        doubled.insert(doubled.lastIndexOf(QLatin1Char('/')), QLatin1Char('/'));
+        adder.AddMultipleFiles({path(QStringLiteral("dup")), QStringLiteral("A.mp4"), QStringLiteral("c.mp4")});
+        adder.addChoice({doubled});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), (QStringList{a, b, c, upper}));
+        QCOMPARE(sink.texts(), (QStringList{NotAdded, NotAdded})); // once for each choice
+
+        // A choice where everything is added says nothing.
+        sink.clear();
+        adder.AddMultipleFiles({copyClip(path(QStringLiteral("dup/d.mp4")))});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(sink.texts().isEmpty());
+    }
+
+    void dropsInOrderWithoutMessage()
+    {
+        const QString a = copyClip(path(QStringLiteral("drop/z first.mp4")));
+        const QString b = copyClip(path(QStringLiteral("drop/a second.avi")), m_avi);
+        const QString mp3 = copyClip(path(QStringLiteral("drop/tone.mp3")), m_mp3);
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        QSignalSpy reset(&adder, &FileAdder::selectAllReset);
+        adder.addDroppedUrls({QUrl::fromLocalFile(a), QUrl(QStringLiteral("https://example.org/x.mp4")),
+                              QUrl::fromLocalFile(mp3), QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), (QStringList{a, b}));
+        QVERIFY(sink.texts().isEmpty());
+        QCOMPARE(reset.count(), 2);
+    }
+
+    void folder()
+    {
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        const QString empty = path(QStringLiteral("folders/empty"));
+        const QString onlySubs = path(QStringLiteral("folders/subs"));
+        QDir().mkpath(empty);
+        QDir().mkpath(onlySubs + QStringLiteral("/inner.avi"));
+        adder.addFolder(empty);
+        QVERIFY(adder.isBusy());
+        QVERIFY(waitIdle(adder));
+        adder.addFolder(onlySubs);
+        QVERIFY(waitIdle(adder));
+        adder.addFolder(path(QStringLiteral("folders/missing")));
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(sink.texts(), (QStringList{FolderEmpty, FolderEmpty, FolderEmpty}));
+        QCOMPARE(model.rowCount(), 0);
+
+        sink.clear();
+        const QString full = path(QStringLiteral("folders/full"));
+        for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "readme.txt", "sub/deeper.mp4"})
+            QVERIFY(!copyClip(full + QLatin1Char('/') + QString::fromLatin1(n)).isEmpty());
+        QStringList expected;
+        for (const QString &n : ListFolderFiles(full)) {
+            if (n != QLatin1String("readme.txt"))
+                expected << full + QLatin1Char('/') + n;
+        }
+        QCOMPARE(expected.size(), 3);
+        adder.addFolder(full + QLatin1Char('/'));
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), expected); // the folder's order, hidden file included
+        QCOMPARE(sink.texts(), QStringList{NotAdded});
+    }
+
+    void concurrentProbesKeepTheOrder()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        QStringList files;
+        for (const char *n : {"1 slow.mp4", "2.mp4", "3 bad.mp4", "4.mp4", "5.mp4", "6.mp3", "7.mkv"})
+            files << copyClip(work.filePath(QString::fromLatin1(n)));
+        RecordingSink sink;
+        FileListModel model;
+        ThreadWatch watch(&model);
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(3);
+        QSignalSpy progress(&adder, &FileAdder::progress);
+        adder.addChoice(files);
+
+        // Every other probe finishes while the first still runs; nothing may
+        // be appended before the first file.
+        QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 7, 30000);
+        QTest::qWait(200);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(adder.isBusy());
+        QVERIFY(probeLog(work.path()).contains(QStringLiteral("start ") + files.at(5))); // mp3 probed, then refused
+
+        QFile release(work.filePath(QStringLiteral("release")));
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.close();
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), (QStringList{files[0], files[1], files[2], files[3], files[4], files[6]}));
+        QCOMPARE(model.row(2).Status, QStringLiteral("Unkown Format"));
+        QCOMPARE(model.cellColor(2, FileListModel::ColStatus), Red);
+        QCOMPARE(model.row(1).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(sink.texts(), QStringList{NotAdded});
+        QVERIFY(!watch.offThread);
+
+        // Progress counts up to the whole choice.
+        QVERIFY(progress.count() >= 2);
+        int last = -1;
+        for (const QList<QVariant> &p : progress) {
+            QVERIFY(p.at(0).toInt() >= last);
+            last = p.at(0).toInt();
+            QCOMPARE(p.at(1).toInt(), 7);
+        }
+        QCOMPARE(last, 7);
+    }
+
+    void probeLimitAndCancel()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        QStringList files;
+        for (int i = 0; i < 8; ++i)
+            files << copyClip(work.filePath(QStringLiteral("slow %1.mp4").arg(i)));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(3);
+        QSignalSpy busy(&adder, &FileAdder::busyChanged);
+        adder.addChoice(files);
+        QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 3, 30000);
+        QTRY_COMPARE(testsupport::childProcesses().size(), 3);
+        QTest::qWait(300);
+        QCOMPARE(probeLog(work.path()).size(), 3); // never more than the limit at once
+
+        adder.cancel();
+        QVERIFY(!adder.isBusy());
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(busy.last().at(0).toBool(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(sink.texts().isEmpty()); // a cancelled choice says nothing
+        QCOMPARE(probeLog(work.path()).size(), 3);
+
+        // The adder works again afterwards, and the cancelled files can be added.
+        QFile release(work.filePath(QStringLiteral("release")));
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.close();
+        adder.addChoice(files.mid(0, 2));
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), files.mid(0, 2));
+        QVERIFY(sink.texts().isEmpty());
+    }
+
+    void cancelAfterSomeRowsKeepsThem()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        const QStringList files{copyClip(work.filePath(QStringLiteral("a.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("b.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("c slow.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("d.mp4")))};
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addChoice(files);
+        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, 30000);
+        adder.cancel();
+        QTest::qWait(200);
+        QCOMPARE(paths(model), files.mid(0, 2));
+        QVERIFY(sink.texts().isEmpty());
+    }
+
+    void adderGoneWhileProbing()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        FileListModel model;
+        {
+            FileAdder adder(&model);
+            adder.addChoice({copyClip(work.filePath(QStringLiteral("slow.mp4")))});
+            QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 1, 30000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 10000);
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileAdder)
+#include "tst_file_adder.moc"

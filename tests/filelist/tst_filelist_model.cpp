@@ -1,0 +1,192 @@
+#include "FileListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestFileListModel : public QObject
+{
+    Q_OBJECT
+
+    static FileRow row(const QString &path, const QString &status = QStringLiteral("Waiting Conversion"))
+    {
+        FileRow r;
+        r.FilePath = path;
+        r.Status = status;
+        r.Duration = QStringLiteral("00:00:05");
+        r.FileSize = QStringLiteral("1.5 MB");
+        return r;
+    }
+
+    static QStringList paths(const FileListModel &m)
+    {
+        QStringList out;
+        for (const FileRow &r : m.rows())
+            out << r.FilePath;
+        return out;
+    }
+
+    // Five rows a..e, with a red cell on c.
+    static void fill(FileListModel &m)
+    {
+        for (const char *p : {"/v/a.avi", "/v/b.avi", "/v/c.avi", "/v/d.avi", "/v/e.avi"})
+            m.appendRow(row(QString::fromLatin1(p)));
+        m.setCellColor(2, FileListModel::ColStatus, QColor(220, 10, 10));
+    }
+
+private Q_SLOTS:
+    void shapeAndHeaders()
+    {
+        FileListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(m.columnCount(), 6);
+        QCOMPARE(m.rowCount(), 0);
+        const QStringList expected{QStringLiteral("ID"), QStringLiteral(" "), QStringLiteral("File Path"),
+                                   QStringLiteral("Conversion Status"), QStringLiteral("Time Length"),
+                                   QStringLiteral("File Size")};
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(m.headerData(c, Qt::Horizontal).toString(), expected.at(c));
+        fill(m);
+        QCOMPARE(m.rowCount(), 5);
+        QCOMPARE(m.data(m.index(1, FileListModel::ColFilePath)).toString(), QStringLiteral("/v/b.avi"));
+        QCOMPARE(m.data(m.index(1, FileListModel::ColID), Qt::EditRole).toInt(), 0);
+        // Only the tick column is editable, and only through its check state.
+        QVERIFY(m.flags(m.index(0, FileListModel::ColCheckBox)) & Qt::ItemIsUserCheckable);
+        for (int c : {0, 2, 3, 4, 5}) {
+            QVERIFY(!(m.flags(m.index(0, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)));
+            QVERIFY(!m.setData(m.index(0, c), QStringLiteral("x"), Qt::EditRole));
+        }
+        QVERIFY(!m.setData(m.index(0, FileListModel::ColCheckBox), 5, Qt::EditRole));
+        QCOMPARE(m.row(0).FilePath, QStringLiteral("/v/a.avi"));
+        QVERIFY(m.InitFileList());
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY(!m.IsFileInList(QStringLiteral("/v/a.avi")));
+    }
+
+    void isFileInListIsExact()
+    {
+        FileListModel m;
+        QVERIFY(!m.IsFileInList(QStringLiteral("/v/a.avi")));
+        m.appendRow(row(QStringLiteral("/Video/A.avi")));
+        m.appendRow(row(QStringLiteral("/Video/B.avi")));
+        QVERIFY(m.IsFileInList(QStringLiteral("/Video/A.avi")));
+        QVERIFY(!m.IsFileInList(QStringLiteral("/video/a.avi")));
+        QVERIFY(!m.IsFileInList(QStringLiteral("/Video/A.avi ")));
+        QVERIFY(!m.IsFileInList(QStringLiteral("/Video//A.avi")));
+        QCOMPARE(m.findRow(QStringLiteral("/Video/B.avi")), 1);
+        QCOMPARE(m.findRow(QStringLiteral("/Video/C.avi")), -1);
+    }
+
+    void selectAll()
+    {
+        FileListModel m;
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        m.selectAll(true); // empty list: nothing happens
+        QCOMPARE(changed.count(), 0);
+        fill(m);
+        m.setCheckBox(1, -1);
+        m.selectAll(true);
+        for (const FileRow &r : m.rows())
+            QCOMPARE(r.CheckBox, 1);
+        QVERIFY(m.anyTicked());
+        m.selectAll(false);
+        for (const FileRow &r : m.rows())
+            QCOMPARE(r.CheckBox, 0);
+        QVERIFY(!m.anyTicked());
+    }
+
+    void userTick()
+    {
+        FileListModel m;
+        fill(m);
+        const QModelIndex box = m.index(3, FileListModel::ColCheckBox);
+        QCOMPARE(m.data(box, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(m.setData(box, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(m.row(3).CheckBox, -1);
+        QCOMPARE(m.data(box, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        m.setCheckBox(2, 1); // ticked by select all counts the same
+        QCOMPARE(m.data(m.index(2, FileListModel::ColCheckBox), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m.setData(box, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(m.row(3).CheckBox, 0);
+    }
+
+    void removeSelected_data()
+    {
+        QTest::addColumn<QList<int>>("ticks"); // row -> CheckBox value, per row
+        QTest::addColumn<QStringList>("kept");
+        const QString a = QStringLiteral("/v/a.avi"), b = QStringLiteral("/v/b.avi"), c = QStringLiteral("/v/c.avi"),
+                      d = QStringLiteral("/v/d.avi"), e = QStringLiteral("/v/e.avi");
+        QTest::newRow("none ticked") << QList<int>{0, 0, 0, 0, 0} << QStringList{a, b, c, d, e};
+        QTest::newRow("all ticked") << QList<int>{1, 1, 1, 1, 1} << QStringList{};
+        QTest::newRow("user and select-all ticks") << QList<int>{0, -1, 0, 1, 0} << QStringList{a, c, e};
+        QTest::newRow("first and last") << QList<int>{-1, 0, 0, 0, 1} << QStringList{b, c, d};
+    }
+
+    void removeSelected()
+    {
+        QFETCH(QList<int>, ticks);
+        QFETCH(QStringList, kept);
+        FileListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(m);
+        for (int i = 0; i < ticks.size(); ++i)
+            m.setCheckBox(i, ticks.at(i));
+        QSignalSpy reset(&m, &FileListModel::selectAllReset);
+        QSignalSpy rebound(&m, &QAbstractItemModel::modelReset);
+        m.removeSelected();
+        QCOMPARE(paths(m), kept);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(rebound.count(), 1);
+        for (int i = 0; i < m.rowCount(); ++i) {
+            QCOMPARE(m.row(i).ID, 0);
+            QCOMPARE(m.row(i).CheckBox, 0);
+            for (int c = 0; c < FileListModel::ColumnCount; ++c)
+                QVERIFY(!m.data(m.index(i, c), Qt::ForegroundRole).isValid());
+        }
+        // The duplicate index follows the rows.
+        for (const QString &p : {QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"), QStringLiteral("/v/e.avi")})
+            QCOMPARE(m.IsFileInList(p), kept.contains(p));
+        for (int i = 0; i < kept.size(); ++i)
+            QCOMPARE(m.findRow(kept.at(i)), i);
+    }
+
+    void removeOnEmptyListChangesNothing()
+    {
+        FileListModel m;
+        QSignalSpy reset(&m, &FileListModel::selectAllReset);
+        m.removeSelected();
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    void cellColours()
+    {
+        FileListModel m;
+        fill(m);
+        const QModelIndex status = m.index(2, FileListModel::ColStatus);
+        QCOMPARE(m.data(status, Qt::ForegroundRole).value<QColor>(), QColor(220, 10, 10));
+        QVERIFY(!m.data(m.index(2, FileListModel::ColDuration), Qt::ForegroundRole).isValid());
+        QVERIFY(!m.data(m.index(1, FileListModel::ColStatus), Qt::ForegroundRole).isValid());
+        m.setCellColor(2, FileListModel::ColStatus, QColor());
+        QVERIFY(!m.data(status, Qt::ForegroundRole).isValid());
+        m.setStatus(2, QStringLiteral("Complete"));
+        QCOMPARE(m.data(status).toString(), QStringLiteral("Complete"));
+    }
+
+    void manyRowsAndLongPaths()
+    {
+        // No row or path limit.
+        FileListModel m;
+        const QString longPath = QStringLiteral("/v/") + QString(600, QLatin1Char('x')) + QStringLiteral(".avi");
+        for (int i = 0; i < 40000; ++i)
+            m.appendRow(row(QStringLiteral("/v/%1.avi").arg(i)));
+        m.appendRow(row(longPath));
+        QCOMPARE(m.rowCount(), 40001);
+        QVERIFY(m.IsFileInList(longPath));
+        QVERIFY(m.IsFileInList(QStringLiteral("/v/39999.avi")));
+        QCOMPARE(m.row(40000).FilePath, longPath);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileListModel)
+#include "tst_filelist_model.moc"
