@@ -12,6 +12,8 @@ class MessageBoxSink : public MessageSink
 public:
     explicit MessageBoxSink(QWidget *owner = nullptr) : m_owner(owner) {}
     void showMessage(MessageKind kind, const QString &text) override;
+    // The window the boxes belong to; before there is one they stand alone.
+    void setOwner(QWidget *owner) { m_owner = owner; }
 
 private:
     QPointer<QWidget> m_owner;

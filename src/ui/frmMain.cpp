@@ -56,14 +56,14 @@ void placeTw(QWidget *w, int x, int y, int width, int height)
     w->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(width), twipsToPx(height));
 }
 
-// Option buttons and check boxes: at least their given box, wider where the
-// caption needs it, centred on the box's middle line.
-void placeFitTw(QWidget *w, int x, int y, int width, int height)
+// Option buttons and check boxes: as wide as box and caption (the part that
+// takes a click), centred on the given box's middle line.
+void placeFitTw(QWidget *w, int x, int y, int height)
 {
     const QSize hint = w->sizeHint();
     const int h = qMax(twipsToPx(height), hint.height());
     const int top = twipsToPx(y) + (twipsToPx(height) - h) / 2;
-    w->setGeometry(twipsToPx(x), top, qMax(twipsToPx(width), hint.width()), h);
+    w->setGeometry(twipsToPx(x), top, hint.width(), h);
 }
 
 } // namespace
@@ -115,6 +115,16 @@ QFont frmMain::uiFont(double pointSize, bool bold) const
     f.setPointSizeF(pointSize * fontScale());
     f.setBold(bold);
     return f;
+}
+
+QString frmMain::makerAddress()
+{
+    return QStringLiteral(KESTROVID_MAKER_URL);
+}
+
+QString frmMain::ffmpegAddress()
+{
+    return QStringLiteral("https://ffmpeg.org/");
 }
 
 QString frmMain::applicationFolder()
@@ -299,7 +309,7 @@ void frmMain::buildMainFrame()
 
     chkSelectAll = new QCheckBox(QStringLiteral("Select/Unselect All"), f);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    placeFitTw(chkSelectAll, 135, 5475, 1635, 195);
+    placeFitTw(chkSelectAll, 135, 5475, 195);
     cmdRemove = button("cmdRemove", QStringLiteral("Remove Selected"), 1815, 5385, 1500, 360);
     cmdPlay = button("cmdPlay", QStringLiteral("Play Highlighted File"), 8835, 5400, 1890, 330);
 
@@ -308,10 +318,10 @@ void frmMain::buildMainFrame()
     label("Label5", QStringLiteral("Output Folder:"), 375, 6150, 9.75, true);
     optSameFolder = new QRadioButton(QStringLiteral("Same folder as input file"), f);
     optSameFolder->setObjectName(QStringLiteral("optSameFolder"));
-    placeFitTw(optSameFolder, 495, 6405, 2355, 285);
+    placeFitTw(optSameFolder, 495, 6405, 285);
     optOtherFolder = new QRadioButton(QStringLiteral("Other folder"), f);
     optOtherFolder->setObjectName(QStringLiteral("optOtherFolder"));
-    placeFitTw(optOtherFolder, 495, 6690, 2355, 285);
+    placeFitTw(optOtherFolder, 495, 6690, 285);
     optOtherFolder->setChecked(true);
     txtOutPath = new QLineEdit(defaultOutputFolder(), f);
     txtOutPath->setObjectName(QStringLiteral("txtOutPath"));
@@ -333,7 +343,7 @@ void frmMain::buildMainFrame()
     cmdConvert = button("cmdConvert", kConvertAll, 5520, 7920, 1905, 510, true);
     chkShutdown = new QCheckBox(QStringLiteral("Shutdown after conversion complete"), f);
     chkShutdown->setObjectName(QStringLiteral("chkShutdown"));
-    placeFitTw(chkShutdown, 7590, 8115, 2940, 285);
+    placeFitTw(chkShutdown, 7590, 8115, 285);
 
     static const int lines[20][4] = {
         {4665, 1095, 10650, 1080}, {10665, 1095, 10665, 1845}, {240, 1275, 240, 1845},
@@ -389,7 +399,7 @@ void frmMain::buildAboutFrame()
     label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400);
     lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);
     lblFFmpeg->setCursor(Qt::PointingHandCursor);
-    lblFFmpeg->setToolTip(QStringLiteral("https://ffmpeg.org/"));
+    lblFFmpeg->setToolTip(ffmpegAddress());
     for (QLabel *link : {lblWebSite, lblFFmpeg}) {
         QFont lf = link->font();
         lf.setUnderline(true);
@@ -606,9 +616,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == lblFFmpeg)
-            m_opener->open(QUrl(QStringLiteral("https://ffmpeg.org/")));
+            m_opener->open(QUrl(ffmpegAddress()));
         else if (watched == lblWebSite)
-            m_opener->open(QUrl(QStringLiteral(KESTROVID_MAKER_URL)));
+            m_opener->open(QUrl(makerAddress()));
     }
     return QWidget::eventFilter(watched, event);
 }

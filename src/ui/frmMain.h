@@ -62,6 +62,9 @@ public:
     void SetControlsEnabled(bool enabled);
     bool isConverting() const;
 
+    // The maker's web address (a build setting) and FFmpeg's.
+    static QString makerAddress();
+    static QString ffmpegAddress();
     // The application folder (where the catalogs and the help page lie).
     static QString applicationFolder();
     // "Tahoma" where installed, else the system's sans-serif family.
