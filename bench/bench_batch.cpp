@@ -57,7 +57,7 @@ double runBatch(const QStringList &clips, const QString &outDir)
     }
     BatchConverter batch(&list);
     batch.setOutputFolder(false, outDir);
-    batch.setOptionsProvider([] { return ConversionOptions{kOptions.join(' '), kOptions, QStringLiteral("mp4")}; });
+    batch.setOptionsProvider([] { return BatchConversionOptions{kOptions.join(' '), kOptions, QStringLiteral("mp4")}; });
     QEventLoop loop;
     QObject::connect(&batch, &BatchConverter::finished, &loop, &QEventLoop::quit);
     QElapsedTimer t;

@@ -27,7 +27,7 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
 
 BatchConverter::~BatchConverter() = default;
 
-void BatchConverter::setOptionsProvider(std::function<ConversionOptions()> provider)
+void BatchConverter::setOptionsProvider(std::function<BatchConversionOptions()> provider)
 {
     m_options = std::move(provider);
 }
@@ -126,7 +126,7 @@ void BatchConverter::startRow(int row)
     FindCurrentRow();
     m_anyStarted = true;
 
-    const ConversionOptions options = m_options ? m_options() : ConversionOptions();
+    const BatchConversionOptions options = m_options ? m_options() : BatchConversionOptions();
     const OutputFolderChoice folder = m_folderProvider ? m_folderProvider() : m_folder;
     const QString outFile = GetOutputFilePath(folder, m_currentFile, options.extension);
     Q_EMIT fileStarted(m_currentRow, m_currentFile, outFile);
@@ -161,7 +161,7 @@ bool BatchConverter::durationSeconds(const QString &sDuration, float *seconds)
 }
 
 void BatchConverter::ConvertVideo(const QString &origfile, const QString &outFile, const QString &sDuration,
-                                  const ConversionOptions &options)
+                                  const BatchConversionOptions &options)
 {
     float seconds = 0;
     if (!durationSeconds(sDuration, &seconds)) {

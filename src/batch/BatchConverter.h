@@ -16,7 +16,7 @@ class FileListModel;
 class SessionEnder;
 
 // The output format as it stands when a file starts.
-struct ConversionOptions
+struct BatchConversionOptions
 {
     QString parametersText;         // the encoder options as text (GetParamaters)
     QStringList parameterArguments; // the same options ready-split; empty: the text is split
@@ -43,7 +43,7 @@ public:
     FileListModel *list() const { return m_list; }
 
     // Asked when each file starts, so a change of format applies to the next file.
-    void setOptionsProvider(std::function<ConversionOptions()> provider);
+    void setOptionsProvider(std::function<BatchConversionOptions()> provider);
     // Asked when each file starts; replaces any fixed choice.
     void setOutputFolderProvider(std::function<OutputFolderChoice()> provider);
     // A fixed folder choice; replaces any provider.
@@ -99,13 +99,13 @@ private:
     void startRow(int row);
     void FindCurrentRow();
     void ConvertVideo(const QString &origfile, const QString &outFile, const QString &sDuration,
-                      const ConversionOptions &options);
+                      const BatchConversionOptions &options);
     void onJobFinished(CVideoConv *job, int result);
     void endRow(const QString &status);
     void writeStatus(const QString &status);
 
     FileListModel *m_list;
-    std::function<ConversionOptions()> m_options;
+    std::function<BatchConversionOptions()> m_options;
     std::function<OutputFolderChoice()> m_folderProvider;
     OutputFolderChoice m_folder;
 

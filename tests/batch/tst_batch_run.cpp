@@ -35,9 +35,9 @@ bool isNumber(const QString &s)
     return ok;
 }
 
-ConversionOptions mpeg4Mp4()
+BatchConversionOptions mpeg4Mp4()
 {
-    return ConversionOptions{QStringLiteral("-c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4")};
+    return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4")};
 }
 
 // Every Status the list has shown, row by row, in order.
@@ -168,7 +168,7 @@ private Q_SLOTS:
         }
         // The options as a ready-made argument list this time.
         f.batch.setOptionsProvider([] {
-            return ConversionOptions{QStringLiteral("-c:v mpeg4 -c:a aac"),
+            return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a aac"),
                                      {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
                                       QStringLiteral("aac")},
                                      QStringLiteral("mp4")};
@@ -279,7 +279,7 @@ private Q_SLOTS:
         f.add(third);
         // The second file is paced to real time so the stop lands mid-run.
         f.batch.setOptionsProvider([&f] {
-            ConversionOptions o = mpeg4Mp4();
+            BatchConversionOptions o = mpeg4Mp4();
             if (f.batch.currentRow() == 1)
                 o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
             return o;
@@ -453,7 +453,7 @@ private Q_SLOTS:
         f.batch.setOptionsProvider([&formatAsked] {
             ++formatAsked;
             return formatAsked == 1 ? mpeg4Mp4()
-                                    : ConversionOptions{QStringLiteral("-c:v mpeg4 -c:a libmp3lame"), {},
+                                    : BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a libmp3lame"), {},
                                                         QStringLiteral("avi")};
         });
         int folderAsked = 0;
