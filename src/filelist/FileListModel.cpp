@@ -174,23 +174,22 @@ void FileListModel::selectAll(bool ticked)
 
 void FileListModel::removeSelected()
 {
-    // Rebuilt as a fresh table even when nothing is ticked, so the grid
-    // re-binds and every earlier cell colour is gone.
     if (m_rows.isEmpty())
         return;
-    {
-        beginResetModel();
-        QVector<FileRow> kept;
-        kept.reserve(m_rows.size());
-        for (const FileRow &r : qAsConst(m_rows)) {
-            if (r.CheckBox == 0)
-                kept.append(r);
-        }
-        m_rows = std::move(kept);
-        m_looks = QVector<RowLook>(m_rows.size());
-        rebuildIndex();
-        endResetModel();
+    // Rebuilt as a fresh table even when nothing is ticked, so the grid
+    // re-binds and every earlier cell colour is gone.
+    beginResetModel();
+    QVector<FileRow> kept;
+    kept.reserve(m_rows.size());
+    for (const FileRow &r : std::as_const(m_rows)) {
+        if (r.CheckBox != 0)
+            continue;
+        kept.append(r);
     }
+    m_rows = std::move(kept);
+    m_looks = QVector<RowLook>(m_rows.size());
+    rebuildIndex();
+    endResetModel();
     Q_EMIT selectAllReset();
 }
 

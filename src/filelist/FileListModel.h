@@ -57,13 +57,15 @@ public:
     // Select all sets CheckBox to 1 on every row; unselect all to 0.
     void selectAll(bool ticked);
     // Removes the ticked rows (CheckBox non-zero), keeping the order of the rest,
-    // and drops every cell colour.
+    // and drops every cell colour (a model reset, also when nothing is ticked).
+    // Does nothing at all on an empty list.
     void removeSelected();
     // Whether any row is ticked.
     bool anyTicked() const;
 
 Q_SIGNALS:
-    // Emitted by removeSelected: the select-all box goes back to unticked.
+    // Emitted by removeSelected (not on an empty list): the select-all box goes
+    // back to unticked.
     void selectAllReset();
 
 private:
