@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -115,18 +115,29 @@ bool CVideoConv::StartConversion()
         return true;
     }
     // A unique, hidden name beside the output with the same extension, so the
-    // encoder picks the same container.
+    // encoder picks the same container. Created new (never over anything),
+    // with the permissions an ordinary new file gets.
     const QString suffix = out.suffix().isEmpty() ? QString() : QLatin1Char('.') + out.suffix();
-    QTemporaryFile temp(out.absoluteDir().filePath(QLatin1Char('.') + out.completeBaseName()
-                                                   + QStringLiteral(".kestrovid-XXXXXX") + suffix));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
+    QString lastError;
+    for (int attempt = 0; attempt < 100 && m_tempOutput.isEmpty(); ++attempt) {
+        const QString candidate = out.absoluteDir().filePath(
+            QLatin1Char('.') + out.completeBaseName() + QStringLiteral(".kestrovid-")
+            + QString::number(QRandomGenerator::global()->generate() % 1000000u).rightJustified(6, QLatin1Char('0'))
+            + suffix);
+        QFile temp(candidate);
+        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_tempOutput = candidate;
+        } else {
+            lastError = temp.errorString();
+            if (!out.absoluteDir().exists())
+                break;
+        }
+    }
+    if (m_tempOutput.isEmpty()) {
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
-                           .arg(QDir::toNativeSeparators(out.absolutePath()), temp.errorString()));
+                      .arg(QDir::toNativeSeparators(out.absolutePath()), lastError));
         return true;
     }
-    m_tempOutput = temp.fileName();
-    temp.close();
 
     m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_tempOutput));
     return true;

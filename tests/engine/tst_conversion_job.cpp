@@ -106,6 +106,12 @@ private Q_SLOTS:
         QCOMPARE(facts.videoCodec, QString("h264"));
         QCOMPARE(facts.audioCodec, QString("aac"));
         QCOMPARE(filesIn(outDir), QStringList{"clip.mp4"}); // no temporary left
+        // The output is an ordinary new file of the user's, not a private temporary.
+        QFile plain(outDir + "/plain");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QCOMPARE(QFileInfo(out).permissions(), QFileInfo(plain.fileName()).permissions());
+        plain.remove();
     }
 
     void awkwardPathsReachTheEncoderIntact()
