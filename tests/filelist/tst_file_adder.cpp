@@ -14,6 +14,10 @@
 #include <QTest>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using testsupport::RecordingSink;
 
 namespace {
@@ -247,6 +251,22 @@ private Q_SLOTS:
         else
             QVERIFY(!QFile::exists(file));
     }
+
+#ifdef Q_OS_UNIX
+    void namedPipeIsRefusedWithoutWaiting()
+    {
+        // Nobody ever writes to it: reading it would wait for ever.
+        const QString fifo = path(QStringLiteral("pipe.mp4"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addDroppedFiles({fifo});
+        QVERIFY(waitIdle(adder, 20000));
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(sink.texts(), QStringList{Vanished});
+    }
+#endif
 
     void duplicatesAndMessageOncePerChoice()
     {
