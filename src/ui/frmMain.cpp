@@ -6,6 +6,7 @@
 #include "FileAdder.h"
 #include "FileDialogs.h"
 #include "FileGrid.h"
+#include "FormatPanel.h"
 #include "FileListModel.h"
 #include "LineControl.h"
 #include "Messages.h"
@@ -14,6 +15,7 @@
 #include "OutputNaming.h"
 #include "ProductPicture.h"
 #include "SessionEnder.h"
+#include "SettingsBinding.h"
 #include "VbColor.h"
 
 #include <QCheckBox>
@@ -419,9 +421,13 @@ void frmMain::buildAboutFrame()
 
 void frmMain::buildFormatsFrame()
 {
-    // The format choices fill the panel below its header.
-    m_formatContent = new QWidget(frFormats);
-    m_formatContent->setObjectName(QStringLiteral("formatContent"));
+    // The format choices lie on the panel, below its header.
+    m_format = new FormatPanel(frFormats);
+    m_format->move(0, 0);
+    connect(m_format, &FormatPanel::formatSummaryChanged, this, [this](const QString &text) {
+        lblFormat->setText(text);
+    });
+    connect(m_format, &FormatPanel::saveAndCloseAccepted, this, [this] { AnimateFrame(kFrameDown); });
 }
 
 // ---------------------------------------------------------------- start-up
@@ -433,7 +439,7 @@ void frmMain::InitWindowLayout()
 
     frFormats->setGeometryTwips((kMainWidth - 8280) / 2, kMainHeight, 8280, 4350);
     frAbout->setGeometryTwips((kMainWidth - 7245) / 2, kMainHeight, 7245, 3690);
-    m_formatContent->setGeometry(0, 0, frFormats->width(), frFormats->height());
+    m_format->setGeometry(0, 0, frFormats->width(), frFormats->height());
     // Out of sight below the window: hidden too, so that the keyboard cannot
     // reach their controls.
     frFormats->hide();
@@ -558,11 +564,16 @@ bool frmMain::SetupGrid()
 
 void frmMain::LoadPresetsAndSettings()
 {
-    // The catalogs and the saved choices come with the format panel.
+    // Each loader tells the user of its own failure; start-up goes on.
+    m_format->LoadPresets();
+    m_format->LoadCodecs();
+    // Last: it selects entries in the lists the loaders filled.
+    ::LoadSettings(this);
 }
 
 void frmMain::SaveSettings()
 {
+    ::SaveSettings(this);
 }
 
 // ---------------------------------------------------------------- wiring
@@ -583,6 +594,11 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::stopped, this, &frmMain::restoreConvertButtons);
     connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
     connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
+    // The format and folder as they stand when each file starts.
+    m_batch->setOptionsProvider([this] {
+        const ConversionOptions o = m_format->GetParamaters();
+        return BatchConversionOptions{o.text, o.arguments, o.extension};
+    });
     m_batch->setOutputFolderProvider([this] {
         return OutputFolderChoice{optSameFolder->isChecked(), txtOutPath->text()};
     });

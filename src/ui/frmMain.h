@@ -19,6 +19,7 @@ class DocumentOpener;
 class FileAdder;
 class FileGrid;
 class FileListModel;
+class FormatPanel;
 class LineControl;
 class MyButton;
 class MyFrame;
@@ -42,6 +43,7 @@ public:
     FileListModel *fileList() const { return m_list; }
     BatchConverter *batch() const { return m_batch; }
     FileAdder *adder() const { return m_adder; }
+    FormatPanel *formatPanel() const { return m_format; }
 
     // Scheme colours.
     QColor lColorLight, lColorMid, lColorDark, lColorText;
@@ -113,7 +115,7 @@ private:
     MyFrame *frFormats = nullptr;
     MyFrame *frAbout = nullptr;
     MyFrame *MyFrame1 = nullptr;
-    QWidget *m_formatContent = nullptr;
+    FormatPanel *m_format = nullptr;
 
     // Controls of frMain.
     MyButton *cmdAbout = nullptr, *MyButton1 = nullptr, *cmdMinimize = nullptr, *cmdClose = nullptr;

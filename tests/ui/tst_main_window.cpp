@@ -3,6 +3,8 @@
 #include "DocumentOpener.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
+#include "FormatPanel.h"
+#include "CRegister.h"
 #include "LineControl.h"
 #include "MyButton.h"
 #include "MyFrame.h"
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void selectAllAndRemove();
 
 private:
+    QTemporaryDir m_store;
     std::unique_ptr<RecordingSink> m_sink;
     std::unique_ptr<RecordingOpener> m_opener;
     std::unique_ptr<RecordingSessionEnder> m_ender;
@@ -101,6 +104,8 @@ private:
 void tst_MainWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_store.isValid());
+    CRegister::setStoreDirectory(m_store.path());
 }
 
 void tst_MainWindow::init()
@@ -161,6 +166,15 @@ void tst_MainWindow::startupState()
     QVERIFY(!path->text().isEmpty());
     QCOMPARE(w->fileList()->rowCount(), 0);
     QVERIFY(!w->isConverting());
+
+    // The saved (here: first-start) format is summed up on the main frame.
+    auto *summary = child<QLabel>(w, QStringLiteral("lblFormat"));
+    QVERIFY(summary->text().startsWith(QStringLiteral("Category:")));
+    QCOMPARE(summary->text(), w->formatPanel()->formatSummary());
+    QVERIFY(summary->wordWrap());
+    // The format panel's controls sit on frFormats.
+    QVERIFY(frFormats->findChild<QWidget *>(QStringLiteral("cmbCategory")));
+    QVERIFY(frFormats->findChild<QWidget *>(QStringLiteral("cmdHide")));
 
     // Twenty lines draw the step boxes.
     for (int i = 1; i <= 20; ++i)
