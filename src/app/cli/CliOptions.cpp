@@ -1,0 +1,179 @@
+#include "CliOptions.h"
+
+#include <QHash>
+
+namespace {
+
+struct ValueOption
+{
+    const char *name;
+    QString CliOptions::*field;
+};
+
+const ValueOption kValueOptions[] = {
+    {"category", &CliOptions::category},
+    {"codec", &CliOptions::codec},
+    {"container", &CliOptions::container},
+    {"custom-container", &CliOptions::customContainer},
+    {"vcodec", &CliOptions::vcodec},
+    {"acodec", &CliOptions::acodec},
+    {"vbitrate", &CliOptions::vbitrate},
+    {"abitrate", &CliOptions::abitrate},
+    {"size", &CliOptions::size},
+    {"aspect", &CliOptions::aspect},
+    {"fps", &CliOptions::fps},
+    {"sample-rate", &CliOptions::sampleRate},
+    {"channels", &CliOptions::channels},
+};
+
+} // namespace
+
+bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
+{
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args.at(i);
+        if (optionsEnded || !arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
+            if (!optionsEnded && arg == QLatin1String("--")) {
+                optionsEnded = true;
+                continue;
+            }
+            if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1 && arg != QLatin1String("-h")) {
+                *error = QStringLiteral("unknown option %1").arg(arg);
+                return false;
+            }
+            if (arg == QLatin1String("-h")) {
+                o->help = true;
+                continue;
+            }
+            o->paths << arg;
+            continue;
+        }
+        // --name=value or --name value
+        QString name = arg.mid(2);
+        std::optional<QString> inlineValue;
+        const int eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            inlineValue = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        auto takeValue = [&](QString *out) {
+            if (inlineValue) {
+                *out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("--%1 needs a value").arg(name);
+                return false;
+            }
+            *out = args.at(++i);
+            return true;
+        };
+        auto noValue = [&]() {
+            if (inlineValue) {
+                *error = QStringLiteral("--%1 takes no value").arg(name);
+                return false;
+            }
+            return true;
+        };
+
+        if (name == QLatin1String("help")) {
+            if (!noValue())
+                return false;
+            o->help = true;
+        } else if (name == QLatin1String("version")) {
+            if (!noValue())
+                return false;
+            o->version = true;
+        } else if (name == QLatin1String("list-presets")) {
+            if (!noValue())
+                return false;
+            o->listPresets = true;
+        } else if (name == QLatin1String("list-codecs")) {
+            if (!noValue())
+                return false;
+            o->listCodecs = true;
+        } else if (name == QLatin1String("custom")) {
+            if (!noValue())
+                return false;
+            o->custom = true;
+        } else if (name == QLatin1String("same-folder")) {
+            if (!noValue())
+                return false;
+            o->sameFolder = true;
+        } else if (name == QLatin1String("out")) {
+            QString v;
+            if (!takeValue(&v))
+                return false;
+            if (v.isEmpty()) {
+                *error = QStringLiteral("--out needs a folder");
+                return false;
+            }
+            o->outFolder = v;
+        } else {
+            bool known = false;
+            for (const ValueOption &vo : kValueOptions) {
+                if (name == QLatin1String(vo.name)) {
+                    known = true;
+                    if (!takeValue(&(o->*vo.field)))
+                        return false;
+                    if ((o->*vo.field).isEmpty()) {
+                        *error = QStringLiteral("--%1 needs a value").arg(name);
+                        return false;
+                    }
+                    break;
+                }
+            }
+            if (!known) {
+                *error = QStringLiteral("unknown option --%1").arg(name);
+                return false;
+            }
+        }
+    }
+    if (o->outFolder && o->sameFolder) {
+        *error = QStringLiteral("--out and --same-folder exclude each other");
+        return false;
+    }
+    if (o->presetGiven() && o->customGiven()) {
+        *error = QStringLiteral("preset options (--category, --codec, --container) and custom options exclude each other");
+        return false;
+    }
+    return true;
+}
+
+QString cliUsage()
+{
+    return QStringLiteral(
+        "Usage: kestrovid-cli [options] PATH...\n"
+        "Converts video files with FFmpeg. Each PATH is a file, or a folder whose files are all added.\n"
+        "\n"
+        "Format (default: the format saved by the Kestrovid window, or its first-start choice):\n"
+        "  --category TEXT          preset category, as the window lists it\n"
+        "  --codec TEXT             preset label within the category\n"
+        "  --container TEXT         preset extension within the label\n"
+        "  --custom                 custom format; the options below imply it\n"
+        "  --custom-container TEXT  WMV, ASF, AVI, MOV, FLV, MPG, MPEG, MP4, RM or yuv\n"
+        "  --vcodec TEXT            video codec: a description as listed, or a codec name\n"
+        "  --acodec TEXT            audio codec: a description as listed, or a codec name\n"
+        "  --vbitrate KBPS          video bit rate (1 to 4 digits)\n"
+        "  --abitrate KBPS          audio bit rate (1 to 4 digits)\n"
+        "  --size SIZE              frame size: an entry as listed, its short form (vga, hd720), or input\n"
+        "  --aspect RATIO           4:3, 16:9, 1.3333, 1.7777 or input\n"
+        "  --fps RATE               frame rate, e.g. 25 or 29.97\n"
+        "  --sample-rate RATE       8, 11.025, 12, 16, 22.05, 24, 32, 44.1 or 48 (KHz)\n"
+        "  --channels N             audio channels, 1 to 9\n"
+        "\n"
+        "Output (default: the folder saved by the window):\n"
+        "  --out DIR                write into DIR (created when missing)\n"
+        "  --same-folder            write beside each source\n"
+        "Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...\n"
+        "\n"
+        "  --list-presets           print category, label and extension of every preset\n"
+        "  --list-codecs            print type, description and name of every codec\n"
+        "  --help                   this text\n"
+        "  --version                the version\n"
+        "\n"
+        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT.\n"
+        "Exit status: 0 when every file is Complete, 1 otherwise, 2 for a usage error,\n"
+        "130 when interrupted.\n");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks for, before anything is checked against the catalogs.
+struct CliOptions
+{
+    bool help = false;
+    bool version = false;
+    bool listPresets = false;
+    bool listCodecs = false;
+
+    // Preset choice; each empty when not given.
+    QString category, codec, container;
+
+    // Custom choice.
+    bool custom = false;
+    QString customContainer, vcodec, acodec, vbitrate, abitrate, size, aspect, fps, sampleRate, channels;
+
+    // Output folder: unset means the saved choice.
+    std::optional<QString> outFolder;
+    bool sameFolder = false;
+
+    QStringList paths;
+
+    bool presetGiven() const { return !category.isEmpty() || !codec.isEmpty() || !container.isEmpty(); }
+    bool customGiven() const
+    {
+        return custom || !customContainer.isEmpty() || !vcodec.isEmpty() || !acodec.isEmpty() || !vbitrate.isEmpty()
+               || !abitrate.isEmpty() || !size.isEmpty() || !aspect.isEmpty() || !fps.isEmpty()
+               || !sampleRate.isEmpty() || !channels.isEmpty();
+    }
+};
+
+// Reads the arguments (without the program name). Returns false with a
+// description of the first problem.
+bool parseCliOptions(const QStringList &args, CliOptions *options, QString *error);
+
+QString cliUsage();

@@ -1,0 +1,217 @@
+#include "CliRun.h"
+
+#include "FileAdder.h"
+#include "FolderListing.h"
+#include "Messages.h"
+#include "Parameters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
+               bool liveProgress, QObject *parent)
+    : QObject(parent)
+    , m_catalog(catalog)
+    , m_format(format)
+    , m_batch(&m_list)
+    , m_liveProgress(liveProgress)
+{
+    m_adder = new FileAdder(&m_list, this);
+    connect(m_adder, &FileAdder::fileDone, this, &CliRun::onFileDone);
+    connect(m_adder, &FileAdder::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            QTimer::singleShot(0, this, &CliRun::onAddingIdle);
+    });
+
+    m_batch.setOutputFolder(folder.sameFolder, folder.otherFolder);
+    m_batch.setOptionsProvider([this] {
+        const ::ConversionOptions built = GetParamaters(m_format, m_catalog);
+        BatchConversionOptions o;
+        o.parametersText = built.text;
+        o.parameterArguments = built.arguments;
+        o.extension = built.extension.isEmpty() ? OutputExtension(m_format) : built.extension;
+        return o;
+    });
+    connect(&m_batch, &BatchConverter::fileStarted, this, [this](int row, const QString &source, const QString &out) {
+        Q_UNUSED(row);
+        ++m_filesStarted;
+        m_lastQuarter = -1;
+        for (Entry &e : m_entries)
+            if (e.state == 1 && e.source == source && e.output.isEmpty()) {
+                e.output = out;
+                break;
+            }
+    });
+    connect(&m_list, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) {
+                if (from.column() <= FileListModel::ColStatus && to.column() >= FileListModel::ColStatus
+                    && m_batch.isConverting() && m_batch.currentRow() >= from.row() && m_batch.currentRow() <= to.row())
+                    onStatusChanged(m_batch.currentRow());
+            });
+    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, const QString &status) {
+        progressLine(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
+    });
+    connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
+}
+
+void CliRun::start(const QStringList &paths)
+{
+    // Each PATH is a file, or a folder whose plain files are added the way
+    // the window's "Add Folder..." adds them.
+    QStringList files;
+    for (const QString &given : paths) {
+        const QFileInfo info(given);
+        const QString absolute = info.absoluteFilePath();
+        if (info.isDir()) {
+            const QStringList names = ListFolderFiles(absolute);
+            if (names.isEmpty())
+                showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+            for (const QString &name : names)
+                files << joinFolderAndName(QDir::toNativeSeparators(absolute), name);
+        } else {
+            files << QDir::toNativeSeparators(absolute);
+        }
+    }
+    for (const QString &f : std::as_const(files))
+        m_entries.append({normalizePath(f), 0, QString()});
+    if (files.isEmpty()) {
+        QTimer::singleShot(0, this, &CliRun::onAddingIdle);
+        return;
+    }
+    m_adder->addChoice(files);
+}
+
+void CliRun::onFileDone(const QString &path, bool added)
+{
+    // A refusal of a repeated path may come before its first copy is added:
+    // give refusals to the last waiting entry of that path, additions to the first.
+    if (added) {
+        for (Entry &e : m_entries)
+            if (e.state == 0 && e.source == path) {
+                e.state = 1;
+                return;
+            }
+    } else {
+        for (int i = int(m_entries.size()) - 1; i >= 0; --i)
+            if (m_entries[i].state == 0 && m_entries[i].source == path) {
+                m_entries[i].state = 2;
+                return;
+            }
+    }
+}
+
+void CliRun::onAddingIdle()
+{
+    if (m_adder->isBusy() || m_batchRunning || m_reported)
+        return;
+    for (Entry &e : m_entries)
+        if (e.state == 0)
+            e.state = m_list.IsFileInList(e.source) ? 1 : 2;
+    if (m_interrupted) {
+        report(130);
+        return;
+    }
+    startBatch();
+}
+
+void CliRun::startBatch()
+{
+    if (m_list.rowCount() == 0) {
+        report(1);
+        return;
+    }
+    m_toConvert = 0;
+    for (const FileRow &r : m_list.rows())
+        m_toConvert += r.Status == QLatin1String("Waiting Conversion") ? 1 : 0;
+    m_batchRunning = true;
+    if (!m_batch.ConvertBatch(false)) {
+        m_batchRunning = false;
+        report(1);
+    }
+}
+
+void CliRun::onStatusChanged(int row)
+{
+    const FileRow &r = m_list.row(row);
+    const QString name = QFileInfo(r.FilePath).fileName();
+    bool isNumber = false;
+    const int percent = r.Status.toInt(&isNumber);
+    const QString counter = QStringLiteral("[%1/%2] ").arg(m_filesStarted).arg(qMax(m_toConvert, m_filesStarted));
+    if (m_liveProgress) {
+        progressLine(counter + name + QStringLiteral(": ") + (isNumber ? QString::number(percent) + QLatin1Char('%') : r.Status),
+                     false);
+        return;
+    }
+    // Plain output (a log, a pipe): a line when a file starts and at each quarter.
+    if (!isNumber) {
+        if (r.Status == QLatin1String("Starting..."))
+            progressLine(counter + name + QStringLiteral(": Starting..."), true);
+        return;
+    }
+    const int quarter = qBound(0, percent, 100) / 25;
+    if (quarter > m_lastQuarter && quarter > 0) {
+        m_lastQuarter = quarter;
+        progressLine(counter + name + QStringLiteral(": ") + QString::number(quarter * 25) + QLatin1Char('%'), true);
+    }
+}
+
+void CliRun::progressLine(const QString &text, bool final)
+{
+    if (m_liveProgress) {
+        std::fprintf(stderr, "\r\033[K%s%s", qPrintable(text), final ? "\n" : "");
+    } else if (final) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    std::fflush(stderr);
+}
+
+void CliRun::onBatchFinished()
+{
+    m_batchRunning = false;
+    report(m_interrupted ? 130 : 0);
+}
+
+void CliRun::interrupt()
+{
+    if (m_reported)
+        return;
+    m_interrupted = true;
+    if (m_batch.isConverting()) {
+        m_batch.stop(); // finished follows, then the report
+        return;
+    }
+    if (m_adder->isBusy())
+        m_adder->cancel();
+    QTimer::singleShot(0, this, [this] {
+        if (!m_batchRunning)
+            report(130);
+    });
+}
+
+void CliRun::report(int exitStatus)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    bool allComplete = !m_entries.isEmpty();
+    for (const Entry &e : std::as_const(m_entries)) {
+        QString status = QStringLiteral("Refused");
+        QString output;
+        if (e.state == 1) {
+            const int row = m_list.findRow(e.source);
+            status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
+            if (status == QLatin1String("Complete") && QFileInfo::exists(e.output))
+                output = e.output;
+        }
+        if (status != QLatin1String("Complete"))
+            allComplete = false;
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(e.source), qPrintable(output));
+    }
+    std::fflush(stdout);
+    if (exitStatus == 0 && !allComplete)
+        exitStatus = 1;
+    Q_EMIT done(exitStatus);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "BatchConverter.h"
+#include "FileListModel.h"
+#include "FormatCatalog.h"
+#include "FormatState.h"
+#include "OutputNaming.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+class FileAdder;
+
+// One run of the command-line program: add the files, convert them one
+// after the other, print one line per file. Ends with done(exitStatus).
+class CliRun : public QObject
+{
+    Q_OBJECT
+public:
+    CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
+           bool liveProgress, QObject *parent = nullptr);
+
+    // Starts with the files and folders as given. Folders are listed here.
+    void start(const QStringList &paths);
+    // SIGINT / SIGTERM: stop what runs, report, end with 130.
+    void interrupt();
+
+Q_SIGNALS:
+    void done(int exitStatus);
+
+private:
+    struct Entry
+    {
+        QString source;  // the path as it goes into the list
+        int state = 0;   // 0 waiting for the adder, 1 added, 2 refused
+        QString output;  // where the batch wrote (or would have written) it
+    };
+
+    void onFileDone(const QString &path, bool added);
+    void onAddingIdle();
+    void startBatch();
+    void onBatchFinished();
+    void onStatusChanged(int row);
+    void report(int exitStatus);
+    void progressLine(const QString &text, bool final);
+
+    FormatCatalog m_catalog;
+    FormatState m_format;
+    FileListModel m_list;
+    FileAdder *m_adder = nullptr;
+    BatchConverter m_batch;
+    QVector<Entry> m_entries;
+    bool m_liveProgress = false;
+    bool m_interrupted = false;
+    bool m_reported = false;
+    bool m_batchRunning = false;
+    int m_lastQuarter = -1;
+    int m_filesStarted = 0;
+    int m_toConvert = 0; // rows the batch will take
+};

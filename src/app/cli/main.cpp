@@ -1,0 +1,123 @@
+// kestrovid-cli: the converter's core from a shell, with no display.
+#include "CliFormat.h"
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "FormatCatalog.h"
+#include "FormatState.h"
+#include "Messages.h"
+#include "OutputNaming.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Boxes of the window become lines on standard error, with the same texts.
+class StderrSink : public MessageSink
+{
+public:
+    void showMessage(MessageKind, const QString &text) override
+    {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::fprintf(stderr, "%s\n", qPrintable(t));
+        std::fflush(stderr);
+    }
+};
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+int usageError(const QString &text)
+{
+    std::fprintf(stderr, "kestrovid-cli: %s\nTry 'kestrovid-cli --help'.\n", qPrintable(text));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    CliOptions options;
+    QString error;
+    if (!parseCliOptions(app.arguments().mid(1), &options, &error))
+        return usageError(error);
+    if (options.help) {
+        std::fputs(qPrintable(cliUsage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kestrovid-cli %d.%d.0.%d\n", KESTROVID_VERSION_MAJOR, KESTROVID_VERSION_MINOR,
+                    KESTROVID_VERSION_PATCH);
+        return 0;
+    }
+
+    StderrSink sink;
+    ScopedMessageSink installed(&sink);
+
+    // The catalogs and the saved choice, as the window starts with them.
+    FormatCatalog catalog;
+    FormatState format = FormatState::initial();
+    LoadPresets(catalog, format);
+    LoadCodecs(catalog, format);
+
+    if (options.listPresets || options.listCodecs) {
+        if (options.listPresets)
+            for (const Preset &p : std::as_const(catalog.Presets))
+                std::printf("%s\t%s\t%s\n", qPrintable(p.category), qPrintable(p.label), qPrintable(p.extension));
+        if (options.listCodecs)
+            for (const Codec &c : std::as_const(catalog.Codecs))
+                std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
+        return 0;
+    }
+    if (options.paths.isEmpty())
+        return usageError(QStringLiteral("no file or folder given"));
+
+    // The choice saved by the window; read only: the command line never saves.
+    CRegister store;
+    Settings::OutputFolderState saved;
+    Settings::Load(store, catalog, saved, format);
+    OutputFolderChoice folder{saved.optSameFolder, saved.txtOutPath};
+    if (!applyCliFormat(options, catalog, &format, &error))
+        return usageError(error);
+    if (options.outFolder) {
+        folder.sameFolder = false;
+        folder.otherFolder = QDir::toNativeSeparators(QFileInfo(*options.outFolder).absoluteFilePath());
+    } else if (options.sameFolder) {
+        folder.sameFolder = true;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+
+    CliRun run(catalog, format, folder, ::isatty(STDERR_FILENO) == 1);
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        run.interrupt();
+    });
+    QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
+    run.start(options.paths);
+    return app.exec();
+}

@@ -1,0 +1,253 @@
+// The command-line program, run as a user runs it, with the real encoder.
+#include "FormatCatalog.h"
+#include "FormatState.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace testsupport;
+
+namespace {
+
+struct CliResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_settingsDir;
+    QString m_clipA, m_clipB;
+
+    QString program() const { return QCoreApplication::applicationDirPath() + "/kestrovid-cli"; }
+
+    CliResult run(const QStringList &args, int timeoutMs = 120000)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), args);
+        CliResult r;
+        if (!p.waitForFinished(timeoutMs))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    QString freshDir(const QString &name)
+    {
+        const QString d = m_dir.filePath(name);
+        QDir().mkpath(d);
+        return d;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_settingsDir = m_dir.filePath("settings");
+        m_clipA = m_dir.filePath("src/clip a.avi");
+        m_clipB = m_dir.filePath("src/clip-b.mov");
+        QDir().mkpath(m_dir.filePath("src"));
+        QVERIFY(makeClip(m_clipA, 1, {"-c:v", "mpeg4", "-c:a", "mp3"}, "160x120"));
+        QVERIFY(makeClip(m_clipB, 1, {"-c:v", "mpeg4", "-c:a", "aac"}, "160x120"));
+    }
+
+    void listPresetsFollowsTheCatalog()
+    {
+        FormatCatalog catalog;
+        FormatState state = FormatState::initial();
+        QVERIFY(LoadPresets(catalog, state));
+        QStringList expected;
+        for (const Preset &p : catalog.Presets)
+            expected << p.category + '\t' + p.label + '\t' + p.extension;
+        const CliResult r = run({"--list-presets"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines(), expected);
+        QVERIFY(!QFileInfo::exists(m_settingsDir)); // nothing saved
+    }
+
+    void presetConversion()
+    {
+        // The first preset of the catalog, chosen by its three texts.
+        const QStringList first = run({"--list-presets"}).lines().value(0).split('\t');
+        QCOMPARE(first.size(), 3);
+        const QString out = freshDir("out-preset");
+        const CliResult r = run({"--category", first[0], "--codec", first[1], "--container", first[2], "--out", out,
+                                 m_clipA, m_clipB});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 2);
+        const QStringList a = lines[0].split('\t');
+        QCOMPARE(a.value(0), QString("Complete"));
+        QCOMPARE(a.value(1), m_clipA);
+        QCOMPARE(a.value(2), out + "/clip a." + first[2]);
+        QVERIFY(probe(a.value(2)).ok);
+        QCOMPARE(lines[1].split('\t').value(2), out + "/clip-b." + first[2]);
+        QVERIFY(r.err.contains("clip a.avi: Complete"));
+        // Run again: nothing is overwritten, the new names are numbered.
+        const CliResult again = run({"--category", first[0], "--codec", first[1], "--container", first[2], "--out",
+                                     out, m_clipA});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.lines().value(0).split('\t').value(2), out + "/clip a_Converted." + first[2]);
+    }
+
+    void customConversion()
+    {
+        const QString out = freshDir("out-custom");
+        const CliResult r = run({"--custom", "--custom-container", "MP4", "--vcodec", "mpeg4", "--acodec", "aac",
+                                 "--vbitrate", "300", "--abitrate", "96", "--size", "qvga", "--fps", "15",
+                                 "--sample-rate", "44.1", "--channels", "1", "--out", out, m_clipA});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString output = out + "/clip a.MP4";
+        QCOMPARE(r.lines(), QStringList{"Complete\t" + m_clipA + "\t" + output});
+        const ProbeResult facts = probe(output);
+        QCOMPARE(facts.videoCodec, QString("mpeg4"));
+        QCOMPARE(facts.audioCodec, QString("aac"));
+        QCOMPARE(facts.width, 320);
+        QCOMPARE(facts.height, 240);
+    }
+
+    void savedChoiceIsTheDefault()
+    {
+        // The window saved "other folder" and a path: the program uses them and saves nothing.
+        const QString savedOut = m_dir.filePath("saved-out");
+        {
+            qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
+            CRegister reg;
+            Settings::OutputFolderState folder;
+            folder.optOtherFolder = true;
+            folder.txtOutPath = savedOut;
+            Settings::SaveFolder(reg, folder);
+            qunsetenv("KESTROVID_SETTINGS_DIR");
+        }
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QVERIFY(QFile::exists(store));
+        const QDateTime before = QFileInfo(store).lastModified();
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        f.close();
+        const CliResult r = run({m_clipB});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.lines().value(0).split('\t').value(2).startsWith(savedOut + "/clip-b."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        QCOMPARE(QFileInfo(store).lastModified(), before);
+        QVERIFY(QFile::remove(store));
+    }
+
+    void refusedAndUnreadableFiles()
+    {
+        const QString dir = freshDir("mixed");
+        QFile::copy(m_clipA, dir + "/good.avi");
+        QFile notes(dir + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("text\n");
+        notes.close();
+        QFile junk(dir + "/junk.avi");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a film\n");
+        junk.close();
+        const QString out = freshDir("out-mixed");
+        // The folder, plus one file given twice.
+        const CliResult r = run({"--out", out, dir, dir + "/good.avi"});
+        QCOMPARE(r.exitCode, 1);
+        QMap<QString, QString> statusOf;
+        for (const QString &line : r.lines()) {
+            const QStringList f = line.split('\t');
+            QCOMPARE(f.size(), 3);
+            if (!statusOf.contains(f[1]))
+                statusOf[f[1]] = f[0];
+            else
+                statusOf[f[1] + "#2"] = f[0];
+        }
+        QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
+        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
+        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Refused"));
+        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
+        QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no path") << QStringList{};
+        QTest::newRow("unknown option") << QStringList{"--bogus", "x.avi"};
+        QTest::newRow("missing value") << QStringList{"x.avi", "--out"};
+        QTest::newRow("five-digit bit rate") << QStringList{"--vbitrate", "12345", "x.avi"};
+        QTest::newRow("letters in bit rate") << QStringList{"--abitrate", "9k", "x.avi"};
+        QTest::newRow("frame rate 25.0") << QStringList{"--fps", "25.0", "x.avi"};
+        QTest::newRow("zero channels") << QStringList{"--channels", "0", "x.avi"};
+        QTest::newRow("unknown category") << QStringList{"--category", "No Such Thing", "x.avi"};
+        QTest::newRow("unknown size") << QStringList{"--size", "huge", "x.avi"};
+        QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
+        QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        const CliResult r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.contains("kestrovid-cli"));
+    }
+
+    void helpAndVersion()
+    {
+        const CliResult help = run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains("Usage: kestrovid-cli"));
+        const CliResult version = run({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.contains("1.0.0.0"));
+    }
+
+    void interruptStopsAndCleansUp()
+    {
+        const QString longClip = m_dir.filePath("src/long.mp4");
+        QVERIFY(makeClip(longClip, 30, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480"));
+        const QString out = freshDir("out-interrupt");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        p.setProcessEnvironment(env);
+        // A slow custom encode so that the signal lands mid-run.
+        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, longClip,
+                            m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromLocal8Bit(p.peek(0)).isEmpty()
+                                     && !QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                                 30000);
+        ::kill(p.processId(), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 130);
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{"Cancelled\t" + longClip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
+        QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
