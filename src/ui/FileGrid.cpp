@@ -73,6 +73,8 @@ void ProgressCellDelegate::DrawProgressCell(QPainter *painter, const QRect &rect
 void ProgressCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == FileListModel::ColCheckBox)
+        option->palette.setColor(QPalette::Base, Qt::white); // a white box on the coloured rows
     if (index.column() == FileListModel::ColStatus)
         option->displayAlignment = Qt::AlignCenter;
     else if (index.column() != FileListModel::ColCheckBox)
