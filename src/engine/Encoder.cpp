@@ -26,6 +26,15 @@ QString encoderProgram()
     return onPath.isEmpty() ? name : onPath;
 }
 
+bool encoderAvailable()
+{
+    const QString program = encoderProgram();
+    const QFileInfo info(program);
+    if (info.isAbsolute())
+        return info.isFile() && info.isExecutable();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 QStringList splitArguments(const QString &text)
 {
     QStringList args;

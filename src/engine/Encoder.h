@@ -8,6 +8,9 @@
 // found, so that starting it fails the ordinary way.
 QString encoderProgram();
 
+// Whether encoderProgram() names a program that can be started.
+bool encoderAvailable();
+
 // Splits an option text into arguments the way a POSIX shell would split
 // words: blanks separate, '…' and "…" group, a backslash escapes the next
 // character (outside single quotes). Nothing is expanded.

@@ -1,6 +1,7 @@
 #include "FileAdder.h"
 
 #include "CVideoConv.h"
+#include "Encoder.h"
 #include "FileListModel.h"
 #include "FolderListing.h"
 #include "MediaFacts.h"
@@ -209,6 +210,16 @@ void FileAdder::onInspected(Item *item, Kind kind)
         onProbed(item, true);
         return;
     }
+    if (!encoderAvailable()) {
+        // Every probe would fail to start and say so: say it once for the
+        // whole add, and count the files as readable as a failed probe does.
+        if (!m_encoderMissingShown) {
+            m_encoderMissingShown = true;
+            showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+        }
+        onProbed(item, true);
+        return;
+    }
     item->state = Item::State::Probing;
     item->probe = new CVideoConv(this);
     connect(item->probe, &CVideoConv::FileSupported, this, [this, item](bool supported) {
@@ -372,6 +383,7 @@ void FileAdder::updateBusy()
     if (!busy) {
         m_done = 0;
         m_total = 0;
+        m_encoderMissingShown = false;
     }
     Q_EMIT busyChanged(busy);
 }

@@ -118,4 +118,5 @@ private:
     quint64 m_generation = 0; // bumped by cancel: folder listings in flight are dropped
     bool m_busy = false;
     bool m_flushing = false;
+    bool m_encoderMissingShown = false; // "File or command not found" once per add
 };

@@ -307,6 +307,25 @@ private Q_SLOTS:
         QVERIFY(sink.texts().isEmpty());
     }
 
+    void missingEncoderSaidOncePerAdd()
+    {
+        // Without an encoder every file counts as readable, as a failed probe
+        // does, and the user hears of it once, not once per file.
+        qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        const QString a = copyClip(path(QStringLiteral("noenc/a.mp4")));
+        const QString b = copyClip(path(QStringLiteral("noenc/b.mp4")));
+        const QString c = copyClip(path(QStringLiteral("noenc/c.mp4")));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addChoice({a, b, c});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), (QStringList{a, b, c}));
+        for (const FileRow &r : model.rows())
+            QCOMPARE(r.Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found")});
+    }
+
     void dropsInOrderWithoutMessage()
     {
         const QString a = copyClip(path(QStringLiteral("drop/z first.mp4")));
