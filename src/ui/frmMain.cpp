@@ -165,7 +165,13 @@ frmMain::frmMain(QWidget *parent)
     wireControls();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The batch goes first: ending it ends its encoder, and nothing it does
+    // on the way may reach the services below.
+    delete m_adder;
+    delete m_batch;
+}
 
 void frmMain::setOpener(DocumentOpener *opener)
 {

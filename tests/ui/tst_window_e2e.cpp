@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QAbstractScrollArea>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
@@ -68,6 +70,8 @@ private Q_SLOTS:
 
     void addFolderConvertAllAndClose();
     void stopCancelsLongClip();
+    void dropOnGrid();
+    void systemCloseDuringBatch();
 
 private:
     void addFolderThroughDialog(const QString &folder, int expectedRows);
@@ -315,6 +319,82 @@ void tst_WindowE2E::stopCancelsLongClip()
         QTRY_VERIFY_WITH_TIMEOUT(!w->animationTimer()->isActive(), 10000);
         screenshot(QStringLiteral("about-panel"));
     }
+}
+
+void tst_WindowE2E::dropOnGrid()
+{
+    frmMain *w = m_window.get();
+    const QString src = m_dir.filePath(QStringLiteral("dropped"));
+    QVERIFY(QDir().mkpath(src));
+    const QString a = QDir(src).filePath(QStringLiteral("b $dropped.avi"));
+    const QString b = QDir(src).filePath(QStringLiteral("a dropped.avi"));
+    const QString text = QDir(src).filePath(QStringLiteral("notes.txt"));
+    QVERIFY(testsupport::makeClip(a, 1.0, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, QStringLiteral("160x120")));
+    QVERIFY(testsupport::makeClip(b, 1.0, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, QStringLiteral("160x120")));
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a video\n");
+    notes.close();
+
+    QWidget *grid = w->findChild<QWidget *>(QStringLiteral("Grid"));
+    QAbstractScrollArea *area = qobject_cast<QAbstractScrollArea *>(grid);
+    QVERIFY(area);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text), QUrl::fromLocalFile(b)});
+    const QPoint at = area->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+
+    // In the order dropped; the text file is refused without a word.
+    QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->adder()->isBusy(), 60000);
+    QCOMPARE(w->fileList()->row(0).FilePath, a);
+    QCOMPARE(w->fileList()->row(1).FilePath, b);
+    QVERIFY2(m_sink->messages.isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
+
+    // Something that is no file is not taken at all.
+    QMimeData words;
+    words.setText(QStringLiteral("hello"));
+    QDragEnterEvent refused(at, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+void tst_WindowE2E::systemCloseDuringBatch()
+{
+    // A close that does not come from the close button (the desktop ending
+    // the session) is never refused: the choices are saved, and ending the
+    // program leaves no encoder running and no half-written file.
+    frmMain *w = m_window.get();
+    const QString src = m_dir.filePath(QStringLiteral("long2"));
+    const QString out = m_dir.filePath(QStringLiteral("long2 out"));
+    QVERIFY(QDir().mkpath(src));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(testsupport::makeClip(QDir(src).filePath(QStringLiteral("long.avi")), 120.0,
+                                  {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                   QStringLiteral("aac")},
+                                  QStringLiteral("320x240")));
+    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("optOtherFolder")), Qt::LeftButton);
+    w->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->setText(out);
+    QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("chkShutdown")), Qt::LeftButton);
+    addFolderThroughDialog(src, 1);
+    QTest::mouseClick(button(w, "cmdConvert"), Qt::LeftButton);
+    bool number = false;
+    QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);
+    QVERIFY(!testsupport::childProcesses().isEmpty());
+
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    CRegister reg;
+    QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("txtOutPath"), QString()), out);
+    m_window.reset();
+    QTRY_VERIFY(testsupport::childProcesses().isEmpty());
+    QCOMPARE(filesIn(out), QStringList());
+    QVERIFY(m_ender->modes.isEmpty()); // the batch never ended, so no power-off
 }
 
 QTEST_MAIN(tst_WindowE2E)
