@@ -158,7 +158,6 @@ frmMain::frmMain(QWidget *parent)
     // layout, then the catalogs, and last the saved choices, which select
     // entries in the lists the catalogs filled.
     m_marker = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("holmbrakeekestrovid")));
-    m_marker->setStaleLockTime(0);
     (void)m_marker->tryLock(0); // only a mark: a second copy runs all the same
     InitWindowLayout();
     LoadPresetsAndSettings();

@@ -125,10 +125,22 @@ void tst_WindowE2E::addFolderThroughDialog(const QString &folder, int expectedRo
     QFileDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = w->findChild<QFileDialog *>(QStringLiteral("dlgBrowseForFolder"))) != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select folder to add"));
+    // While the files come in, the window says how far it has got and offers to cancel.
+    bool progressShown = false;
+    QMetaObject::Connection c = connect(w->adder(), &FileAdder::busyChanged, this, [&](bool busy) {
+        if (busy)
+            progressShown = w->findChild<QLabel *>(QStringLiteral("lblAdding"))->isVisible()
+                && w->findChild<QWidget *>(QStringLiteral("cmdCancelAdd"))->isVisible()
+                && !w->findChild<QLabel *>(QStringLiteral("Label9"))->isVisible();
+    });
     dialog->selectFile(folder);
     static_cast<QDialog *>(dialog)->accept();
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), expectedRows, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w->adder()->isBusy(), 60000);
+    disconnect(c);
+    QVERIFY(progressShown);
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label9"))->isVisible());
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("cmdCancelAdd"))->isVisible());
 }
 
 void tst_WindowE2E::addFolderConvertAllAndClose()
