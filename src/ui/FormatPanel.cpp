@@ -1,0 +1,465 @@
+#include "FormatPanel.h"
+
+#include "Messages.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Colours are given as &H00BBGGRR values.
+QColor vbColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+const QColor ColorLight = vbColor(0xFFC0C0);
+const QColor ColorMid = vbColor(0xFF8080);
+const QColor ColorDark = vbColor(0x800000);
+const QColor ColorText = vbColor(0x400000);
+const QColor ButtonHover = vbColor(0xCCF4FF);
+const QColor ButtonPressed = vbColor(0xA1D6C7);
+
+// Twips to logical pixels.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// A frame panel without header: rounded top corners, a two-pixel border and
+// the scheme's body colours.
+class SubPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const qreal radius = 10;
+        QPainterPath path;
+        path.moveTo(r.left(), r.bottom());
+        path.lineTo(r.left(), r.top() + radius);
+        path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+        path.lineTo(r.right() - radius, r.top());
+        path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+        path.lineTo(r.right(), r.bottom());
+        path.closeSubpath();
+        QLinearGradient body(r.topLeft(), r.bottomRight());
+        body.setColorAt(0, ColorLight);
+        body.setColorAt(0.55, ColorLight);
+        body.setColorAt(1, ColorMid);
+        p.fillPath(path, body);
+        p.setPen(QPen(ColorDark, 2));
+        p.drawPath(path);
+    }
+};
+
+QLabel *addLabel(QWidget *parent, const QString &text, int x, int y, const QString &name = QString())
+{
+    auto *label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QComboBox *addCombo(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(geometry);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    combo->setMaxVisibleItems(16);
+    QPalette pal = combo->palette();
+    pal.setColor(QPalette::Button, ColorLight);
+    pal.setColor(QPalette::Base, ColorLight);
+    pal.setColor(QPalette::ButtonText, ColorText);
+    combo->setPalette(pal);
+    combo->setGeometry(geometry); // the size policy must not widen it
+    return combo;
+}
+
+QLineEdit *addEdit(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, ColorLight);
+    pal.setColor(QPalette::Text, ColorText);
+    edit->setPalette(pal);
+    return edit;
+}
+
+void setEntries(QComboBox *combo, const ChoiceList &list)
+{
+    QStringList current;
+    for (int i = 0; i < combo->count(); ++i)
+        current << combo->itemText(i);
+    if (current != list.entries) {
+        combo->clear();
+        combo->addItems(list.entries);
+    }
+    combo->setCurrentIndex(list.index);
+}
+
+ChoiceList entriesOf(const QComboBox *combo)
+{
+    ChoiceList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list.entries << combo->itemText(i);
+    list.index = combo->currentIndex();
+    return list;
+}
+
+class KeyFilter : public QObject
+{
+public:
+    KeyFilter(keyfilter::Rule rule, QObject *parent) : QObject(parent), m_rule(rule) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!edit)
+            return false;
+        // Shortcuts (copy, paste, undo) are not typed characters.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        QChar c;
+        if (key->key() == Qt::Key_Backspace)
+            c = QChar(8);
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            c = QChar(13);
+        else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            c = key->text().at(0);
+        else
+            return false; // arrows, Delete, Home and the like move or edit, they type nothing
+        return !keyfilter::accepts(m_rule, edit->text(), c);
+    }
+
+private:
+    keyfilter::Rule m_rule;
+};
+
+} // namespace
+
+namespace keyfilter {
+
+bool accepts(Rule rule, const QString &current, QChar key)
+{
+    const ushort k = key.unicode();
+    if (k == 8)
+        return true;
+    int limit = 0;
+    bool allowed = k == 13;
+    switch (rule) {
+    case Rule::Bitrate:
+        limit = 4;
+        allowed = allowed || (k >= '0' && k <= '9');
+        break;
+    case Rule::Channels:
+        limit = 1;
+        allowed = allowed || (k >= '1' && k <= '9');
+        break;
+    case Rule::FrameRate:
+        limit = 9;
+        if (current.contains(QLatin1Char('.')))
+            allowed = allowed || (k >= '1' && k <= '9');
+        else
+            allowed = allowed || (k >= '0' && k <= '9') || k == '.';
+        break;
+    }
+    if (!current.isEmpty() && current.size() == limit)
+        return false;
+    return allowed;
+}
+
+void install(QLineEdit *edit, Rule rule)
+{
+    edit->installEventFilter(new KeyFilter(rule, edit));
+}
+
+} // namespace keyfilter
+
+FormatPanel::FormatPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormatPanel"));
+    resize(PanelWidth, PanelHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, ColorText);
+    setPalette(pal);
+
+    static const char *const optCaptions[2] = {"Presets", "Custom (Advanced)"};
+    const QPoint optPlaces[2] = {QPoint(px(315), px(510)), QPoint(px(2190), px(540))};
+    for (int i = 0; i < 2; ++i) {
+        m_optFormat[i] = new QRadioButton(QString::fromLatin1(optCaptions[i]), this);
+        m_optFormat[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
+        m_optFormat[i]->move(optPlaces[i]);
+        m_optFormat[i]->adjustSize();
+        connect(m_optFormat[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !m_applying)
+                showFormat(i);
+        });
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_frFormat[i] = new SubPanel(this);
+        m_frFormat[i]->setObjectName(QStringLiteral("frFormat_%1").arg(i));
+        m_frFormat[i]->setGeometry(px(195), px(825), px(7890), px(2985));
+    }
+    buildPresetPage(m_frFormat[0]);
+    buildCustomPage(m_frFormat[1]);
+
+    QString buttonStyle = QStringLiteral(
+                              "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; }"
+                              "QPushButton:hover { background: %4; }"
+                              "QPushButton:pressed { background: %5; }")
+                              .arg(ColorLight.name(), ColorText.name(), ColorDark.name(), ButtonHover.name(),
+                                   ButtonPressed.name());
+    m_cmdHide = new QPushButton(QStringLiteral("Save && Close"), this);
+    m_cmdHide->setObjectName(QStringLiteral("cmdHide"));
+    m_cmdHide->setGeometry(px(2265), px(3855), px(1620), px(360));
+    m_cmdHide->setStyleSheet(buttonStyle);
+    m_cmdDefaults = new QPushButton(QStringLiteral("Restore Defaults"), this);
+    m_cmdDefaults->setObjectName(QStringLiteral("cmdDefaults"));
+    m_cmdDefaults->setGeometry(px(4035), px(3855), px(1830), px(360));
+    m_cmdDefaults->setStyleSheet(buttonStyle);
+    connect(m_cmdHide, &QPushButton::clicked, this, &FormatPanel::cmdHide_Click);
+    connect(m_cmdDefaults, &QPushButton::clicked, this, &FormatPanel::cmdDefaults_Click);
+
+    setFormatState(FormatState::initial());
+}
+
+void FormatPanel::buildPresetPage(QWidget *page)
+{
+    const int labelX = 40;
+    const int comboX = 230;
+    const int comboW = 250;
+    const int rows[3] = {42, 84, 126};
+    addLabel(page, QStringLiteral("Output Category:"), labelX, rows[0] + 3, QStringLiteral("lblCategory"));
+    addLabel(page, QStringLiteral("Output Video Codec:"), labelX, rows[1] + 3, QStringLiteral("lblOutVCodec"));
+    addLabel(page, QStringLiteral("Output File Format (Container):"), labelX, rows[2] + 3,
+             QStringLiteral("lblOutFormat"));
+    m_cmbCategory = addCombo(page, QStringLiteral("cmbCategory"), QRect(comboX, rows[0], comboW, 22));
+    m_cmbOutVCodec = addCombo(page, QStringLiteral("cmbOutVCodec"), QRect(comboX, rows[1], comboW, 22));
+    m_cmbOutFormat = addCombo(page, QStringLiteral("cmbOutFormat"), QRect(comboX, rows[2], comboW, 22));
+
+    // A program step that sets a selection runs the cascade as a user's
+    // choice does; choosing the selected entry again runs it too.
+    connect(m_cmbCategory, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_applying)
+            categoryChosen(i);
+    });
+    connect(m_cmbCategory, &QComboBox::activated, this, &FormatPanel::categoryChosen);
+    connect(m_cmbOutVCodec, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_applying)
+            codecChosen(i);
+    });
+    connect(m_cmbOutVCodec, &QComboBox::activated, this, &FormatPanel::codecChosen);
+}
+
+void FormatPanel::buildCustomPage(QWidget *page)
+{
+    addLabel(page, QStringLiteral("Output Format(Container):"), 14, 13, QStringLiteral("lblCustContainer"));
+    m_cmbCustContainer = addCombo(page, QStringLiteral("cmbCustContainer"), QRect(180, 9, 90, 22));
+
+    const int top = 36;
+    const int height = 156;
+    const int fieldX = 100;
+    const int pitch = 23;
+    const int rowY = 63; // first row under a codec list
+
+    const QString groupStyle = QStringLiteral(
+                                   "QGroupBox { border: 1px solid %1; border-radius: 4px; margin-top: 7px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: %2; }")
+                                   .arg(ColorDark.name(), ColorText.name());
+    auto *audio = new QGroupBox(QStringLiteral("Output Audio Options"), page);
+    audio->setStyleSheet(groupStyle);
+    audio->setObjectName(QStringLiteral("fraAudioOptions"));
+    audio->setGeometry(8, top, 236, height);
+    addLabel(audio, QStringLiteral("Output Audio Codec:"), 10, 19);
+    m_cmbCACodec = addCombo(audio, QStringLiteral("cmbCACodec"), QRect(10, 36, 216, 22));
+    addLabel(audio, QStringLiteral("Sampling Rate:"), 10, rowY + 3);
+    m_cmbCASmapleRate = addCombo(audio, QStringLiteral("cmbCASmapleRate"), QRect(fieldX, rowY, 100, 22));
+    addLabel(audio, QStringLiteral("Bitrate:"), 10, rowY + pitch + 3);
+    m_txtCABirate = addEdit(audio, QStringLiteral("txtCABirate"), QStringLiteral("64"), QRect(fieldX, rowY + pitch, 50, 22));
+    addLabel(audio, QStringLiteral("kbps"), fieldX + 56, rowY + pitch + 3);
+    addLabel(audio, QStringLiteral("Channels:"), 10, rowY + 2 * pitch + 3);
+    m_txtChannels = addEdit(audio, QStringLiteral("txtChannels"), QStringLiteral("2"), QRect(fieldX, rowY + 2 * pitch, 50, 22));
+
+    auto *video = new QGroupBox(QStringLiteral("Output Video Options"), page);
+    video->setObjectName(QStringLiteral("fraVideoOptions"));
+    video->setStyleSheet(groupStyle);
+    video->setGeometry(252, top, 266, height);
+    addLabel(video, QStringLiteral("Output Video Codec:"), 10, 19);
+    m_cmbCVCodec = addCombo(video, QStringLiteral("cmbCVCodec"), QRect(10, 36, 246, 22));
+    addLabel(video, QStringLiteral("Bitrate:"), 10, rowY + 3);
+    m_txtCVBitrate = addEdit(video, QStringLiteral("txtCVBitrate"), QStringLiteral("196"), QRect(fieldX, rowY, 50, 22));
+    addLabel(video, QStringLiteral("kbps"), fieldX + 56, rowY + 3);
+    addLabel(video, QStringLiteral("Video Size:"), 10, rowY + pitch + 3);
+    m_cmbCVSize = addCombo(video, QStringLiteral("cmbCVSize"), QRect(fieldX, rowY + pitch, 156, 22));
+    addLabel(video, QStringLiteral("Aspect Ratio:"), 10, rowY + 2 * pitch + 3);
+    m_cmbCVAspect = addCombo(video, QStringLiteral("cmbCVAspect"), QRect(fieldX, rowY + 2 * pitch, 100, 22));
+    addLabel(video, QStringLiteral("Frame rate:"), 10, rowY + 3 * pitch + 3);
+    m_txtFrameRate = addEdit(video, QStringLiteral("txtFrameRate"), QStringLiteral("25"), QRect(fieldX, rowY + 3 * pitch, 60, 22));
+    addLabel(video, QStringLiteral("fps"), fieldX + 66, rowY + 3 * pitch + 3);
+
+    keyfilter::install(m_txtCABirate, keyfilter::Rule::Bitrate);
+    keyfilter::install(m_txtCVBitrate, keyfilter::Rule::Bitrate);
+    keyfilter::install(m_txtChannels, keyfilter::Rule::Channels);
+    keyfilter::install(m_txtFrameRate, keyfilter::Rule::FrameRate);
+}
+
+bool FormatPanel::LoadPresets()
+{
+    return LoadPresets(catalog::presetsFilePath());
+}
+
+bool FormatPanel::LoadPresets(const QString &path)
+{
+    FormatState s = formatState();
+    const bool ok = ::LoadPresets(m_catalog, s, path);
+    setFormatState(s);
+    return ok;
+}
+
+bool FormatPanel::LoadCodecs()
+{
+    return LoadCodecs(catalog::codecsFilePath());
+}
+
+bool FormatPanel::LoadCodecs(const QString &path)
+{
+    FormatState s = formatState();
+    const bool ok = ::LoadCodecs(m_catalog, s, path);
+    setFormatState(s);
+    return ok;
+}
+
+FormatState FormatPanel::formatState() const
+{
+    FormatState s;
+    s.optFormat = m_optFormat[0]->isChecked() ? 0 : 1;
+    s.cmbCategory = entriesOf(m_cmbCategory);
+    s.cmbOutVCodec = entriesOf(m_cmbOutVCodec);
+    s.cmbOutFormat = entriesOf(m_cmbOutFormat);
+    s.cmbCustContainer = entriesOf(m_cmbCustContainer);
+    s.cmbCACodec = entriesOf(m_cmbCACodec);
+    s.cmbCASmapleRate = entriesOf(m_cmbCASmapleRate);
+    s.txtCABirate = m_txtCABirate->text();
+    s.txtChannels = m_txtChannels->text();
+    s.cmbCVCodec = entriesOf(m_cmbCVCodec);
+    s.txtCVBitrate = m_txtCVBitrate->text();
+    s.cmbCVSize = entriesOf(m_cmbCVSize);
+    s.cmbCVAspect = entriesOf(m_cmbCVAspect);
+    s.txtFrameRate = m_txtFrameRate->text();
+    return s;
+}
+
+void FormatPanel::setFormatState(const FormatState &s)
+{
+    const bool wasApplying = m_applying;
+    m_applying = true;
+    setEntries(m_cmbCategory, s.cmbCategory);
+    setEntries(m_cmbOutVCodec, s.cmbOutVCodec);
+    setEntries(m_cmbOutFormat, s.cmbOutFormat);
+    setEntries(m_cmbCustContainer, s.cmbCustContainer);
+    setEntries(m_cmbCACodec, s.cmbCACodec);
+    setEntries(m_cmbCASmapleRate, s.cmbCASmapleRate);
+    setEntries(m_cmbCVCodec, s.cmbCVCodec);
+    setEntries(m_cmbCVSize, s.cmbCVSize);
+    setEntries(m_cmbCVAspect, s.cmbCVAspect);
+    m_txtCABirate->setText(s.txtCABirate);
+    m_txtChannels->setText(s.txtChannels);
+    m_txtCVBitrate->setText(s.txtCVBitrate);
+    m_txtFrameRate->setText(s.txtFrameRate);
+    m_applying = wasApplying;
+    showFormat(s.customMode() ? 1 : 0);
+}
+
+void FormatPanel::categoryChosen(int index)
+{
+    FormatState s = formatState();
+    if (selectCategory(s, m_catalog.Presets, index))
+        setFormatState(s);
+}
+
+void FormatPanel::codecChosen(int index)
+{
+    FormatState s = formatState();
+    if (selectOutVCodec(s, m_catalog.Presets, index))
+        setFormatState(s);
+}
+
+void FormatPanel::showFormat(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    const bool wasApplying = m_applying;
+    m_applying = true;
+    m_optFormat[index]->setChecked(true);
+    m_applying = wasApplying;
+    // Both sub-panels lie at the same place; only the chosen one is seen.
+    m_frFormat[index]->show();
+    m_frFormat[index]->raise();
+    m_frFormat[1 - index]->hide();
+}
+
+int FormatPanel::currentFormat() const
+{
+    return m_optFormat[0]->isChecked() ? 0 : 1;
+}
+
+ConversionOptions FormatPanel::GetParamaters() const
+{
+    return ::GetParamaters(formatState(), m_catalog);
+}
+
+QString FormatPanel::outputExtension() const
+{
+    return OutputExtension(formatState());
+}
+
+QString FormatPanel::formatSummary() const
+{
+    return ::formatSummary(formatState());
+}
+
+void FormatPanel::ShowFormatSummary()
+{
+    Q_EMIT formatSummaryChanged(formatSummary());
+}
+
+void FormatPanel::cmdHide_Click()
+{
+    const QString problem = checkCustomFields(formatState());
+    if (!problem.isEmpty()) {
+        showMessage(MessageKind::Exclamation, problem);
+        return;
+    }
+    Q_EMIT saveAndCloseAccepted();
+    ShowFormatSummary();
+}
+
+void FormatPanel::cmdDefaults_Click()
+{
+    // Restoring needs the settings store, which is not wired yet.
+}

@@ -1,0 +1,347 @@
+// The catalogs we ship: their bytes, their content, and a real conversion of
+// a generated clip with every preset (and with the first-start custom
+// choices) through CVideoConv and today's encoder.
+
+#include "CVideoConv.h"
+#include "FormatCatalog.h"
+#include "FormatState.h"
+#include "Parameters.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using testsupport::RecordingSink;
+
+namespace {
+
+// What ffprobe calls the container each extension asks for.
+const QHash<QString, QString> &containerOf()
+{
+    static const QString mov = QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2");
+    static const QString mkv = QStringLiteral("matroska,webm");
+    static const QHash<QString, QString> map{
+        {"mp4", mov}, {"m4v", mov}, {"m4a", mov}, {"mov", mov}, {"3gp", mov}, {"mkv", mkv}, {"webm", mkv},
+        {"avi", "avi"}, {"mpg", "mpeg"}, {"vob", "mpeg"}, {"ts", "mpegts"}, {"wmv", "asf"}, {"asf", "asf"},
+        {"flv", "flv"}, {"rm", "rm"}, {"mp3", "mp3"}, {"opus", "ogg"}, {"ogg", "ogg"}, {"flac", "flac"},
+        {"wav", "wav"}};
+    return map;
+}
+
+// What ffprobe calls the stream an encoder writes.
+const QHash<QString, QString> &codecOf()
+{
+    static const QHash<QString, QString> map{
+        {"libx264", "h264"}, {"libx265", "hevc"}, {"libvpx-vp9", "vp9"}, {"libvpx", "vp8"}, {"libsvtav1", "av1"},
+        {"prores_ks", "prores"}, {"ffv1", "ffv1"}, {"mpeg2video", "mpeg2video"}, {"mpeg1video", "mpeg1video"},
+        {"mpeg4", "mpeg4"}, {"wmv2", "wmv2"}, {"wmv1", "wmv1"}, {"flv", "flv1"}, {"h263", "h263"},
+        {"mjpeg", "mjpeg"}, {"rv20", "rv20"}, {"msmpeg4", "msmpeg4v3"}, {"huffyuv", "huffyuv"},
+        {"aac", "aac"}, {"libmp3lame", "mp3"}, {"libopus", "opus"}, {"libvorbis", "vorbis"}, {"flac", "flac"},
+        {"pcm_s16le", "pcm_s16le"}, {"ac3", "ac3"}, {"wmav2", "wmav2"}, {"mp2", "mp2"}};
+    return map;
+}
+
+struct Expectation
+{
+    QString container;
+    QString video; // empty: no video stream
+    QString audio;
+    QString problem; // the preset's options are beyond this table
+};
+
+Expectation expectationFor(const Preset &p, const QStringList &args)
+{
+    Expectation e;
+    e.container = containerOf().value(p.extension.toLower());
+    if (e.container.isEmpty())
+        e.problem = QStringLiteral("no container known for .%1").arg(p.extension);
+    QString videoEncoder;
+    QString audioEncoder;
+    bool noVideo = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const QString value = args.value(i + 1);
+        if (a == QLatin1String("-c:v") || a == QLatin1String("-vcodec"))
+            videoEncoder = value;
+        else if (a == QLatin1String("-c:a") || a == QLatin1String("-acodec"))
+            audioEncoder = value;
+        else if (a == QLatin1String("-vn"))
+            noVideo = true;
+        else if (a == QLatin1String("-target") && value.endsWith(QLatin1String("-dvd")))
+            videoEncoder = QStringLiteral("mpeg2video"), audioEncoder = QStringLiteral("ac3");
+        else if (a == QLatin1String("-target") && value.endsWith(QLatin1String("-vcd")))
+            videoEncoder = QStringLiteral("mpeg1video"), audioEncoder = QStringLiteral("mp2");
+    }
+    if (!noVideo) {
+        e.video = codecOf().value(videoEncoder);
+        if (e.video.isEmpty())
+            e.problem = QStringLiteral("no video codec known for \"%1\"").arg(videoEncoder);
+    }
+    e.audio = codecOf().value(audioEncoder);
+    if (e.audio.isEmpty())
+        e.problem = QStringLiteral("no audio codec known for \"%1\"").arg(audioEncoder);
+    return e;
+}
+
+// Reaches a preset through the three lists, as a user does.
+bool choosePreset(FormatState &s, const FormatCatalog &cat, const Preset &p)
+{
+    if (!selectCategory(s, cat.Presets, int(s.cmbCategory.entries.indexOf(p.category))))
+        return false;
+    if (!selectOutVCodec(s, cat.Presets, int(s.cmbOutVCodec.entries.indexOf(p.label))))
+        return false;
+    return s.cmbOutFormat.select(int(s.cmbOutFormat.entries.indexOf(p.extension))) && s.cmbOutFormat.index >= 0;
+}
+
+struct Job
+{
+    QString name;
+    QString output;
+    ConversionOptions options;
+    Expectation expected;
+    CVideoConv *conv = nullptr;
+    bool done = false;
+    CVideoConv::Result result = CVideoConv::Result::Failed;
+};
+
+} // namespace
+
+class tst_Presets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void shippedFilesKeepTheirBytes_data();
+    void shippedFilesKeepTheirBytes();
+    void shippedCatalogsLoad();
+    void everyPresetConverts();
+    void firstStartCustomChoicesConvert();
+
+private:
+    // Runs the jobs a few at a time; returns when all have ended.
+    void runJobs(QVector<Job> &jobs, int atOnce);
+    QString describeFailures(const QVector<Job> &jobs, const RecordingSink &sink);
+
+    QTemporaryDir m_dir;
+    QString m_clip;
+    FormatCatalog m_catalog;
+    FormatState m_state;
+};
+
+void tst_Presets::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    if (testsupport::realEncoder().isEmpty())
+        QSKIP("ffmpeg is not installed");
+    m_clip = m_dir.filePath(QStringLiteral("source clip.mp4"));
+    QVERIFY(testsupport::makeClip(m_clip, 1.0));
+
+    RecordingSink sink;
+    m_state = FormatState::initial();
+    QVERIFY(LoadPresets(m_catalog, m_state));
+    QVERIFY(LoadCodecs(m_catalog, m_state));
+    QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(QLatin1Char('\n'))));
+}
+
+void tst_Presets::shippedFilesKeepTheirBytes_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *name : {"presets.xml", "codecs.xml"}) {
+        QTest::newRow(QByteArray("source ").append(name).constData())
+            << QDir(QStringLiteral(KV_SOURCE_DIR "/data")).filePath(QString::fromLatin1(name));
+        QTest::newRow(QByteArray("installed ").append(name).constData())
+            << QDir(catalog::applicationFolder()).filePath(QString::fromLatin1(name));
+    }
+}
+
+void tst_Presets::shippedFilesKeepTheirBytes()
+{
+    QFETCH(QString, path);
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\"?>\r\n"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    int lines = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n') {
+            QVERIFY2(i > 0 && bytes.at(i - 1) == '\r', qPrintable(QStringLiteral("lone LF at byte %1 (line %2)").arg(i).arg(lines + 1)));
+            ++lines;
+        } else if (c == '\r') {
+            QVERIFY2(i + 1 < bytes.size() && bytes.at(i + 1) == '\n', qPrintable(QStringLiteral("lone CR at byte %1").arg(i)));
+        }
+        // Plain ASCII reads the same in every 8-bit code page; the scanner
+        // decodes no entities.
+        QVERIFY2(uchar(c) < 128, qPrintable(QStringLiteral("non-ASCII byte at %1").arg(i)));
+        QVERIFY2(c != '&', qPrintable(QStringLiteral("an entity at byte %1").arg(i)));
+    }
+    QVERIFY(lines > 10);
+}
+
+void tst_Presets::shippedCatalogsLoad()
+{
+    QVERIFY(m_catalog.PresetCount() >= 30);
+    QVERIFY(m_state.cmbCategory.count() >= 6);
+    QSet<QString> triples;
+    for (const Preset &p : std::as_const(m_catalog.Presets)) {
+        QVERIFY(!p.label.isEmpty() && !p.params.isEmpty() && !p.extension.isEmpty() && !p.category.isEmpty());
+        const QString key = p.category + QLatin1Char('|') + p.label + QLatin1Char('|') + p.extension;
+        QVERIFY2(!triples.contains(key), qPrintable(QStringLiteral("a second preset %1 could never be chosen").arg(key)));
+        triples.insert(key);
+    }
+    // The first-start choices (second entry of each list) must exist.
+    FormatState s = m_state;
+    QVERIFY(selectCategory(s, m_catalog.Presets, 1));
+    QVERIFY(selectOutVCodec(s, m_catalog.Presets, 1));
+    QVERIFY(s.cmbOutFormat.select(1));
+    QVERIFY(m_state.cmbCVCodec.count() >= 2);
+    QVERIFY(m_state.cmbCACodec.count() >= 2);
+    for (const Codec &c : std::as_const(m_catalog.Codecs)) {
+        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(c.description));
+        QVERIFY2(QStringList({"video codec", "audio codec", "general"}).contains(c.type), qPrintable(c.type));
+    }
+    bool inBoth = false; // a general entry such as stream copy
+    for (const QString &d : std::as_const(m_state.cmbCVCodec.entries))
+        inBoth = inBoth || m_state.cmbCACodec.entries.contains(d);
+    QVERIFY(inBoth);
+}
+
+void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
+{
+    int next = 0;
+    int running = 0;
+    int ended = 0;
+    std::function<void()> startMore = [&] {
+        while (running < atOnce && next < jobs.size()) {
+            const int index = next++;
+            Job &job = jobs[index];
+            job.conv = new CVideoConv(this);
+            job.conv->setInputFile(m_clip);
+            job.conv->setOutputFile(job.output);
+            job.conv->setFileTimeLength(1);
+            job.conv->setParameterArguments(job.options.text, job.options.arguments);
+            connect(job.conv, &CVideoConv::finished, this, [&, index](CVideoConv::Result r) {
+                jobs[index].result = r;
+                jobs[index].done = true;
+                --running;
+                ++ended;
+                startMore();
+            });
+            ++running;
+            QVERIFY(job.conv->StartConversion());
+        }
+    };
+    startMore();
+    QTRY_VERIFY_WITH_TIMEOUT(ended == jobs.size(), 280000);
+}
+
+QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingSink &sink)
+{
+    QStringList failures;
+    for (const Job &job : jobs) {
+        if (!job.expected.problem.isEmpty()) {
+            failures << job.name + QStringLiteral(": ") + job.expected.problem;
+            continue;
+        }
+        if (job.result != CVideoConv::Result::Success) {
+            failures << job.name + QStringLiteral(": the conversion failed");
+            continue;
+        }
+        const testsupport::ProbeResult r = testsupport::probe(job.output);
+        if (!r.ok) {
+            failures << job.name + QStringLiteral(": the output does not probe");
+            continue;
+        }
+        if (r.formatName != job.expected.container)
+            failures << job.name + QStringLiteral(": container %1, expected %2").arg(r.formatName, job.expected.container);
+        if (r.videoCodec != job.expected.video)
+            failures << job.name + QStringLiteral(": video %1, expected %2").arg(r.videoCodec, job.expected.video);
+        if (r.audioCodec != job.expected.audio)
+            failures << job.name + QStringLiteral(": audio %1, expected %2").arg(r.audioCodec, job.expected.audio);
+        if (r.duration < 0.5)
+            failures << job.name + QStringLiteral(": only %1 s long").arg(r.duration);
+    }
+    if (!failures.isEmpty())
+        failures << sink.texts();
+    return failures.join(QLatin1Char('\n'));
+}
+
+void tst_Presets::everyPresetConverts()
+{
+    RecordingSink sink;
+    QVector<Job> jobs;
+    const QDir out(m_dir.filePath(QStringLiteral("presets")));
+    QVERIFY(QDir().mkpath(out.path()));
+    for (int i = 0; i < m_catalog.PresetCount(); ++i) {
+        const Preset &p = m_catalog.Presets.at(i);
+        FormatState s = m_state;
+        QVERIFY2(choosePreset(s, m_catalog, p), qPrintable(p.label));
+        Job job;
+        job.name = QStringLiteral("%1 / %2 / %3").arg(p.category, p.label, p.extension);
+        job.options = GetParamaters(s, m_catalog);
+        QCOMPARE(job.options.text, p.params);
+        QCOMPARE(job.options.extension, p.extension);
+        job.output = out.filePath(QStringLiteral("preset %1.%2").arg(i).arg(job.options.extension));
+        job.expected = expectationFor(p, job.options.arguments);
+        jobs << job;
+    }
+    runJobs(jobs, 6);
+    const QString failures = describeFailures(jobs, sink);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
+}
+
+void tst_Presets::firstStartCustomChoicesConvert()
+{
+    // AVI, second audio and video codec entries, 22.05 KHz, 64 kbps,
+    // 2 channels, 320 kbps, frame size and aspect as the input, 25 fps.
+    FormatState s = m_state;
+    s.optFormat = 1;
+    QVERIFY(s.cmbCustContainer.select(2));
+    QVERIFY(s.cmbCACodec.select(1));
+    QVERIFY(s.cmbCASmapleRate.select(4));
+    QVERIFY(s.cmbCVCodec.select(1));
+    QVERIFY(s.cmbCVSize.select(0));
+    QVERIFY(s.cmbCVAspect.select(0));
+    s.txtCABirate = QStringLiteral("64");
+    s.txtChannels = QStringLiteral("2");
+    s.txtCVBitrate = QStringLiteral("320");
+    s.txtFrameRate = QStringLiteral("25");
+
+    RecordingSink sink;
+    Job job;
+    job.name = QStringLiteral("first-start custom format");
+    job.options = GetParamaters(s, m_catalog);
+    QCOMPARE(job.options.text,
+             QStringLiteral("-ar 22050 -ab 64000 -acodec libmp3lame -ac 2 -vcodec mpeg4 -b 320000 -r 25"));
+    QCOMPARE(job.options.extension, QStringLiteral("AVI"));
+    job.output = m_dir.filePath(QStringLiteral("custom.AVI"));
+    job.expected = Expectation{QStringLiteral("avi"), QStringLiteral("mpeg4"), QStringLiteral("mp3"), QString()};
+
+    // The same codecs with a chosen size and aspect.
+    Job sized = job;
+    s.cmbCVSize.select(int(s.cmbCVSize.entries.indexOf(QStringLiteral("hd720(1280x720) "))));
+    s.cmbCVAspect.select(2);
+    sized.name = QStringLiteral("custom format with size and aspect");
+    sized.options = GetParamaters(s, m_catalog);
+    QVERIFY(sized.options.text.contains(QStringLiteral(" -s hd720 -aspect 16:9 ")));
+    sized.output = m_dir.filePath(QStringLiteral("custom sized.AVI"));
+
+    QVector<Job> jobs{job, sized};
+    runJobs(jobs, 2);
+    const QString failures = describeFailures(jobs, sink);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
+    QCOMPARE(testsupport::probe(sized.output).width, 1280);
+}
+
+QTEST_GUILESS_MAIN(tst_Presets)
+#include "tst_presets.moc"
