@@ -14,6 +14,7 @@
 #include "frmMain.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,9 @@ private Q_SLOTS:
     void helpAndLinks();
     void outputFolderOptions();
     void selectAllAndRemove();
+    void formatPanelSaveAndClose();
+    void restoreDefaultsFromPanel();
+    void minimizeButton();
 
 private:
     QTemporaryDir m_store;
@@ -687,6 +691,72 @@ void tst_MainWindow::selectAllAndRemove()
     QCOMPARE(list->rowCount(), 1);
     QCOMPARE(list->row(0).FilePath, QStringLiteral("/v/1.avi"));
     QVERIFY(!all->isChecked());
+}
+
+void tst_MainWindow::formatPanelSaveAndClose()
+{
+    frmMain *w = m_window.get();
+    auto *frFormats = child<MyFrame>(w, QStringLiteral("frFormats"));
+    auto *frMain = child<MyFrame>(w, QStringLiteral("frMain"));
+    auto *summary = child<QLabel>(w, QStringLiteral("lblFormat"));
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdChangeFormat")), Qt::LeftButton);
+    while (w->animationTimer()->isActive())
+        w->tmrAnimate_Timer();
+    QCOMPARE(frFormats->topTwips(), 2715);
+
+    // An empty field keeps the panel up, with its message.
+    auto *channels = child<QLineEdit>(w, QStringLiteral("txtChannels"));
+    const QString keep = channels->text();
+    channels->clear();
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdHide")), Qt::LeftButton);
+    QVERIFY(!w->animationTimer()->isActive());
+    QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("Channels Field in the custom Format can not be empty.")});
+    QCOMPARE(m_sink->messages.at(0).first, MessageKind::Exclamation);
+    channels->setText(keep);
+
+    // Another category, then Save && Close: down it goes, and the summary follows.
+    auto *category = child<QComboBox>(w, QStringLiteral("cmbCategory"));
+    QVERIFY(category->count() >= 2);
+    category->setCurrentIndex(0);
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdHide")), Qt::LeftButton);
+    QVERIFY(w->animationTimer()->isActive());
+    QCOMPARE(w->moveState(), QStringLiteral("Edit Frame 2 Down"));
+    QVERIFY(summary->text().startsWith(QStringLiteral("Category:") + category->currentText() + QStringLiteral(", Codec:\"")));
+    QCOMPARE(summary->text(), w->formatPanel()->formatSummary());
+    while (w->animationTimer()->isActive())
+        w->tmrAnimate_Timer();
+    QCOMPARE(frFormats->topTwips(), 8655);
+    QVERIFY(frMain->isEnabled());
+}
+
+void tst_MainWindow::restoreDefaultsFromPanel()
+{
+    frmMain *w = m_window.get();
+    auto *same = child<QRadioButton>(w, QStringLiteral("optSameFolder"));
+    auto *other = child<QRadioButton>(w, QStringLiteral("optOtherFolder"));
+    QTest::mouseClick(same, Qt::LeftButton);
+    QVERIFY(!child<QWidget>(w, QStringLiteral("cmdBrowse"))->isEnabled());
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdChangeFormat")), Qt::LeftButton);
+    while (w->animationTimer()->isActive())
+        w->tmrAnimate_Timer();
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdDefaults")), Qt::LeftButton);
+    QVERIFY(other->isChecked());
+    QVERIFY(!same->isChecked());
+    // The panel stays up.
+    QVERIFY(!w->animationTimer()->isActive());
+    QCOMPARE(child<MyFrame>(w, QStringLiteral("frFormats"))->topTwips(), 2715);
+    // Once it is down, the path field and Browse take input again.
+    QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("cmdHide")), Qt::LeftButton);
+    while (w->animationTimer()->isActive())
+        w->tmrAnimate_Timer();
+    QVERIFY(child<QWidget>(w, QStringLiteral("cmdBrowse"))->isEnabled());
+    QVERIFY(child<QWidget>(w, QStringLiteral("txtOutPath"))->isEnabled());
+}
+
+void tst_MainWindow::minimizeButton()
+{
+    QTest::mouseClick(child<QAbstractButton>(m_window.get(), QStringLiteral("cmdMinimize")), Qt::LeftButton);
+    QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
 }
 
 QTEST_MAIN(tst_MainWindow)
