@@ -54,13 +54,15 @@ QPixmap productPicture(int size)
     p.setBrush(Qt::NoBrush);
     const QRectF ring(14, 14, 72, 72);
     p.drawArc(ring, 200 * 16, 110 * 16);
-    // Arrow head at the end of the sweep (angle 310 degrees).
+    // Arrow head at the end of the sweep (310 degrees), pointing along it.
     const qreal a = qDegreesToRadians(310.0);
-    const QPointF tip(50 + 36 * qCos(a), 50 - 36 * qSin(a));
+    const QPointF end(50 + 36 * qCos(a), 50 - 36 * qSin(a));
+    const QPointF along(-qSin(a), -qCos(a)); // direction of travel, counter-clockwise
+    const QPointF across(along.y(), -along.x());
     QPainterPath head;
-    head.moveTo(tip + QPointF(9, -3));
-    head.lineTo(tip + QPointF(-3, -9));
-    head.lineTo(tip + QPointF(-1, 7));
+    head.moveTo(end + along * 11);
+    head.lineTo(end + across * 8 - along * 2);
+    head.lineTo(end - across * 8 - along * 2);
     head.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
