@@ -14,6 +14,7 @@
 #include "frmMain.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void formatPanelSaveAndClose();
     void restoreDefaultsFromPanel();
     void minimizeButton();
+    void secondCopy();
 
 private:
     QTemporaryDir m_store;
@@ -757,6 +759,17 @@ void tst_MainWindow::minimizeButton()
 {
     QTest::mouseClick(child<QAbstractButton>(m_window.get(), QStringLiteral("cmdMinimize")), Qt::LeftButton);
     QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
+}
+
+void tst_MainWindow::secondCopy()
+{
+    // The marker says a copy runs; it never keeps a second one from starting.
+    QVERIFY(QFile::exists(QDir::temp().filePath(QStringLiteral("holmbrakeekestrovid"))));
+    frmMain second;
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.size(), QSize(728, 577));
+    QVERIFY(!second.findChild<QLabel *>(QStringLiteral("lblFormat"))->text().isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindow)
