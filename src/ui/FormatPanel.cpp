@@ -1,7 +1,9 @@
 #include "FormatPanel.h"
 
 #include "Messages.h"
+#include "SettingsBinding.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -210,11 +212,15 @@ FormatPanel::FormatPanel(QWidget *parent)
 
     static const char *const optCaptions[2] = {"Presets", "Custom (Advanced)"};
     const QPoint optPlaces[2] = {QPoint(px(315), px(510)), QPoint(px(2190), px(540))};
+    // A group of their own: left to themselves, option buttons are exclusive
+    // with every option button under their parent's ancestors' children.
+    auto *modes = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         m_optFormat[i] = new QRadioButton(QString::fromLatin1(optCaptions[i]), this);
         m_optFormat[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
         m_optFormat[i]->move(optPlaces[i]);
         m_optFormat[i]->adjustSize();
+        modes->addButton(m_optFormat[i], i);
         connect(m_optFormat[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !m_applying)
                 showFormat(i);
@@ -461,5 +467,7 @@ void FormatPanel::cmdHide_Click()
 
 void FormatPanel::cmdDefaults_Click()
 {
-    // Restoring needs the settings store, which is not wired yet.
+    // The folder choice lives on the window, so the whole window is the root.
+    RestoreDefaults(window());
+    Q_EMIT defaultsRestored();
 }

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void saveAndCloseChecks_data();
     void saveAndCloseChecks();
     void modeOptions();
+    void modeOptionsKeepToThemselves();
     void cascadeOnTheCombos();
     void customParametersFromTheFields();
 
@@ -320,6 +321,28 @@ void tst_FormatPanel::modeOptions()
     QVERIFY(fr0->isVisible());
     QVERIFY(!fr1->isVisible());
     QCOMPARE(m_panel->formatState().optFormat, 0);
+}
+
+void tst_FormatPanel::modeOptionsKeepToThemselves()
+{
+    // The window's own option buttons may share an ancestor with the panel.
+    QWidget root;
+    auto *panel = new FormatPanel(&root);
+    auto *folder = new QRadioButton(QStringLiteral("Other folder"), &root);
+    folder->move(0, 300);
+    root.show();
+    folder->setChecked(true);
+    auto *opt0 = child<QRadioButton>(panel, "optFormat_0");
+    auto *opt1 = child<QRadioButton>(panel, "optFormat_1");
+    QVERIFY(opt0->isChecked());
+    QTest::mouseClick(opt1, Qt::LeftButton, {}, QPoint(6, opt1->height() / 2));
+    QVERIFY(opt1->isChecked());
+    QVERIFY(folder->isChecked());
+    auto *second = new QRadioButton(QStringLiteral("Same folder"), &root);
+    second->setChecked(true);
+    QVERIFY(!folder->isChecked());
+    QVERIFY(opt1->isChecked());
+    QCOMPARE(panel->currentFormat(), 1);
 }
 
 void tst_FormatPanel::cascadeOnTheCombos()

@@ -1,0 +1,203 @@
+#include "Settings.h"
+
+#include "Parameters.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace Settings {
+
+QString key()
+{
+    return QStringLiteral("Software\\Holmbrake Kestrovid\\Settings");
+}
+
+QString defaultOutputPath()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Converted Files");
+#else
+    QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (videos.isEmpty())
+        videos = QDir::homePath();
+    return QDir::toNativeSeparators(QDir(videos).filePath(QStringLiteral("Converted Files")));
+#endif
+}
+
+QVector<Value> table()
+{
+    return {
+        {QStringLiteral("optOtherFolder"), QStringLiteral("True")},
+        {QStringLiteral("optSameFolder"), QStringLiteral("False")},
+        {QStringLiteral("txtOutPath"), defaultOutputPath()},
+        {QStringLiteral("optFormat"), QStringLiteral("0")},
+        {QStringLiteral("cmbCategory"), QStringLiteral("1")},
+        {QStringLiteral("cmbOutVCodec"), QStringLiteral("1")},
+        {QStringLiteral("cmbOutFormat"), QStringLiteral("1")},
+        {QStringLiteral("cmbCustContainer"), QStringLiteral("2")},
+        {QStringLiteral("cmbCACodec"), QStringLiteral("1")},
+        {QStringLiteral("cmbCASmapleRate"), QStringLiteral("4")},
+        {QStringLiteral("cmbCVCodec"), QStringLiteral("1")},
+        {QStringLiteral("cmbCVSize"), QStringLiteral("0")},
+        {QStringLiteral("cmbCVAspect"), QStringLiteral("0")},
+        {QStringLiteral("txtCABirate"), QStringLiteral("64")},
+        {QStringLiteral("txtChannels"), QStringLiteral("2")},
+        {QStringLiteral("txtCVBitrate"), QStringLiteral("320")},
+        {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
+    };
+}
+
+bool parseOption(const QString &text, bool *value)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        *value = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        *value = false;
+        return true;
+    }
+    bool ok = false;
+    const double number = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    *value = number != 0;
+    return true;
+}
+
+namespace {
+
+QString defaultOf(const QString &name)
+{
+    for (const Value &v : table())
+        if (v.name == name)
+            return v.defaultValue;
+    return QString();
+}
+
+QString optionText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format)
+{
+    auto stored = [&reg](const QString &name) {
+        return reg.REGGetSetting(Hive, key(), name, defaultOf(name));
+    };
+    auto index = [&](const QString &name, int *value) {
+        qint32 n = 0;
+        QString error;
+        if (!params::toWholeNumber(stored(name), &n, &error))
+            return false;
+        *value = n;
+        return true;
+    };
+    auto setList = [&](const QString &name, ChoiceList &list) {
+        int i = 0;
+        if (index(name, &i))
+            list.select(i);
+    };
+
+    // 1. The folder options; the two are exclusive, so the later one wins.
+    bool on = false;
+    if (parseOption(stored(QStringLiteral("optOtherFolder")), &on)) {
+        folder.optOtherFolder = on;
+        if (on)
+            folder.optSameFolder = false;
+    }
+    if (parseOption(stored(QStringLiteral("optSameFolder")), &on)) {
+        folder.optSameFolder = on;
+        if (on)
+            folder.optOtherFolder = false;
+    }
+    // 2, 3. The path, usable only for the other-folder choice.
+    folder.txtOutPath = stored(QStringLiteral("txtOutPath"));
+    if (folder.optSameFolder)
+        folder.pathControlsEnabled = false;
+    else if (folder.optOtherFolder)
+        folder.pathControlsEnabled = true;
+
+    // 4. The mode.
+    int mode = 0;
+    if (index(QStringLiteral("optFormat"), &mode) && (mode == 0 || mode == 1))
+        format.optFormat = mode;
+
+    // 5. Each preset list is refilled by the one above it before its own
+    // index is applied.
+    int i = 0;
+    if (index(QStringLiteral("cmbCategory"), &i))
+        selectCategory(format, catalog.Presets, i);
+    if (index(QStringLiteral("cmbOutVCodec"), &i))
+        selectOutVCodec(format, catalog.Presets, i);
+    setList(QStringLiteral("cmbOutFormat"), format.cmbOutFormat);
+
+    // 6. The custom lists.
+    setList(QStringLiteral("cmbCustContainer"), format.cmbCustContainer);
+    setList(QStringLiteral("cmbCACodec"), format.cmbCACodec);
+    setList(QStringLiteral("cmbCASmapleRate"), format.cmbCASmapleRate);
+    setList(QStringLiteral("cmbCVCodec"), format.cmbCVCodec);
+    setList(QStringLiteral("cmbCVSize"), format.cmbCVSize);
+    setList(QStringLiteral("cmbCVAspect"), format.cmbCVAspect);
+
+    // 7. The custom texts.
+    format.txtCABirate = stored(QStringLiteral("txtCABirate"));
+    format.txtChannels = stored(QStringLiteral("txtChannels"));
+    format.txtCVBitrate = stored(QStringLiteral("txtCVBitrate"));
+    format.txtFrameRate = stored(QStringLiteral("txtFrameRate"));
+}
+
+namespace {
+
+void save(CRegister &reg, const QString &name, const QString &value)
+{
+    reg.REGSaveSetting(Hive, key(), name, value);
+}
+
+void saveIndex(CRegister &reg, const QString &name, const ChoiceList &list)
+{
+    save(reg, name, QString::number(list.index));
+}
+
+} // namespace
+
+void SaveFolder(CRegister &reg, const OutputFolderState &folder)
+{
+    save(reg, QStringLiteral("optOtherFolder"), optionText(folder.optOtherFolder));
+    save(reg, QStringLiteral("optSameFolder"), optionText(folder.optSameFolder));
+    save(reg, QStringLiteral("txtOutPath"), folder.txtOutPath);
+}
+
+void SaveFormat(CRegister &reg, const FormatState &format)
+{
+    save(reg, QStringLiteral("optFormat"), format.customMode() ? QStringLiteral("1") : QStringLiteral("0"));
+    saveIndex(reg, QStringLiteral("cmbCategory"), format.cmbCategory);
+    saveIndex(reg, QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec);
+    saveIndex(reg, QStringLiteral("cmbOutFormat"), format.cmbOutFormat);
+    saveIndex(reg, QStringLiteral("cmbCustContainer"), format.cmbCustContainer);
+    saveIndex(reg, QStringLiteral("cmbCACodec"), format.cmbCACodec);
+    saveIndex(reg, QStringLiteral("cmbCASmapleRate"), format.cmbCASmapleRate);
+    saveIndex(reg, QStringLiteral("cmbCVCodec"), format.cmbCVCodec);
+    saveIndex(reg, QStringLiteral("cmbCVSize"), format.cmbCVSize);
+    saveIndex(reg, QStringLiteral("cmbCVAspect"), format.cmbCVAspect);
+    save(reg, QStringLiteral("txtCABirate"), format.txtCABirate);
+    save(reg, QStringLiteral("txtChannels"), format.txtChannels);
+    save(reg, QStringLiteral("txtCVBitrate"), format.txtCVBitrate);
+    save(reg, QStringLiteral("txtFrameRate"), format.txtFrameRate);
+}
+
+void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format)
+{
+    SaveFolder(reg, folder);
+    SaveFormat(reg, format);
+}
+
+bool Delete(CRegister &reg)
+{
+    return reg.REGDeleteSetting(Hive, key(), QString());
+}
+
+} // namespace Settings

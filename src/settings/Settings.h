@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CRegister.h"
+#include "FormatCatalog.h"
+#include "FormatState.h"
+
+#include <QString>
+#include <QVector>
+
+// The user's output folder and format choices, kept in the settings store
+// between runs. No widgets: the window binds these to its controls, the
+// command-line program reads them as they are.
+namespace Settings {
+
+// Where the values live: this key under HKEY_LOCAL_MACHINE (see CRegister
+// for where that is on each platform).
+constexpr quint32 Hive = CRegister::HKeyLocalMachine;
+QString key(); // "Software\Holmbrake Kestrovid\Settings"
+
+// The first-start output folder: "C:\Converted Files" on Windows, the user's
+// videos folder plus "Converted Files" elsewhere.
+QString defaultOutputPath();
+
+struct Value
+{
+    QString name;         // the control's name, which is the value's name
+    QString defaultValue; // used when the value is missing
+};
+// The 17 values in the order they are saved.
+QVector<Value> table();
+
+// The output folder part of the window.
+struct OutputFolderState
+{
+    bool optOtherFolder = false;
+    bool optSameFolder = false;
+    QString txtOutPath;
+    // Whether the path field and the Browse button take input. Loading sets
+    // it from the option that ends up chosen; with none chosen it is kept.
+    bool pathControlsEnabled = true;
+};
+
+// Applies every stored value (or its default) in the order that lets the
+// preset cascade refill each list before its index is set. A value that does
+// not fit (not a number, an index outside its list) is skipped on its own and
+// leaves what was there. The summary is the caller's last step.
+void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format);
+
+// Writes all 17 values in the table's order; single failed writes are
+// ignored. The folder part (the first three) and the format part (the other
+// fourteen) can be written on their own.
+void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format);
+void SaveFolder(CRegister &reg, const OutputFolderState &folder);
+void SaveFormat(CRegister &reg, const FormatState &format);
+
+// Deletes the whole key, so that the next Load gives the first-start choices.
+bool Delete(CRegister &reg);
+
+// "True"/"False" (any case) or a number (non-zero is true).
+bool parseOption(const QString &text, bool *value);
+
+} // namespace Settings

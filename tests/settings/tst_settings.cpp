@@ -1,0 +1,425 @@
+// Loading, saving and restoring the window's choices on the real format panel
+// and the four folder controls, with the shipped catalogs and a temporary store.
+
+#include "CRegister.h"
+#include "FormatPanel.h"
+#include "Settings.h"
+#include "SettingsBinding.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::RecordingSink;
+
+namespace {
+
+const quint32 HKLM = CRegister::HKeyLocalMachine;
+const QString Missing = QStringLiteral("<missing>");
+
+// The part of the window the settings touch: the format panel and the
+// output folder controls the main window owns.
+struct Window
+{
+    QWidget root;
+    FormatPanel *panel;
+    QRadioButton *other;
+    QRadioButton *same;
+    QLineEdit *path;
+    QPushButton *browse;
+
+    explicit Window(const QString &presets = QString(), const QString &codecs = QString())
+    {
+        root.resize(900, 400);
+        panel = new FormatPanel(&root);
+        same = new QRadioButton(QStringLiteral("Same folder as input file"), &root);
+        same->setObjectName(QStringLiteral("optSameFolder"));
+        same->move(600, 20);
+        other = new QRadioButton(QStringLiteral("Other folder"), &root);
+        other->setObjectName(QStringLiteral("optOtherFolder"));
+        other->move(600, 40);
+        path = new QLineEdit(&root);
+        path->setObjectName(QStringLiteral("txtOutPath"));
+        path->setGeometry(600, 60, 280, 22);
+        browse = new QPushButton(QStringLiteral("Browse..."), &root);
+        browse->setObjectName(QStringLiteral("cmdBrowse"));
+        browse->move(600, 90);
+        presets.isEmpty() ? panel->LoadPresets() : panel->LoadPresets(presets);
+        codecs.isEmpty() ? panel->LoadCodecs() : panel->LoadCodecs(codecs);
+    }
+
+    QComboBox *combo(const char *name) const { return root.findChild<QComboBox *>(QString::fromLatin1(name)); }
+    QLineEdit *edit(const char *name) const { return root.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QWidget *widget(const char *name) const { return root.findChild<QWidget *>(QString::fromLatin1(name)); }
+};
+
+QString stored(const QString &name)
+{
+    CRegister reg;
+    return reg.REGGetSetting(HKLM, Settings::key(), name, Missing);
+}
+
+void store(const QString &name, const QString &value)
+{
+    CRegister reg;
+    QVERIFY(reg.REGSaveSetting(HKLM, Settings::key(), name, value));
+}
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+QString sameLists(const FormatState &a, const FormatState &b)
+{
+    QStringList diffs;
+    const QPair<const char *, QPair<const ChoiceList *, const ChoiceList *>> lists[] = {
+        {"cmbCategory", {&a.cmbCategory, &b.cmbCategory}},
+        {"cmbOutVCodec", {&a.cmbOutVCodec, &b.cmbOutVCodec}},
+        {"cmbOutFormat", {&a.cmbOutFormat, &b.cmbOutFormat}},
+        {"cmbCustContainer", {&a.cmbCustContainer, &b.cmbCustContainer}},
+        {"cmbCACodec", {&a.cmbCACodec, &b.cmbCACodec}},
+        {"cmbCASmapleRate", {&a.cmbCASmapleRate, &b.cmbCASmapleRate}},
+        {"cmbCVCodec", {&a.cmbCVCodec, &b.cmbCVCodec}},
+        {"cmbCVSize", {&a.cmbCVSize, &b.cmbCVSize}},
+        {"cmbCVAspect", {&a.cmbCVAspect, &b.cmbCVAspect}}};
+    for (const auto &l : lists)
+        if (l.second.first->entries != l.second.second->entries || l.second.first->index != l.second.second->index)
+            diffs << QString::fromLatin1(l.first);
+    if (a.optFormat != b.optFormat)
+        diffs << QStringLiteral("optFormat");
+    if (a.txtCABirate != b.txtCABirate || a.txtChannels != b.txtChannels || a.txtCVBitrate != b.txtCVBitrate
+        || a.txtFrameRate != b.txtFrameRate)
+        diffs << QStringLiteral("texts");
+    return diffs.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void firstStart();
+    void saveThenLoadRoundTrips();
+    void shrunkenCatalog_data();
+    void shrunkenCatalog();
+    void storedCustomMode();
+    void restoreDefaultsAfterSameFolder();
+    void corruptValues_data();
+    void corruptValues();
+    void unreadableStore();
+
+private:
+    QScopedPointer<QTemporaryDir> m_store;
+    QTemporaryDir m_files;
+};
+
+void tst_Settings::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_Settings::init()
+{
+    m_store.reset(new QTemporaryDir);
+    QVERIFY(m_store->isValid());
+    CRegister::setStoreDirectory(m_store->path());
+}
+
+void tst_Settings::cleanupTestCase()
+{
+    CRegister::setStoreDirectory(QString());
+}
+
+void tst_Settings::firstStart()
+{
+    RecordingSink sink;
+    Window w;
+    QSignalSpy summary(w.panel, &FormatPanel::formatSummaryChanged);
+    LoadSettings(&w.root);
+    w.root.show();
+
+    // Output folder: the other folder, the videos folder's "Converted Files".
+    QVERIFY(w.other->isChecked());
+    QVERIFY(!w.same->isChecked());
+    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QCOMPARE(w.path->text(),
+             QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
+                                          .filePath(QStringLiteral("Converted Files"))));
+    QVERIFY(w.path->isEnabled());
+    QVERIFY(w.browse->isEnabled());
+
+    // Presets mode: second category, its second label, that label's second container.
+    QVERIFY(w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_0"))->isChecked());
+    QVERIFY(w.widget("frFormat_0")->isVisible());
+    QCOMPARE(w.combo("cmbCategory")->currentIndex(), 1);
+    QCOMPARE(w.combo("cmbCategory")->currentText(), QStringLiteral("Web and Sharing"));
+    QCOMPARE(w.combo("cmbOutVCodec")->currentIndex(), 1);
+    QCOMPARE(w.combo("cmbOutVCodec")->currentText(), QStringLiteral("H.264 HD 720p"));
+    QCOMPARE(w.combo("cmbOutFormat")->currentIndex(), 1);
+    QCOMPARE(w.combo("cmbOutFormat")->currentText(), QStringLiteral("mp4"));
+
+    // Custom: AVI, second audio and video codec entries, 22.05 KHz, as input, 64, 2, 320, 25.
+    QCOMPARE(w.combo("cmbCustContainer")->currentText(), QStringLiteral("AVI"));
+    QCOMPARE(w.combo("cmbCACodec")->currentIndex(), 1);
+    QCOMPARE(w.combo("cmbCACodec")->currentText(), QStringLiteral("MP3 (LAME)"));
+    QCOMPARE(w.combo("cmbCASmapleRate")->currentText(), QStringLiteral("22.05 KHz"));
+    QCOMPARE(w.combo("cmbCVCodec")->currentIndex(), 1);
+    QCOMPARE(w.combo("cmbCVCodec")->currentText(), QStringLiteral("MPEG-4 Part 2 (Xvid/DivX compatible)"));
+    QCOMPARE(w.combo("cmbCVSize")->currentText(), QStringLiteral("[As Input]"));
+    QCOMPARE(w.combo("cmbCVAspect")->currentText(), QStringLiteral("[As Input]"));
+    QCOMPARE(w.edit("txtCABirate")->text(), QStringLiteral("64"));
+    QCOMPARE(w.edit("txtChannels")->text(), QStringLiteral("2"));
+    QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
+    QCOMPARE(w.edit("txtFrameRate")->text(), QStringLiteral("25"));
+
+    // The summary is written last.
+    QCOMPARE(summary.size(), 1);
+    QCOMPARE(summary.at(0).at(0).toString(),
+             QStringLiteral("Category:Web and Sharing, Codec:\"H.264 HD 720p\", Container:\"mp4\""));
+    const ConversionOptions o = w.panel->GetParamaters();
+    QVERIFY(o.text.startsWith(QStringLiteral("-c:v libx264 ")));
+    QCOMPARE(o.extension, QStringLiteral("mp4"));
+    QVERIFY(sink.messages.isEmpty());
+    // Loading writes nothing.
+    QVERIFY(!QFile::exists(CRegister::storeFilePath()));
+}
+
+void tst_Settings::saveThenLoadRoundTrips()
+{
+    RecordingSink sink;
+    FormatState saved;
+    {
+        Window w;
+        LoadSettings(&w.root);
+        w.same->setChecked(true);
+        w.path->setText(QStringLiteral("/tmp/out dir/\u00e9t\u00e9"));
+        w.path->setEnabled(false);
+        w.browse->setEnabled(false);
+        w.panel->showFormat(1);
+        w.combo("cmbCategory")->setCurrentIndex(3);
+        w.combo("cmbOutVCodec")->setCurrentIndex(1);
+        w.combo("cmbOutFormat")->setCurrentIndex(w.combo("cmbOutFormat")->count() - 1);
+        w.combo("cmbCustContainer")->setCurrentIndex(7);
+        w.combo("cmbCACodec")->setCurrentIndex(3);
+        w.combo("cmbCASmapleRate")->setCurrentIndex(8);
+        w.combo("cmbCVCodec")->setCurrentIndex(4);
+        w.combo("cmbCVSize")->setCurrentIndex(13);
+        w.combo("cmbCVAspect")->setCurrentIndex(2);
+        w.edit("txtCABirate")->setText(QStringLiteral("128"));
+        w.edit("txtChannels")->setText(QStringLiteral("1"));
+        w.edit("txtCVBitrate")->setText(QStringLiteral("2500"));
+        w.edit("txtFrameRate")->setText(QStringLiteral("29.97"));
+        saved = w.panel->formatState();
+        SaveSettings(&w.root);
+    }
+    // The stored forms.
+    QCOMPARE(stored(QStringLiteral("optOtherFolder")), QStringLiteral("False"));
+    QCOMPARE(stored(QStringLiteral("optSameFolder")), QStringLiteral("True"));
+    QCOMPARE(stored(QStringLiteral("optFormat")), QStringLiteral("1"));
+    QCOMPARE(stored(QStringLiteral("cmbCategory")), QStringLiteral("3"));
+    QCOMPARE(stored(QStringLiteral("cmbCVSize")), QStringLiteral("13"));
+    QCOMPARE(stored(QStringLiteral("txtFrameRate")), QStringLiteral("29.97"));
+    QCOMPARE(stored(QStringLiteral("txtOutPath")), QStringLiteral("/tmp/out dir/\u00e9t\u00e9"));
+
+    Window fresh;
+    fresh.root.show();
+    LoadSettings(&fresh.root);
+    const QString diffs = sameLists(saved, fresh.panel->formatState());
+    QVERIFY2(diffs.isEmpty(), qPrintable(diffs));
+    QCOMPARE(fresh.combo("cmbCVSize")->currentText(), QStringLiteral("qsxga(2560x2048) "));
+    QVERIFY(fresh.same->isChecked());
+    QVERIFY(!fresh.other->isChecked());
+    QCOMPARE(fresh.path->text(), QStringLiteral("/tmp/out dir/\u00e9t\u00e9"));
+    QVERIFY(!fresh.path->isEnabled());
+    QVERIFY(!fresh.browse->isEnabled());
+    QVERIFY(fresh.widget("frFormat_1")->isVisible());
+    QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::shrunkenCatalog_data()
+{
+    QTest::addColumn<QStringList>("values"); // name=value pairs stored before loading
+    QTest::newRow("stored indexes past the lists")
+        << QStringList{"cmbCategory=4", "cmbOutVCodec=3", "cmbOutFormat=2", "cmbCACodec=5", "cmbCVCodec=6"};
+    QTest::newRow("first-start indexes on one-entry lists") << QStringList();
+}
+
+void tst_Settings::shrunkenCatalog()
+{
+    QFETCH(QStringList, values);
+    const QString presets = m_files.filePath(QStringLiteral("small presets.xml"));
+    const QString codecs = m_files.filePath(QStringLiteral("small codecs.xml"));
+    QVERIFY(writeFile(presets, QStringLiteral("<?xml version=\"1.0\"?>\r\n<presets>\r\n<preset>\r\n<label>One</label>\r\n"
+                                              "<params>-c:v mpeg4</params>\r\n<extension>avi</extension>\r\n"
+                                              "<category>Only</category>\r\n</preset>\r\n</presets>\r\n")));
+    QVERIFY(writeFile(codecs, QStringLiteral("<?xml version=\"1.0\"?>\r\n<codecs>\r\n<codec>\r\n<name>mpeg4</name>\r\n"
+                                             "<description>MPEG-4</description>\r\n<type>video codec</type>\r\n</codec>\r\n"
+                                             "<codec>\r\n<name>mp3</name>\r\n<description>MP3</description>\r\n"
+                                             "<type>audio codec</type>\r\n</codec>\r\n</codecs>\r\n")));
+    for (const QString &v : values)
+        store(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    RecordingSink sink;
+    Window w(presets, codecs);
+    LoadSettings(&w.root);
+    for (const char *name : {"cmbCategory", "cmbOutVCodec", "cmbOutFormat", "cmbCACodec", "cmbCVCodec"})
+        QVERIFY2(w.combo(name)->currentIndex() == 0, name);
+    QCOMPARE(w.panel->formatSummary(), QStringLiteral("Category:Only, Codec:\"One\", Container:\"avi\""));
+    QCOMPARE(w.panel->GetParamaters().text, QStringLiteral("-c:v mpeg4"));
+    QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::storedCustomMode()
+{
+    store(QStringLiteral("optFormat"), QStringLiteral("1"));
+    Window w;
+    w.root.show();
+    QSignalSpy summary(w.panel, &FormatPanel::formatSummaryChanged);
+    LoadSettings(&w.root);
+    QVERIFY(w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_1"))->isChecked());
+    QVERIFY(!w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_0"))->isChecked());
+    QVERIFY(w.widget("frFormat_1")->isVisible());
+    QVERIFY(!w.widget("frFormat_0")->isVisible());
+    QCOMPARE(summary.size(), 1);
+    QCOMPARE(summary.at(0).at(0).toString(),
+             QStringLiteral("Container:AVI, Video Codec:\"MPEG-4 Part 2 (Xvid/DivX compatible)\", Audio Codec:\"MP3 (LAME)\""));
+    const ConversionOptions o = w.panel->GetParamaters();
+    QCOMPARE(o.text, QStringLiteral("-ar 22050 -ab 64000 -acodec libmp3lame -ac 2 -vcodec mpeg4 -b 320000 -r 25"));
+    QCOMPARE(o.extension, QStringLiteral("AVI"));
+}
+
+void tst_Settings::restoreDefaultsAfterSameFolder()
+{
+    RecordingSink sink;
+    Window w;
+    w.root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.root));
+    LoadSettings(&w.root);
+    // The user chose the same folder (the window's option handler disables
+    // the path and Browse), custom mode and another bit rate, then closed.
+    w.same->setChecked(true);
+    w.path->setEnabled(false);
+    w.browse->setEnabled(false);
+    w.path->setText(QStringLiteral("/elsewhere"));
+    w.panel->showFormat(1);
+    w.edit("txtCVBitrate")->setText(QStringLiteral("999"));
+    SaveSettings(&w.root);
+    QCOMPARE(stored(QStringLiteral("txtCVBitrate")), QStringLiteral("999"));
+
+    QSignalSpy restored(w.panel, &FormatPanel::defaultsRestored);
+    QSignalSpy summary(w.panel, &FormatPanel::formatSummaryChanged);
+    QTest::mouseClick(w.root.findChild<QPushButton *>(QStringLiteral("cmdDefaults")), Qt::LeftButton);
+    QCOMPARE(restored.size(), 1);
+    QVERIFY(w.other->isChecked());
+    QVERIFY(!w.same->isChecked());
+    QVERIFY(w.path->isEnabled());
+    QVERIFY(w.browse->isEnabled());
+    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QVERIFY(w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_0"))->isChecked());
+    QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
+    QCOMPARE(summary.size(), 1);
+    // The stored values are gone until the next save.
+    for (const Settings::Value &v : Settings::table())
+        QCOMPARE(stored(v.name), Missing);
+    QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::corruptValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("control"); // what to look at
+    QTest::addColumn<QString>("expected"); // its text, or "checked"/"unchecked" for an option
+
+    // Every other value is stored valid (see corruptValues), so a skipped
+    // step is told apart from a missing value.
+    QTest::newRow("mode not a number") << "optFormat" << "x" << "optFormat_0" << "checked";
+    QTest::newRow("mode out of range") << "optFormat" << "2" << "optFormat_0" << "checked";
+    QTest::newRow("category not a number") << "cmbCategory" << "abc" << "cmbCategory" << "Phones and Tablets";
+    QTest::newRow("category negative") << "cmbCategory" << "-7" << "cmbCategory" << "Phones and Tablets";
+    QTest::newRow("label past its list") << "cmbOutVCodec" << "99" << "cmbOutVCodec" << "Apple ProRes 422 HQ";
+    QTest::newRow("container not a number") << "cmbCustContainer" << "AVI" << "cmbCustContainer" << "";
+    QTest::newRow("sample rate negative") << "cmbCASmapleRate" << "-3" << "cmbCASmapleRate" << "";
+    QTest::newRow("video codec negative") << "cmbCVCodec" << "-7" << "cmbCVCodec" << "H.264 / AVC";
+    QTest::newRow("size past its list") << "cmbCVSize" << "29" << "cmbCVSize" << "";
+    QTest::newRow("-1 is no selection") << "cmbCVAspect" << "-1" << "cmbCVAspect" << "";
+    QTest::newRow("option not a truth value") << "optSameFolder" << "maybe" << "optSameFolder" << "unchecked";
+    QTest::newRow("both options true: the later wins") << "optSameFolder" << "True" << "optOtherFolder" << "unchecked";
+}
+
+void tst_Settings::corruptValues()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, control);
+    QFETCH(QString, expected);
+
+    const QStringList valid{"optOtherFolder=True", "optSameFolder=False", "txtOutPath=/base", "optFormat=1",
+                            "cmbCategory=3",      "cmbOutVCodec=1",      "cmbOutFormat=0",   "cmbCustContainer=7",
+                            "cmbCACodec=0",       "cmbCASmapleRate=8",   "cmbCVCodec=2",     "cmbCVSize=3",
+                            "cmbCVAspect=2",      "txtCABirate=128",     "txtChannels=1",    "txtCVBitrate=900",
+                            "txtFrameRate=30"};
+    for (const QString &v : valid) {
+        const QString n = v.section(QLatin1Char('='), 0, 0);
+        store(n, n == name ? value : v.section(QLatin1Char('='), 1));
+    }
+    RecordingSink sink;
+    Window w;
+    LoadSettings(&w.root);
+
+    QWidget *target = w.root.findChild<QWidget *>(control);
+    QVERIFY(target);
+    if (auto *combo = qobject_cast<QComboBox *>(target))
+        QCOMPARE(combo->currentText(), expected);
+    else if (auto *option = qobject_cast<QRadioButton *>(target))
+        QCOMPARE(option->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"), expected);
+
+    // The steps after a bad one still run.
+    QCOMPARE(w.edit("txtFrameRate")->text(), QStringLiteral("30"));
+    QCOMPARE(w.path->text(), QStringLiteral("/base"));
+    if (name != QLatin1String("cmbCVSize"))
+        QCOMPARE(w.combo("cmbCVSize")->currentText(), QStringLiteral("cif(352x288)"));
+    if (name != QLatin1String("cmbCASmapleRate"))
+        QCOMPARE(w.combo("cmbCASmapleRate")->currentText(), QStringLiteral("48 KHz"));
+    if (!name.startsWith(QLatin1String("cmbCategory")) && !name.startsWith(QLatin1String("cmbOutVCodec")))
+        QCOMPARE(w.combo("cmbOutVCodec")->currentText(), QStringLiteral("Apple ProRes 422"));
+    QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::unreadableStore()
+{
+    // A folder where the store file should be: nothing can be read or kept.
+    QVERIFY(QDir(m_store->path()).mkdir(QStringLiteral("Kestrovid.ini")));
+    RecordingSink sink;
+    {
+        Window w;
+        LoadSettings(&w.root);
+        QCOMPARE(w.combo("cmbCategory")->currentIndex(), 1);
+        QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
+        w.edit("txtCVBitrate")->setText(QStringLiteral("777"));
+        SaveSettings(&w.root);
+    }
+    Window again;
+    LoadSettings(&again.root);
+    QCOMPARE(again.edit("txtCVBitrate")->text(), QStringLiteral("320"));
+    QVERIFY(again.other->isChecked());
+    QVERIFY(sink.messages.isEmpty());
+}
+
+QTEST_MAIN(tst_Settings)
+#include "tst_settings.moc"
