@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "SettingsBinding.h"
+#include "VbColor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,12 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-// Colours are given as &H00BBGGRR values.
-QColor vbColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 const QColor ColorLight = vbColor(0xFFC0C0);
 const QColor ColorMid = vbColor(0xFF8080);
@@ -165,35 +160,6 @@ private:
 
 namespace keyfilter {
 
-bool accepts(Rule rule, const QString &current, QChar key)
-{
-    const ushort k = key.unicode();
-    if (k == 8)
-        return true;
-    int limit = 0;
-    bool allowed = k == 13;
-    switch (rule) {
-    case Rule::Bitrate:
-        limit = 4;
-        allowed = allowed || (k >= '0' && k <= '9');
-        break;
-    case Rule::Channels:
-        limit = 1;
-        allowed = allowed || (k >= '1' && k <= '9');
-        break;
-    case Rule::FrameRate:
-        limit = 9;
-        if (current.contains(QLatin1Char('.')))
-            allowed = allowed || (k >= '1' && k <= '9');
-        else
-            allowed = allowed || (k >= '0' && k <= '9') || k == '.';
-        break;
-    }
-    if (!current.isEmpty() && current.size() == limit)
-        return false;
-    return allowed;
-}
-
 void install(QLineEdit *edit, Rule rule)
 {
     edit->installEventFilter(new KeyFilter(rule, edit));
@@ -293,12 +259,15 @@ void FormatPanel::buildCustomPage(QWidget *page)
     const int pitch = 23;
     const int rowY = 63; // first row under a codec list
 
-    const QString groupStyle = QStringLiteral(
-                                   "QGroupBox { border: 1px solid %1; border-radius: 4px; margin-top: 7px; }"
-                                   "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: %2; }")
-                                   .arg(ColorDark.name(), ColorText.name());
+    // Plain group boxes: a style sheet here would keep the window's font from
+    // reaching the controls inside.
+    auto groupPalette = [](QGroupBox *group) {
+        QPalette pal = group->palette();
+        pal.setColor(QPalette::WindowText, ColorText);
+        group->setPalette(pal);
+    };
     auto *audio = new QGroupBox(QStringLiteral("Output Audio Options"), page);
-    audio->setStyleSheet(groupStyle);
+    groupPalette(audio);
     audio->setObjectName(QStringLiteral("fraAudioOptions"));
     audio->setGeometry(8, top, 236, height);
     addLabel(audio, QStringLiteral("Output Audio Codec:"), 10, 19);
@@ -313,7 +282,7 @@ void FormatPanel::buildCustomPage(QWidget *page)
 
     auto *video = new QGroupBox(QStringLiteral("Output Video Options"), page);
     video->setObjectName(QStringLiteral("fraVideoOptions"));
-    video->setStyleSheet(groupStyle);
+    groupPalette(video);
     video->setGeometry(252, top, 266, height);
     addLabel(video, QStringLiteral("Output Video Codec:"), 10, 19);
     m_cmbCVCodec = addCombo(video, QStringLiteral("cmbCVCodec"), QRect(10, 36, 246, 22));

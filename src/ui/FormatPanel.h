@@ -2,6 +2,7 @@
 
 #include "FormatCatalog.h"
 #include "FormatState.h"
+#include "KeyFilter.h"
 #include "Parameters.h"
 
 #include <QWidget>
@@ -96,12 +97,7 @@ private:
     QPushButton *m_cmdDefaults = nullptr;
 };
 
-// The key filters of the custom text fields, for any line edit.
+// The key filters of the custom text fields on a line edit.
 namespace keyfilter {
-enum class Rule { Bitrate, Channels, FrameRate };
-// Whether a typed character may reach a field holding `current`.
-// Backspace is 8 and Enter 13, as the keyboard reports them.
-bool accepts(Rule rule, const QString &current, QChar key);
-// Installs the filter on a line edit.
 void install(QLineEdit *edit, Rule rule);
 } // namespace keyfilter

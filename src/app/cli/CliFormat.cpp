@@ -1,5 +1,6 @@
 #include "CliFormat.h"
 
+#include "KeyFilter.h"
 #include "Parameters.h"
 
 namespace {
@@ -43,36 +44,6 @@ int findCodec(const ChoiceList &list, const QVector<Codec> &codecs, const QStrin
                 return i;
         }
     return -1;
-}
-
-// The window's bit-rate field takes up to four digits.
-bool validBitrate(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 4)
-        return false;
-    for (const QChar c : text)
-        if (!c.isDigit() || c.unicode() > 127)
-            return false;
-    return true;
-}
-
-// The window's frame-rate field: digits and one full stop, nine characters
-// at most, and once the stop is typed neither "0" nor another stop.
-bool validFrameRate(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    bool stop = false;
-    for (const QChar c : text) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digit && c != QLatin1Char('.'))
-            return false;
-        if (stop && (c == QLatin1Char('0') || c == QLatin1Char('.')))
-            return false;
-        if (c == QLatin1Char('.'))
-            stop = true;
-    }
-    return true;
 }
 
 } // namespace
@@ -162,28 +133,28 @@ bool applyCliFormat(const CliOptions &o, const FormatCatalog &catalog, FormatSta
             return false;
     }
     if (!o.vbitrate.isEmpty()) {
-        if (!validBitrate(o.vbitrate)) {
+        if (!keyfilter::acceptsTyped(keyfilter::Rule::Bitrate, o.vbitrate)) {
             *error = QStringLiteral("--vbitrate: \"%1\" is not a bit rate of 1 to 4 digits (kbps)").arg(o.vbitrate);
             return false;
         }
         s->txtCVBitrate = o.vbitrate;
     }
     if (!o.abitrate.isEmpty()) {
-        if (!validBitrate(o.abitrate)) {
+        if (!keyfilter::acceptsTyped(keyfilter::Rule::Bitrate, o.abitrate)) {
             *error = QStringLiteral("--abitrate: \"%1\" is not a bit rate of 1 to 4 digits (kbps)").arg(o.abitrate);
             return false;
         }
         s->txtCABirate = o.abitrate;
     }
     if (!o.channels.isEmpty()) {
-        if (o.channels.size() != 1 || o.channels.at(0) < QLatin1Char('1') || o.channels.at(0) > QLatin1Char('9')) {
+        if (!keyfilter::acceptsTyped(keyfilter::Rule::Channels, o.channels)) {
             *error = QStringLiteral("--channels: \"%1\" is not a number from 1 to 9").arg(o.channels);
             return false;
         }
         s->txtChannels = o.channels;
     }
     if (!o.fps.isEmpty()) {
-        if (!validFrameRate(o.fps)) {
+        if (!keyfilter::acceptsTyped(keyfilter::Rule::FrameRate, o.fps)) {
             *error = QStringLiteral("--fps: \"%1\" is not a frame rate such as 25 or 29.97").arg(o.fps);
             return false;
         }
