@@ -1,6 +1,8 @@
 #include "FormatPanel.h"
 
 #include "Messages.h"
+#include "MyButton.h"
+#include "MyFrame.h"
 #include "SettingsBinding.h"
 #include "VbColor.h"
 
@@ -11,9 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -31,38 +30,6 @@ constexpr int px(int twips)
 {
     return (twips + 7) / 15;
 }
-
-// A frame panel without header: rounded top corners, a two-pixel border and
-// the scheme's body colours.
-class SubPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const qreal radius = 10;
-        QPainterPath path;
-        path.moveTo(r.left(), r.bottom());
-        path.lineTo(r.left(), r.top() + radius);
-        path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
-        path.lineTo(r.right() - radius, r.top());
-        path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
-        path.lineTo(r.right(), r.bottom());
-        path.closeSubpath();
-        QLinearGradient body(r.topLeft(), r.bottomRight());
-        body.setColorAt(0, ColorLight);
-        body.setColorAt(0.55, ColorLight);
-        body.setColorAt(1, ColorMid);
-        p.fillPath(path, body);
-        p.setPen(QPen(ColorDark, 2));
-        p.drawPath(path);
-    }
-};
 
 QLabel *addLabel(QWidget *parent, const QString &text, int x, int y, const QString &name = QString())
 {
@@ -193,27 +160,37 @@ FormatPanel::FormatPanel(QWidget *parent)
         });
     }
     for (int i = 0; i < 2; ++i) {
-        m_frFormat[i] = new SubPanel(this);
+        // Frame panels without header; the window's colour scheme reaches them as any frame.
+        auto *frame = new MyFrame(this);
+        frame->setShowHeader(false);
+        frame->setBorderWidth(2);
+        frame->setCornerRadius(10);
+        frame->BodyColorTopLeft = frame->BodyColorTopRight = frame->BodyColorBottomLeft = ColorLight;
+        frame->BodyColorBottomRight = ColorMid;
+        frame->BorderColor = ColorDark;
+        frame->ForeColor = ColorText;
+        frame->colorsChanged();
+        m_frFormat[i] = frame;
         m_frFormat[i]->setObjectName(QStringLiteral("frFormat_%1").arg(i));
         m_frFormat[i]->setGeometry(px(195), px(825), px(7890), px(2985));
     }
     buildPresetPage(m_frFormat[0]);
     buildCustomPage(m_frFormat[1]);
 
-    QString buttonStyle = QStringLiteral(
-                              "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; }"
-                              "QPushButton:hover { background: %4; }"
-                              "QPushButton:pressed { background: %5; }")
-                              .arg(ColorLight.name(), ColorText.name(), ColorDark.name(), ButtonHover.name(),
-                                   ButtonPressed.name());
-    m_cmdHide = new QPushButton(QStringLiteral("Save && Close"), this);
+    auto makeButton = [this](const QString &caption) {
+        auto *b = new MyButton(caption, this);
+        b->BackColor = b->BackColorDisabled = b->BackColorFocus = b->BorderColor = b->ToolTipBackColor = ColorLight;
+        b->HoverColor = ButtonHover;
+        b->PressedColor = ButtonPressed;
+        b->ForeColor = ColorText;
+        return b;
+    };
+    m_cmdHide = makeButton(QStringLiteral("Save && Close"));
     m_cmdHide->setObjectName(QStringLiteral("cmdHide"));
     m_cmdHide->setGeometry(px(2265), px(3855), px(1620), px(360));
-    m_cmdHide->setStyleSheet(buttonStyle);
-    m_cmdDefaults = new QPushButton(QStringLiteral("Restore Defaults"), this);
+    m_cmdDefaults = makeButton(QStringLiteral("Restore Defaults"));
     m_cmdDefaults->setObjectName(QStringLiteral("cmdDefaults"));
     m_cmdDefaults->setGeometry(px(4035), px(3855), px(1830), px(360));
-    m_cmdDefaults->setStyleSheet(buttonStyle);
     connect(m_cmdHide, &QPushButton::clicked, this, &FormatPanel::cmdHide_Click);
     connect(m_cmdDefaults, &QPushButton::clicked, this, &FormatPanel::cmdDefaults_Click);
 
