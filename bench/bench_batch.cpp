@@ -1,6 +1,7 @@
 // Eight generated 10-second clips through the batch, against a shell loop of
 // the same encoder commands. Prints each run and the median ratio.
 #include "BatchConverter.h"
+#include "BenchSupport.h"
 #include "Encoder.h"
 #include "FileListModel.h"
 #include "TestSupport.h"
@@ -20,29 +21,6 @@ namespace {
 const QStringList kOptions{"-vcodec", "libx264", "-preset", "veryfast", "-b:v", "1000k",
                            "-acodec", "aac", "-ab", "128k"};
 constexpr int kClips = 8;
-
-// for f; do ffmpeg -i "$f" OPTIONS -y "$out/<name>.mp4"; done
-double runLoop(const QStringList &clips, const QString &outDir)
-{
-    QDir(outDir).removeRecursively();
-    QDir().mkpath(outDir);
-    const QString script = QStringLiteral(
-        "out=$1; enc=$2; shift 2\n"
-        "for f; do b=${f##*/}; \"$enc\" -i \"$f\" %1 -y \"$out/${b%.*}.mp4\" || exit 1; done\n")
-                               .arg(kOptions.join(' '));
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("/bin/sh"), QStringList{"-c", script, "sh", outDir, encoderProgram()} + clips);
-    p.waitForFinished(-1);
-    p.readAll();
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "the shell loop failed\n");
-    return ms;
-}
 
 double runBatch(const QStringList &clips, const QString &outDir)
 {
@@ -72,12 +50,6 @@ double runBatch(const QStringList &clips, const QString &outDir)
     return ms;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,33 +57,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
     QTemporaryDir dir;
-    QStringList clips;
-    for (int i = 0; i < kClips; ++i) {
-        const QString clip = dir.filePath(QStringLiteral("clip%1.mp4").arg(i));
-        if (!testsupport::makeClip(clip, 10, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480")) {
-            std::fprintf(stderr, "could not make the clips\n");
-            return 1;
-        }
-        clips << clip;
-    }
+    const QStringList clips = bench::makeClips(dir.path(), kClips, 10, "mp4", {"-c:v", "mpeg4", "-c:a", "aac"});
+    if (clips.isEmpty())
+        return 1;
     std::printf("batch of %d 10 s 640x480 clips, %d runs (ms)\n", kClips, runs);
-    std::printf("%4s %12s %12s %8s\n", "run", "shell loop", "batch", "ratio");
-    QList<double> loop, batch, ratios;
-    for (int i = 0; i < runs; ++i) {
-        // Alternate the order so that warm caches favour neither side.
-        double l, b;
-        if (i % 2) {
-            b = runBatch(clips, dir.filePath("batch"));
-            l = runLoop(clips, dir.filePath("loop"));
-        } else {
-            l = runLoop(clips, dir.filePath("loop"));
-            b = runBatch(clips, dir.filePath("batch"));
-        }
-        loop << l;
-        batch << b;
-        ratios << b / l;
-        std::printf("%4d %12.1f %12.1f %8.3f\n", i + 1, l, b, b / l);
-    }
-    std::printf("median %10.1f %12.1f %8.3f  (batch / shell loop)\n", median(loop), median(batch), median(ratios));
+    bench::compare(
+        runs, "shell loop", [&] { return bench::runShellLoop(clips, dir.filePath("loop"), kOptions.join(' '), "mp4"); },
+        "batch", [&] { return runBatch(clips, dir.filePath("batch")); });
     return 0;
 }
