@@ -55,6 +55,37 @@ QString fakeBody(const QStringList &pieces, int code)
     return body;
 }
 
+// One job converting into a folder of its own, with everything it said logged.
+struct JobRun
+{
+    QString outDir;
+    CVideoConv job;
+    JobLog log;
+    QSignalSpy done{&job, &CVideoConv::finished};
+
+    explicit JobRun(const QString &folder) : outDir(folder)
+    {
+        QDir().mkpath(outDir);
+        log.attach(&job);
+    }
+    QString output(const QString &name) const { return outDir + "/" + name; }
+    // Starts in -> outDir/outName and waits for the end.
+    bool convert(const QString &in, const QString &outName, float length, const QString &params, int timeoutMs)
+    {
+        start(in, outName, length, params);
+        return done.wait(timeoutMs);
+    }
+    void start(const QString &in, const QString &outName, float length, const QString &params)
+    {
+        job.setInputFile(in);
+        job.setOutputFile(output(outName));
+        job.setFileTimeLength(length);
+        job.setParametrs(params);
+        QVERIFY(job.StartConversion());
+    }
+    QStringList files() const { return filesIn(outDir); }
+};
+
 } // namespace
 
 class TestConversionJob : public QObject
@@ -80,19 +111,9 @@ private Q_SLOTS:
     void realConversionReportsProgressAndSucceeds()
     {
         RecordingSink sink;
-        const QString outDir = m_dir.filePath("out-ok");
-        QDir().mkpath(outDir);
-        const QString out = outDir + "/clip.mp4";
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_clip);
-        job.setOutputFile(out);
-        job.setFileTimeLength(4);
-        job.setParametrs("-vcodec libx264 -preset ultrafast -acodec aac -y");
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(60000));
+        JobRun run(m_dir.filePath("out-ok"));
+        QVERIFY(run.convert(m_clip, "clip.mp4", 4, "-vcodec libx264 -preset ultrafast -acodec aac -y", 60000));
+        const JobLog &log = run.log;
         QCOMPARE(log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
         QCOMPARE(log.statuses.value(0), QString("Starting..."));
         QVERIFY(!log.statuses.contains("Error"));
@@ -101,13 +122,14 @@ private Q_SLOTS:
             QVERIFY(log.progress.at(i) >= log.progress.at(i - 1));
         QVERIFY(log.progress.last() >= 75);
         QVERIFY(sink.messages.isEmpty());
+        const QString out = run.output("clip.mp4");
         const ProbeResult facts = probe(out);
         QVERIFY(facts.ok);
         QCOMPARE(facts.videoCodec, QString("h264"));
         QCOMPARE(facts.audioCodec, QString("aac"));
-        QCOMPARE(filesIn(outDir), QStringList{"clip.mp4"}); // no temporary left
+        QCOMPARE(run.files(), QStringList{"clip.mp4"}); // no temporary left
         // The output is an ordinary new file of the user's, not a private temporary.
-        QFile plain(outDir + "/plain");
+        QFile plain(run.output("plain"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         QCOMPARE(QFileInfo(out).permissions(), QFileInfo(plain.fileName()).permissions());
@@ -117,20 +139,12 @@ private Q_SLOTS:
     void awkwardPathsReachTheEncoderIntact()
     {
         // A name with blanks, quotes, $, unicode and a leading dash.
-        const QString dir = m_dir.filePath("we ird $HOME");
-        QDir().mkpath(dir);
-        const QString in = dir + "/-in 'q' \"d\" ü.avi";
+        JobRun run(m_dir.filePath("we ird $HOME"));
+        const QString in = run.output("-in 'q' \"d\" ü.avi");
         QVERIFY(QFile::copy(m_clip, in));
-        const QString out = dir + "/-out $x ü.mkv";
-        CVideoConv job;
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(in);
-        job.setOutputFile(out);
-        job.setParametrs("-vcodec mpeg4 -acodec mp2");
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(60000));
-        QCOMPARE(done.at(0).at(0).value<CVideoConv::Result>(), CVideoConv::Result::Success);
-        QCOMPARE(probe(out).videoCodec, QString("mpeg4"));
+        QVERIFY(run.convert(in, "-out $x ü.mkv", 0, "-vcodec mpeg4 -acodec mp2", 60000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QCOMPARE(probe(run.output("-out $x ü.mkv")).videoCodec, QString("mpeg4"));
         QVERIFY(QFile::exists(in));
     }
 
@@ -142,50 +156,31 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("These are my notes, not a film.\n");
         f.close();
-        const QString outDir = m_dir.filePath("out-bad");
-        QDir().mkpath(outDir);
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(in);
-        job.setOutputFile(outDir + "/notes.mp4");
-        job.setFileTimeLength(0);
-        job.setParametrs("-vcodec mpeg4");
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(30000));
-        QCOMPARE(log.events, (QStringList{"S:Starting...", "S:Unknown format", "P:-1", "S:Error"}));
-        QCOMPARE(log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        JobRun run(m_dir.filePath("out-bad"));
+        QVERIFY(run.convert(in, "notes.mp4", 0, "-vcodec mpeg4", 30000));
+        QCOMPARE(run.log.events, (QStringList{"S:Starting...", "S:Unknown format", "P:-1", "S:Error"}));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
         QVERIFY(sink.messages.at(0).second.startsWith("Error converting file: notes.avi\r\n"));
-        QVERIFY(filesIn(outDir).isEmpty());
+        QVERIFY(run.files().isEmpty());
     }
 
     void stopMidRunLeavesNothing()
     {
         RecordingSink sink;
-        const QString outDir = m_dir.filePath("out-stop");
-        QDir().mkpath(outDir);
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_longClip);
-        job.setOutputFile(outDir + "/long.mkv");
-        job.setFileTimeLength(60);
-        job.setParametrs("-vcodec libx264 -preset veryslow -acodec aac");
-        QVERIFY(job.StartConversion());
-        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 30000);
-        const qint64 pid = job.runner()->isRunning() ? childProcesses().value(0) : 0;
-        QVERIFY(!filesIn(outDir).isEmpty()); // the encoder is writing its temporary
-        job.StopConversion();
-        QVERIFY(done.wait(10000));
-        QCOMPARE(log.results, QList<CVideoConv::Result>{CVideoConv::Result::Stopped});
-        QCOMPARE(log.statuses.last(), QString("Cancelled"));
-        QVERIFY(!log.statuses.contains("Error"));
+        JobRun run(m_dir.filePath("out-stop"));
+        run.start(m_longClip, "long.mkv", 60, "-vcodec libx264 -preset veryslow -acodec aac");
+        QTRY_VERIFY_WITH_TIMEOUT(!run.log.progress.isEmpty(), 30000);
+        const qint64 pid = run.job.runner()->isRunning() ? childProcesses().value(0) : 0;
+        QVERIFY(!run.files().isEmpty()); // the encoder is writing its temporary
+        run.job.StopConversion();
+        QVERIFY(run.done.wait(10000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Stopped});
+        QCOMPARE(run.log.statuses.last(), QString("Cancelled"));
+        QVERIFY(!run.log.statuses.contains("Error"));
         QVERIFY(sink.messages.isEmpty());
-        QVERIFY(filesIn(outDir).isEmpty());
+        QVERIFY(run.files().isEmpty());
         if (pid)
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
@@ -195,19 +190,11 @@ private Q_SLOTS:
     {
         RecordingSink sink;
         qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
-        const QString outDir = m_dir.filePath("out-missing");
-        QDir().mkpath(outDir);
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_clip);
-        job.setOutputFile(outDir + "/clip.mp4");
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(10000));
-        QCOMPARE(log.statuses, (QStringList{"Starting...", "Error"}));
+        JobRun run(m_dir.filePath("out-missing"));
+        QVERIFY(run.convert(m_clip, "clip.mp4", 0, QString(), 10000));
+        QCOMPARE(run.log.statuses, (QStringList{"Starting...", "Error"}));
         QCOMPARE(sink.texts(), (QStringList{"File or command not found", "Error converting file: clip.avi\r\n"}));
-        QVERIFY(filesIn(outDir).isEmpty());
+        QVERIFY(run.files().isEmpty());
     }
 
     void probeTellsReadableFiles_data()
@@ -286,68 +273,44 @@ private Q_SLOTS:
         QFETCH(int, result);
         RecordingSink sink;
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), fakeBody(pieces, exitCode)).toUtf8());
-        const QString outDir = m_dir.filePath(QString("out-fake-%1").arg(QTest::currentDataTag()));
-        QDir().mkpath(outDir);
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_clip);
-        job.setOutputFile(outDir + "/result.mp4");
-        job.setFileTimeLength(length);
-        job.setParametrs("-vcodec mpeg4");
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(20000));
-        QCOMPARE(log.events, events);
-        QCOMPARE(int(log.results.value(0)), result);
+        JobRun run(m_dir.filePath(QString("out-fake-%1").arg(QTest::currentDataTag())));
+        QVERIFY(run.convert(m_clip, "result.mp4", length, "-vcodec mpeg4", 20000));
+        QCOMPARE(run.log.events, events);
+        QCOMPARE(int(run.log.results.value(0)), result);
         const bool ok = result == int(CVideoConv::Result::Success);
-        QCOMPARE(filesIn(outDir), ok ? QStringList{"result.mp4"} : QStringList{});
+        QCOMPARE(run.files(), ok ? QStringList{"result.mp4"} : QStringList{});
         QCOMPARE(sink.messages.size(), ok ? 0 : 1);
     }
 
     void successNeverOverwritesAFileThatAppeared()
     {
         RecordingSink sink;
-        const QString outDir = m_dir.filePath("out-race");
-        QDir().mkpath(outDir);
-        const QString out = outDir + "/result.mp4";
+        JobRun run(m_dir.filePath("out-race"));
+        const QString out = run.output("result.mp4");
         // The stand-in creates the final name itself while it runs, as another program might.
         qputenv("KESTROVID_FFMPEG",
                 writeFakeEncoder(m_dir.path(), QString("for last; do :; done\necho mine > '%1'\necho new > \"$last\"\n")
                                                    .arg(out))
                     .toUtf8());
-        CVideoConv job;
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_clip);
-        job.setOutputFile(out);
-        QVERIFY(job.StartConversion());
-        QVERIFY(done.wait(20000));
-        QCOMPARE(done.at(0).at(0).value<CVideoConv::Result>(), CVideoConv::Result::Failed);
+        QVERIFY(run.convert(m_clip, "result.mp4", 0, QString(), 20000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("mine\n"));
-        QCOMPARE(filesIn(outDir), QStringList{"result.mp4"});
+        QCOMPARE(run.files(), QStringList{"result.mp4"});
         QCOMPARE(sink.messages.size(), 1);
     }
 
     void endlessRunStopped()
     {
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "printf 'time=1.00 x\\r'\nexec sleep 600").toUtf8());
-        const QString outDir = m_dir.filePath("out-endless");
-        QDir().mkpath(outDir);
-        CVideoConv job;
-        JobLog log;
-        log.attach(&job);
-        QSignalSpy done(&job, &CVideoConv::finished);
-        job.setInputFile(m_clip);
-        job.setOutputFile(outDir + "/x.mp4");
-        job.setFileTimeLength(10);
-        QVERIFY(job.StartConversion());
-        QTRY_COMPARE_WITH_TIMEOUT(log.progress, QList<int>{10}, 10000);
-        job.StopConversion();
-        QVERIFY(done.wait(10000));
-        QCOMPARE(log.statuses.last(), QString("Cancelled"));
-        QVERIFY(filesIn(outDir).isEmpty());
+        JobRun run(m_dir.filePath("out-endless"));
+        run.start(m_clip, "x.mp4", 10, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(run.log.progress, QList<int>{10}, 10000);
+        run.job.StopConversion();
+        QVERIFY(run.done.wait(10000));
+        QCOMPARE(run.log.statuses.last(), QString("Cancelled"));
+        QVERIFY(run.files().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
 };
