@@ -102,7 +102,11 @@ bool CVideoConv::StartConversion()
     m_mode = Mode::Converting;
     m_pendingLine.clear();
     m_unknownFormatSeen = false;
+    // A stop asked by a handler of "Starting..." must outlive the runner's
+    // start, which clears the flag.
+    m_dos->setStopConvert(false);
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
+    const bool stopAsked = m_dos->StopConvert();
 
     const QFileInfo out(m_output);
     // Failures found before the encoder runs are reported from the event
@@ -118,10 +122,15 @@ bool CVideoConv::StartConversion()
     // encoder picks the same container. Created new (never over anything),
     // with the permissions an ordinary new file gets.
     const QString suffix = out.suffix().isEmpty() ? QString() : QLatin1Char('.') + out.suffix();
+    // Only the start of the base name: the output's own name may already be
+    // close to the file system's limit on a name's length.
+    QString base = out.completeBaseName().left(64);
+    if (!base.isEmpty() && base.back().isHighSurrogate())
+        base.chop(1);
     QString lastError;
     for (int attempt = 0; attempt < 100 && m_tempOutput.isEmpty(); ++attempt) {
         const QString candidate = out.absoluteDir().filePath(
-            QLatin1Char('.') + out.completeBaseName() + QStringLiteral(".kestrovid-")
+            QLatin1Char('.') + base + QStringLiteral(".kestrovid-")
             + QString::number(QRandomGenerator::global()->generate() % 1000000u).rightJustified(6, QLatin1Char('0'))
             + suffix);
         QFile temp(candidate);
@@ -140,6 +149,8 @@ bool CVideoConv::StartConversion()
     }
 
     m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_tempOutput));
+    if (stopAsked)
+        m_dos->setStopConvert(true);
     return true;
 }
 

@@ -186,6 +186,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
 
+    void stopAskedWhileStartingIsKept()
+    {
+        // The owner stops the job from its "Starting..." handler, before the encoder runs.
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-stop-starting"));
+        connect(&run.job, &CVideoConv::CurrentStatus, &run.job, [&run](const QString &s) {
+            if (s == "Starting...")
+                run.job.StopConversion();
+        });
+        QVERIFY(run.convert(m_longClip, "long.mkv", 60, "-vcodec mpeg4 -acodec aac", 30000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Stopped});
+        QCOMPARE(run.log.statuses.last(), QString("Cancelled"));
+        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(run.files().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+    }
+
+    void longOutputNameConverts()
+    {
+        // A name close to the file system's limit of 255 bytes: the temporary
+        // beside it must fit too.
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-long-name"));
+        const QString name = QString(245, QLatin1Char('n')) + ".mp4";
+        QVERIFY(run.convert(m_clip, name, 4, "-vcodec mpeg4 -acodec aac", 60000));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('\n')));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QCOMPARE(run.files(), QStringList{name});
+        QVERIFY(probe(run.output(name)).ok);
+    }
+
     void missingEncoder()
     {
         RecordingSink sink;
