@@ -11,6 +11,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -221,6 +224,47 @@ private Q_SLOTS:
         const CliResult version = run({"--version"});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.contains("1.0.0.0"));
+    }
+
+    void messagesStartTheirOwnLineOnATerminal()
+    {
+        // Standard error on a terminal: the live progress line must not swallow
+        // the start of a message. A missing encoder makes messages mid-file.
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(slave >= 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        p.start(program(), {"--out", freshDir("out-terminal"), m_clipA});
+        QVERIFY(p.waitForStarted());
+        ::close(slave);
+        QByteArray err;
+        for (;;) {
+            pollfd fd{master, POLLIN, 0};
+            if (::poll(&fd, 1, 20000) <= 0)
+                break;
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break; // the program has closed its end
+            err.append(buf, n);
+        }
+        ::close(master);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        err.replace("\r\n", "\n");
+        for (const QByteArray text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
+            const int at = int(err.lastIndexOf(text));
+            QVERIFY2(at >= 0, err.constData());
+            QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
+        }
     }
 
     void interruptStopsAndCleansUp()

@@ -11,6 +11,18 @@
 
 #include <cstdio>
 
+namespace {
+bool g_progressLineOpen = false; // a live line without its line end
+} // namespace
+
+void endProgressLine()
+{
+    if (!g_progressLineOpen)
+        return;
+    g_progressLineOpen = false;
+    std::fputc('\n', stderr);
+}
+
 CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
                bool liveProgress, QObject *parent)
     : QObject(parent)
@@ -162,6 +174,7 @@ void CliRun::progressLine(const QString &text, bool final)
 {
     if (m_liveProgress) {
         std::fprintf(stderr, "\r\033[K%s%s", qPrintable(text), final ? "\n" : "");
+        g_progressLineOpen = !final;
     } else if (final) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
     }

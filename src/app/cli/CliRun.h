@@ -12,6 +12,10 @@
 
 class FileAdder;
 
+// Ends a live progress line that is still open on standard error, so that
+// what is printed next starts a line of its own.
+void endProgressLine();
+
 // One run of the command-line program: add the files, convert them one
 // after the other, print one line per file. Ends with done(exitStatus).
 class CliRun : public QObject

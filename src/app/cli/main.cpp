@@ -28,6 +28,7 @@ public:
     {
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        endProgressLine();
         std::fprintf(stderr, "%s\n", qPrintable(t));
         std::fflush(stderr);
     }
