@@ -3,6 +3,7 @@
 // choices) through CVideoConv and today's encoder.
 
 #include "CVideoConv.h"
+#include "Encoder.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "Parameters.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using testsupport::RecordingSink;
@@ -122,6 +124,7 @@ private Q_SLOTS:
     void shippedFilesKeepTheirBytes_data();
     void shippedFilesKeepTheirBytes();
     void shippedCatalogsLoad();
+    void h264LevelsFitTheirFrames();
     void everyPresetConverts();
     void firstStartCustomChoicesConvert();
 
@@ -214,6 +217,59 @@ void tst_Presets::shippedCatalogsLoad()
     for (const QString &d : std::as_const(m_state.cmbCVCodec.entries))
         inBoth = inBoth || m_state.cmbCACodec.entries.contains(d);
     QVERIFY(inBoth);
+}
+
+void tst_Presets::h264LevelsFitTheirFrames()
+{
+    // A device that honours the signalled level refuses a stream beyond it.
+    // Each H.264 preset that names a level must fit the frame it scales to,
+    // from a 16:9 source at 30 frames a second, and its peak rate.
+    struct Limits
+    {
+        int maxMBPS;  // macroblocks per second
+        int maxFS;    // macroblocks per frame
+        int maxKbps;  // Baseline and Main; High allows 1.25 times as much
+    };
+    static const QHash<int, Limits> levels{{30, {40500, 1620, 10000}},  {31, {108000, 3600, 14000}},
+                                           {32, {216000, 5120, 20000}}, {40, {245760, 8192, 20000}},
+                                           {41, {245760, 8192, 50000}}, {42, {522240, 8704, 50000}},
+                                           {50, {589824, 22080, 135000}}, {51, {983040, 36864, 240000}}};
+    auto kbps = [](QString v) {
+        const double factor = v.endsWith(QLatin1Char('M')) ? 1000 : v.endsWith(QLatin1Char('k')) ? 1 : 0.001;
+        if (factor != 0.001)
+            v.chop(1);
+        return v.toDouble() * factor;
+    };
+    int checked = 0;
+    for (const Preset &p : std::as_const(m_catalog.Presets)) {
+        const QStringList args = splitArguments(p.params);
+        const int codec = int(args.indexOf(QStringLiteral("-c:v")));
+        if (codec < 0 || args.value(codec + 1) != QLatin1String("libx264"))
+            continue;
+        const int level = int(args.indexOf(QStringLiteral("-level:v")));
+        const int filter = int(args.indexOf(QStringLiteral("-vf")));
+        if (level < 0 || filter < 0 || !args.value(filter + 1).startsWith(QLatin1String("scale=-2:")))
+            continue;
+        const QString name = QStringLiteral("%1 / %2 / %3").arg(p.category, p.label, p.extension);
+        const int key = qRound(args.value(level + 1).toDouble() * 10);
+        QVERIFY2(levels.contains(key), qPrintable(name));
+        const Limits limits = levels.value(key);
+        const int height = args.value(filter + 1).mid(9).toInt();
+        const int width = int(std::lround(height * 16.0 / 9.0 / 2.0)) * 2;
+        const int frameMBs = ((width + 15) / 16) * ((height + 15) / 16);
+        QVERIFY2(frameMBs <= limits.maxFS, qPrintable(name + QStringLiteral(": frame too large for its level")));
+        QVERIFY2(frameMBs * 30 <= limits.maxMBPS,
+                 qPrintable(name + QStringLiteral(": %1 macroblocks a second at 30 fps, level allows %2")
+                                       .arg(frameMBs * 30)
+                                       .arg(limits.maxMBPS)));
+        const int profile = int(args.indexOf(QStringLiteral("-profile:v")));
+        const double allowed = limits.maxKbps * (args.value(profile + 1) == QLatin1String("high") ? 1.25 : 1.0);
+        const int maxrate = int(args.indexOf(QStringLiteral("-maxrate")));
+        if (maxrate >= 0)
+            QVERIFY2(kbps(args.value(maxrate + 1)) <= allowed, qPrintable(name + QStringLiteral(": peak rate")));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
