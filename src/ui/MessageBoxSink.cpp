@@ -1,8 +1,42 @@
 #include "MessageBoxSink.h"
 
 #include <QMessageBox>
+#include <QTimer>
+
+#include <utility>
 
 void MessageBoxSink::showMessage(MessageKind kind, const QString &text)
+{
+    // A box opened before its window is on screen would end up beneath it.
+    if (!m_owner || !m_owner->isVisible() || !m_pending.isEmpty()) {
+        m_pending.append({kind, text});
+        schedulePending();
+        return;
+    }
+    openBox(kind, text);
+}
+
+void MessageBoxSink::setOwner(QWidget *owner)
+{
+    m_owner = owner;
+    schedulePending();
+}
+
+void MessageBoxSink::schedulePending()
+{
+    if (!m_owner || m_pending.isEmpty() || m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    // From the event loop: by then the window has been shown.
+    QTimer::singleShot(0, m_owner.data(), [this] {
+        m_flushScheduled = false;
+        const QList<QPair<MessageKind, QString>> pending = std::exchange(m_pending, {});
+        for (const auto &m : pending)
+            openBox(m.first, m.second);
+    });
+}
+
+void MessageBoxSink::openBox(MessageKind kind, const QString &text)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {

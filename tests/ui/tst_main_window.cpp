@@ -6,6 +6,7 @@
 #include "FormatPanel.h"
 #include "CRegister.h"
 #include "LineControl.h"
+#include "MessageBoxSink.h"
 #include "MyButton.h"
 #include "MyFrame.h"
 #include "SessionEnder.h"
@@ -13,12 +14,14 @@
 #include "VbColor.h"
 #include "frmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void restoreDefaultsFromPanel();
     void minimizeButton();
     void secondCopy();
+    void startupMessageOverWindow();
 
 private:
     QTemporaryDir m_store;
@@ -770,6 +774,44 @@ void tst_MainWindow::secondCopy()
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.size(), QSize(728, 577));
     QVERIFY(!second.findChild<QLabel *>(QStringLiteral("lblFormat"))->text().isEmpty());
+}
+
+void tst_MainWindow::startupMessageOverWindow()
+{
+    // The catalog loaders speak while the window is still being built, before
+    // it is shown; their box must open over the window, not beneath it.
+    MessageBoxSink boxes;
+    ScopedMessageSink installed(&boxes);
+    const QString text = QStringLiteral("Error Occured while Loading Presets.\r\nFile not found");
+    showMessage(MessageKind::Plain, text);
+    auto openBoxes = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                found << box;
+        return found;
+    };
+    QVERIFY(openBoxes().isEmpty());
+
+    frmMain window;
+    boxes.setOwner(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(openBoxes().size(), 1);
+    QMessageBox *box = openBoxes().first();
+    QCOMPARE(box->parentWidget(), &window);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Kestrovid"));
+    QCOMPARE(box->icon(), QMessageBox::NoIcon);
+    box->close();
+
+    // Once the window is up, a message opens over it at once.
+    showMessage(MessageKind::Exclamation, QStringLiteral("Please Stop Conversion first."));
+    QCOMPARE(openBoxes().size(), 1);
+    QCOMPARE(openBoxes().first()->parentWidget(), &window);
+    QCOMPARE(openBoxes().first()->icon(), QMessageBox::Warning);
+    openBoxes().first()->close();
 }
 
 QTEST_MAIN(tst_MainWindow)
