@@ -23,6 +23,13 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
     , m_list(list)
     , m_folder{false, defaultOutputFolder()}
 {
+    // Rows can be removed while a stopped file winds down; its row is found
+    // again by path so its final status never lands on another row.
+    if (m_list)
+        connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_converting && !m_currentFile.isEmpty())
+                FindCurrentRow();
+        });
 }
 
 BatchConverter::~BatchConverter() = default;

@@ -324,6 +324,43 @@ private Q_SLOTS:
         QCOMPARE(f.ender.modes, QList<int>{8});
     }
 
+    // After Stop the window gives "Remove Selected" back at once; removing rows
+    // before the stopped file has ended must not move its status to another row.
+    void rowsRemovedWhileStoppedFileEnds()
+    {
+        Fixture f;
+        const QString done = f.clip("done.avi");
+        const QString running = f.clip("running.avi", 4);
+        QVERIFY(!done.isEmpty() && !running.isEmpty());
+        f.add(done, QStringLiteral("00:00:02"), QStringLiteral("Complete"), 1);
+        f.add(running, QStringLiteral("00:00:04"));
+        f.batch.setOptionsProvider([] {
+            BatchConversionOptions o = mpeg4Mp4();
+            o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
+            return o;
+        });
+        QSignalSpy finished(&f.batch, &BatchConverter::finished);
+        bool removed = false;
+        connect(&f.list, &FileListModel::dataChanged, &f.list, [&](const QModelIndex &i) {
+            if (removed || i.row() != 1 || i.column() != FileListModel::ColStatus || !isNumber(f.list.row(1).Status))
+                return;
+            removed = true;
+            QTimer::singleShot(0, &f.list, [&f] {
+                f.batch.stop();
+                f.list.removeSelected(); // the ticked, finished row goes
+            });
+        });
+
+        QVERIFY(f.batch.ConvertBatch(false));
+        QVERIFY(finished.wait(kBatchTimeoutMs));
+        QVERIFY(removed);
+        QCOMPARE(f.list.rowCount(), 1);
+        QCOMPARE(f.list.row(0).FilePath, running);
+        QCOMPARE(f.list.row(0).Status, QStringLiteral("Cancelled"));
+        QCOMPARE(f.statusColor(0), QColor(220, 10, 10));
+        QVERIFY(f.outputs().isEmpty());
+    }
+
     // A file the encoder cannot read ends "Error" in red; the next one still runs.
     void unreadableRowEndsErrorAndBatchGoesOn()
     {
