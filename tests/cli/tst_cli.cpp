@@ -216,6 +216,17 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("kestrovid-cli"));
     }
 
+    // After "--" every word is a path, even one that looks like an option.
+    void wordsAfterDoubleDashArePaths()
+    {
+        const CliResult r = run({"--out", freshDir("out-dashes"), "--", "-h", "--help"});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("Refused\t") && lines[0].endsWith("/-h\t"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith("Refused\t") && lines[1].endsWith("/--help\t"), qPrintable(lines[1]));
+    }
+
     void helpAndVersion()
     {
         const CliResult help = run({"--help"});
@@ -280,16 +291,16 @@ private Q_SLOTS:
         p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, longClip,
                             m_clipA});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromLocal8Bit(p.peek(0)).isEmpty()
-                                     && !QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty(),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty(), 30000);
+        QVERIFY(!processesWithArgument(out).isEmpty()); // the encoder writing into it
         ::kill(p.processId(), SIGINT);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 130);
         const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{"Cancelled\t" + longClip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+        // The encoder was the program's child, not ours: look for it by its output folder.
+        QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
     }
 };
 

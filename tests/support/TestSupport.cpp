@@ -138,4 +138,28 @@ QList<qint64> childProcesses()
     return out;
 }
 
+QList<qint64> processesWithArgument(const QString &text)
+{
+    QList<qint64> out;
+    const QByteArray needle = text.toLocal8Bit();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (!ok || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        for (const QByteArray &a : args) {
+            if (a.contains(needle)) {
+                out << pid;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace testsupport

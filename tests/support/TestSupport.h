@@ -58,6 +58,8 @@ QString writeFakeEncoder(const QString &dir, const QString &body);
 bool processAlive(qint64 pid);
 // Ids of running child processes of this test program.
 QList<qint64> childProcesses();
+// Live processes of this user with an argument that contains the text (any parent).
+QList<qint64> processesWithArgument(const QString &text);
 
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();

@@ -42,7 +42,7 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 *error = QStringLiteral("unknown option %1").arg(arg);
                 return false;
             }
-            if (arg == QLatin1String("-h")) {
+            if (!optionsEnded && arg == QLatin1String("-h")) {
                 o->help = true;
                 continue;
             }
