@@ -369,10 +369,13 @@ void frmMain::buildMainFrame()
 void frmMain::buildAboutFrame()
 {
     QWidget *f = frAbout;
-    auto label = [&](const char *name, const QString &text, int x, int y, bool bold = false) {
+    // Labels without a size of their own keep the window's font.
+    auto label = [&](const char *name, const QString &text, int x, int y, double pointSize = 9.75,
+                     bool bold = false) {
         auto *l = new QLabel(text, f);
         l->setObjectName(QLatin1String(name));
-        l->setFont(uiFont(9.75, bold));
+        if (pointSize > 0)
+            l->setFont(uiFont(pointSize, bold));
         l->move(twipsToPx(x), twipsToPx(y));
         l->adjustSize();
         return l;
@@ -386,8 +389,8 @@ void frmMain::buildAboutFrame()
     image->setPixmap(productPicture(twipsToPx(1020) - 4));
 
     label("Label37", QStringLiteral("Holmbrake"), 1515, 795);
-    label("Label38", QStringLiteral("Kestrovid"), 2955, 795, true);
-    lblVer = label("lblVer", QString(), 5040, 825);
+    label("Label38", QStringLiteral("Kestrovid"), 2955, 795, 9.75, true);
+    lblVer = label("lblVer", QString(), 5040, 825, 0);
     auto *l39 = label("Label39", QStringLiteral("Kestrovid is an easy to use tool to convert your video files to various video formats."),
                       1230, 1350);
     l39->setWordWrap(true);
@@ -403,7 +406,7 @@ void frmMain::buildAboutFrame()
     lblWebSite = label("lblWebSite", shownAddress, 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
     lblWebSite->setToolTip(QStringLiteral(KESTROVID_MAKER_URL));
-    label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400);
+    label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, 0);
     lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);
     lblFFmpeg->setCursor(Qt::PointingHandCursor);
     lblFFmpeg->setToolTip(ffmpegAddress());
@@ -504,7 +507,9 @@ void frmMain::ApplyColorScheme()
             pal.setColor(QPalette::Button, lColorLight);
             combo->setPalette(pal);
         } else if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (name == QLatin1String("lblWebSite") || name == QLatin1String("lblFFmpeg"))
+            // The links stay blue; the product picture is an image, not a caption.
+            if (name == QLatin1String("lblWebSite") || name == QLatin1String("lblFFmpeg")
+                || !label->pixmap().isNull())
                 continue;
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, lColorText);

@@ -284,15 +284,28 @@ void tst_MainWindow::colorScheme()
     QCOMPARE(w->lColorText, text);
     QCOMPARE(light, QColor(0xC0, 0xC0, 0xFF)); // blue in the high byte
 
-    // Every label takes the text colour but the two links, which stay blue.
+    // Every label takes the text colour but the two links, which stay blue,
+    // and the product picture, which is left as it is.
     const QList<QLabel *> labels = w->findChildren<QLabel *>();
     QVERIFY(labels.size() >= 15);
     for (QLabel *l : labels) {
         const QColor c = l->palette().color(QPalette::WindowText);
         if (l->objectName() == QLatin1String("lblWebSite") || l->objectName() == QLatin1String("lblFFmpeg"))
             QCOMPARE(c, QColor(0, 0, 255));
+        else if (l->objectName() == QLatin1String("Image1"))
+            QCOMPARE(c, QApplication::palette().color(QPalette::WindowText));
         else
             QVERIFY2(c == text, qPrintable(l->objectName()));
+    }
+
+    // About panel: sizes of its own, else the window's font (sizes are relative,
+    // as another sans than Tahoma is scaled to Tahoma's widths).
+    const double base = w->font().pointSizeF();
+    const QList<QPair<QString, double>> sizes{{"Label37", 9.75}, {"Label38", 9.75}, {"lblVer", 8.25},
+                                              {"Label39", 9.75}, {"Label27", 8.25}, {"lblFFmpeg", 9.75}};
+    for (const auto &size : sizes) {
+        const double got = child<QLabel>(w, size.first)->font().pointSizeF() / base;
+        QVERIFY2(qAbs(got - size.second / 8.25) < 0.01, qPrintable(size.first));
     }
 
     // Panels in the scheme; the banner keeps its own colours.
