@@ -34,11 +34,13 @@ public:
     void setStopConvert(bool stop);
 
     // Starts the stored command. Returns false when it could not be started
-    // (the message has been shown and finished has been emitted).
+    // (the message has been shown; finished follows from the event loop).
     bool ExecuteCommand();
     bool ExecuteCommand(const QString &program, const QStringList &arguments);
 
-    // Ends a running child and lets go of it. Also run on destruction.
+    // Ends a running child and lets go of it, with no finished signal: the
+    // owner is done with this run (it is also run on destruction). To stop a
+    // run and be told of its end, use setStopConvert(true).
     void CleanUp();
 
     bool isRunning() const { return m_process != nullptr; }
