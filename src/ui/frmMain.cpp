@@ -341,6 +341,7 @@ void frmMain::buildMainFrame()
     lblFormat->setObjectName(QStringLiteral("lblFormat"));
     lblFormat->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFormat->setWordWrap(true);
+    lblFormat->setTextFormat(Qt::PlainText); // catalog texts are shown as they are, never as markup
     placeTw(lblFormat, 6855, 6405, 3495, 7035 - 6405 - 30);
     cmdChangeFormat = button("cmdChangeFormat", QStringLiteral("Change..."), 8295, 7035, 945, 300);
 

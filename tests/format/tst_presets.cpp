@@ -222,8 +222,9 @@ void tst_Presets::shippedCatalogsLoad()
 void tst_Presets::h264LevelsFitTheirFrames()
 {
     // A device that honours the signalled level refuses a stream beyond it.
-    // Each H.264 preset that names a level must fit the frame it scales to,
-    // from a 16:9 source at 30 frames a second, and its peak rate.
+    // Each H.264 preset that names a level must cap the frame rate (a 50 or
+    // 60 fps source would pass the level otherwise) and fit the frame it
+    // scales to, from a 16:9 source at that cap, and its peak rate.
     struct Limits
     {
         int maxMBPS;  // macroblocks per second
@@ -258,9 +259,13 @@ void tst_Presets::h264LevelsFitTheirFrames()
         const int width = int(std::lround(height * 16.0 / 9.0 / 2.0)) * 2;
         const int frameMBs = ((width + 15) / 16) * ((height + 15) / 16);
         QVERIFY2(frameMBs <= limits.maxFS, qPrintable(name + QStringLiteral(": frame too large for its level")));
-        QVERIFY2(frameMBs * 30 <= limits.maxMBPS,
-                 qPrintable(name + QStringLiteral(": %1 macroblocks a second at 30 fps, level allows %2")
-                                       .arg(frameMBs * 30)
+        const int cap = int(args.indexOf(QStringLiteral("-fpsmax")));
+        QVERIFY2(cap >= 0, qPrintable(name + QStringLiteral(": no frame rate cap")));
+        const int fps = args.value(cap + 1).toInt();
+        QVERIFY2(fps > 0 && frameMBs * fps <= limits.maxMBPS,
+                 qPrintable(name + QStringLiteral(": %1 macroblocks a second at %2 fps, level allows %3")
+                                       .arg(frameMBs * fps)
+                                       .arg(fps)
                                        .arg(limits.maxMBPS)));
         const int profile = int(args.indexOf(QStringLiteral("-profile:v")));
         const double allowed = limits.maxKbps * (args.value(profile + 1) == QLatin1String("high") ? 1.25 : 1.0);
