@@ -34,7 +34,8 @@ public:
     void setStopConvert(bool stop);
 
     // Starts the stored command. Returns false when it could not be started
-    // (the message has been shown; finished follows from the event loop).
+    // (the message has been shown; finished follows from the event loop) or
+    // when a run is already in progress (refused, no signal).
     bool ExecuteCommand();
     bool ExecuteCommand(const QString &program, const QStringList &arguments);
 
