@@ -47,8 +47,9 @@ struct ScanResult
 ScanResult scanPresets(const QString &content, QVector<Preset> *presets);
 ScanResult scanCodecs(const QString &content, QVector<Codec> *codecs);
 
-// Reads a whole catalog file as text in the system's 8-bit encoding. A byte
-// order mark is kept as a character, so it is seen in front of the header.
+// Reads a whole catalog file as text in the system's encoding (the ANSI code
+// page on Windows, UTF-8 on Linux). A byte order mark is kept as a character,
+// so it is seen in front of the header.
 bool readCatalogText(const QString &path, QString *text, QString *error);
 
 // The folder of the running program, where the catalogs are looked for.
