@@ -51,6 +51,23 @@ void screenshot(const QString &name)
                       {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name + QStringLiteral(".png"))});
 }
 
+// Drags the data onto the grid and drops it there, as a file manager would;
+// false when the grid does not take it.
+bool dropOnGridOf(QWidget *window, QMimeData *data)
+{
+    auto *area = window->findChild<QAbstractScrollArea *>(QStringLiteral("Grid"));
+    if (!area)
+        return false;
+    const QPoint at = area->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &drop);
+    return drop.isAccepted();
+}
+
 // Every file in the folder, temporary names included.
 QStringList filesIn(const QString &dir)
 {
@@ -348,18 +365,9 @@ void tst_WindowE2E::dropOnGrid()
     notes.write("not a video\n");
     notes.close();
 
-    QWidget *grid = w->findChild<QWidget *>(QStringLiteral("Grid"));
-    QAbstractScrollArea *area = qobject_cast<QAbstractScrollArea *>(grid);
-    QVERIFY(area);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text), QUrl::fromLocalFile(b)});
-    const QPoint at = area->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area->viewport(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area->viewport(), &drop);
-    QVERIFY(drop.isAccepted());
+    QVERIFY(dropOnGridOf(w, &data));
 
     // In the order dropped; the text file is refused without a word.
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
@@ -371,9 +379,7 @@ void tst_WindowE2E::dropOnGrid()
     // Something that is no file is not taken at all.
     QMimeData words;
     words.setText(QStringLiteral("hello"));
-    QDragEnterEvent refused(at, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area->viewport(), &refused);
-    QVERIFY(!refused.isAccepted());
+    QVERIFY(!dropOnGridOf(w, &words));
 }
 
 void tst_WindowE2E::systemCloseDuringBatch()
@@ -398,6 +404,17 @@ void tst_WindowE2E::systemCloseDuringBatch()
     bool number = false;
     QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);
     QVERIFY(!testsupport::childProcesses().isEmpty());
+
+    // Files can still be dropped on the list while the batch runs.
+    const QString late = m_dir.filePath(QStringLiteral("late.avi"));
+    QVERIFY(testsupport::makeClip(late, 1.0, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, QStringLiteral("160x120")));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(late)});
+    QVERIFY(dropOnGridOf(w, &data));
+    QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
+    QCOMPARE(w->fileList()->row(1).FilePath, late);
+    QCOMPARE(w->fileList()->row(1).Status, QStringLiteral("Waiting Conversion"));
+    QVERIFY((w->fileList()->row(0).Status.toInt(&number), number)); // still converting the first
 
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
