@@ -407,10 +407,14 @@ void frmMain::buildAboutFrame()
     lblWebSite = label("lblWebSite", shownAddress, 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
     lblWebSite->setToolTip(QStringLiteral(KESTROVID_MAKER_URL));
-    label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, 0);
+    // Reads as one sentence with the link: the text ends where the link starts.
+    auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, 0);
+    l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    l27->setFixedWidth(twipsToPx(4440 - 2280));
     lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);
     lblFFmpeg->setCursor(Qt::PointingHandCursor);
     lblFFmpeg->setToolTip(ffmpegAddress());
+    l27->setFixedHeight(lblFFmpeg->height()); // bottom-aligned in the same height: one baseline
     for (QLabel *link : {lblWebSite, lblFFmpeg}) {
         QFont lf = link->font();
         lf.setUnderline(true);
