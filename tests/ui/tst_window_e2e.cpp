@@ -92,6 +92,7 @@ private Q_SLOTS:
 
 private:
     void addFolderThroughDialog(const QString &folder, int expectedRows);
+    QString addLongClipWithPowerOff(const QString &name);
 
     QTemporaryDir m_dir;
     QString m_store;
@@ -280,22 +281,36 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->text(), out);
 }
 
+// A folder "<name>" with one two-minute clip, added to the list; the output
+// goes to "<name> out" and the power-off box is ticked. Returns that folder,
+// or an empty text when something failed.
+QString tst_WindowE2E::addLongClipWithPowerOff(const QString &name)
+{
+    frmMain *w = m_window.get();
+    const QString src = m_dir.filePath(name);
+    const QString out = m_dir.filePath(name + QStringLiteral(" out"));
+    if (!QDir().mkpath(src) || !QDir().mkpath(out))
+        return QString();
+    if (!testsupport::makeClip(QDir(src).filePath(QStringLiteral("long.avi")), 120.0,
+                               {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                QStringLiteral("aac")},
+                               QStringLiteral("320x240")))
+        return QString();
+    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("optOtherFolder")), Qt::LeftButton);
+    w->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->setText(out);
+    QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("chkShutdown")), Qt::LeftButton);
+    addFolderThroughDialog(src, 1);
+    if (QTest::currentTestFailed() || w->fileList()->rowCount() != 1)
+        return QString();
+    return out;
+}
+
 void tst_WindowE2E::stopCancelsLongClip()
 {
     frmMain *w = m_window.get();
-    const QString src = m_dir.filePath(QStringLiteral("long"));
-    const QString out = m_dir.filePath(QStringLiteral("long out"));
-    QVERIFY(QDir().mkpath(src));
-    QVERIFY(QDir().mkpath(out));
-    QVERIFY(testsupport::makeClip(QDir(src).filePath(QStringLiteral("long.avi")), 120.0,
-                                  {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
-                                   QStringLiteral("aac")},
-                                  QStringLiteral("320x240")));
-    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("optOtherFolder")), Qt::LeftButton);
-    w->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->setText(out);
     // Tick the power-off box: a stopped batch with a started file still asks.
-    QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("chkShutdown")), Qt::LeftButton);
-    addFolderThroughDialog(src, 1);
+    const QString out = addLongClipWithPowerOff(QStringLiteral("long"));
+    QVERIFY(!out.isEmpty());
 
     FileListModel *list = w->fileList();
     QAbstractButton *convert = button(w, "cmdConvert");
@@ -388,18 +403,8 @@ void tst_WindowE2E::systemCloseDuringBatch()
     // the session) is never refused: the choices are saved, and ending the
     // program leaves no encoder running and no half-written file.
     frmMain *w = m_window.get();
-    const QString src = m_dir.filePath(QStringLiteral("long2"));
-    const QString out = m_dir.filePath(QStringLiteral("long2 out"));
-    QVERIFY(QDir().mkpath(src));
-    QVERIFY(QDir().mkpath(out));
-    QVERIFY(testsupport::makeClip(QDir(src).filePath(QStringLiteral("long.avi")), 120.0,
-                                  {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
-                                   QStringLiteral("aac")},
-                                  QStringLiteral("320x240")));
-    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("optOtherFolder")), Qt::LeftButton);
-    w->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->setText(out);
-    QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("chkShutdown")), Qt::LeftButton);
-    addFolderThroughDialog(src, 1);
+    const QString out = addLongClipWithPowerOff(QStringLiteral("long2"));
+    QVERIFY(!out.isEmpty());
     QTest::mouseClick(button(w, "cmdConvert"), Qt::LeftButton);
     bool number = false;
     QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);
