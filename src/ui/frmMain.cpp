@@ -370,12 +370,12 @@ void frmMain::buildMainFrame()
 void frmMain::buildAboutFrame()
 {
     QWidget *f = frAbout;
-    // Labels without a size of their own keep the window's font.
+    constexpr double kWindowFont = 0; // a label without a size of its own
     auto label = [&](const char *name, const QString &text, int x, int y, double pointSize = 9.75,
                      bool bold = false) {
         auto *l = new QLabel(text, f);
         l->setObjectName(QLatin1String(name));
-        if (pointSize > 0)
+        if (pointSize != kWindowFont)
             l->setFont(uiFont(pointSize, bold));
         l->move(twipsToPx(x), twipsToPx(y));
         l->adjustSize();
@@ -391,7 +391,7 @@ void frmMain::buildAboutFrame()
 
     label("Label37", QStringLiteral("Holmbrake"), 1515, 795);
     label("Label38", QStringLiteral("Kestrovid"), 2955, 795, 9.75, true);
-    lblVer = label("lblVer", QString(), 5040, 825, 0);
+    lblVer = label("lblVer", QString(), 5040, 825, kWindowFont);
     auto *l39 = label("Label39", QStringLiteral("Kestrovid is an easy to use tool to convert your video files to various video formats."),
                       1230, 1350);
     l39->setWordWrap(true);
@@ -408,7 +408,7 @@ void frmMain::buildAboutFrame()
     lblWebSite->setCursor(Qt::PointingHandCursor);
     lblWebSite->setToolTip(QStringLiteral(KESTROVID_MAKER_URL));
     // Reads as one sentence with the link: the text ends where the link starts.
-    auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, 0);
+    auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, kWindowFont);
     l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     l27->setFixedWidth(twipsToPx(4440 - 2280));
     lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);

@@ -114,16 +114,29 @@ bool processAlive(qint64 pid)
     return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
 }
 
-QList<qint64> childProcesses()
+namespace {
+
+// Every process id listed under /proc.
+QList<qint64> processIds()
 {
     QList<qint64> out;
-    const qint64 self = QCoreApplication::applicationPid();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &e : entries) {
         bool ok = false;
         const qint64 pid = e.toLongLong(&ok);
-        if (!ok)
-            continue;
+        if (ok)
+            out << pid;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<qint64> childProcesses()
+{
+    QList<qint64> out;
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const qint64 pid : processIds()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
@@ -142,11 +155,8 @@ QList<qint64> processesWithArgument(const QString &text)
 {
     QList<qint64> out;
     const QByteArray needle = text.toLocal8Bit();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &e : entries) {
-        bool ok = false;
-        const qint64 pid = e.toLongLong(&ok);
-        if (!ok || pid == QCoreApplication::applicationPid())
+    for (const qint64 pid : processIds()) {
+        if (pid == QCoreApplication::applicationPid())
             continue;
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (!cmdline.open(QIODevice::ReadOnly))
