@@ -1,6 +1,6 @@
 #include "MediaFacts.h"
 
-#include "Encoder.h"
+#include "NumberUtil.h"
 
 #include <MediaInfo/MediaInfo.h>
 

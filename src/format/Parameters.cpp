@@ -1,6 +1,6 @@
 #include "Parameters.h"
 
-#include "Encoder.h"
+#include "EncoderArguments.h"
 #include "Messages.h"
 
 #include <QLocale>

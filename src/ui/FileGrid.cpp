@@ -1,6 +1,6 @@
 #include "FileGrid.h"
 
-#include "Encoder.h"
+#include "NumberUtil.h"
 #include "FileListModel.h"
 #include "VbColor.h"
 

@@ -52,6 +52,8 @@ struct Window
         browse = new QPushButton(QStringLiteral("Browse..."), &root);
         browse->setObjectName(QStringLiteral("cmdBrowse"));
         browse->move(600, 90);
+        // The window's part: answer the panel's "Restore Defaults".
+        QObject::connect(panel, &FormatPanel::defaultsRequested, &root, [this] { RestoreDefaults(&root); });
         presets.isEmpty() ? panel->LoadPresets() : panel->LoadPresets(presets);
         codecs.isEmpty() ? panel->LoadCodecs() : panel->LoadCodecs(codecs);
     }

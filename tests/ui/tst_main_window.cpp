@@ -278,10 +278,10 @@ void tst_MainWindow::colorScheme()
     frmMain *w = m_window.get();
     const QColor light = vbColor(0x00FFC0C0), mid = vbColor(0x00FF8080), dark = vbColor(0x00800000),
                  text = vbColor(0x00400000);
-    QCOMPARE(w->lColorLight, light);
-    QCOMPARE(w->lColorMid, mid);
-    QCOMPARE(w->lColorDark, dark);
-    QCOMPARE(w->lColorText, text);
+    QCOMPARE(w->colorScheme().light(), light);
+    QCOMPARE(w->colorScheme().mid(), mid);
+    QCOMPARE(w->colorScheme().dark(), dark);
+    QCOMPARE(w->colorScheme().text(), text);
     QCOMPARE(light, QColor(0xC0, 0xC0, 0xFF)); // blue in the high byte
 
     // Every label takes the text colour but the two links, which stay blue,
