@@ -2,6 +2,7 @@
 
 #include "FormatState.h"
 #include "Messages.h"
+#include "TextUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,18 +19,6 @@ namespace {
 constexpr int MaxLineIndex = 32767;
 
 const QString Header = QStringLiteral("<?xml version=\"1.0\"?>");
-
-// Spaces only, as the old runtime trimmed: tabs and line ends stay.
-QString trimSpaces(const QString &s)
-{
-    int start = 0;
-    int end = int(s.size());
-    while (start < end && s.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(start, end - start);
-}
 
 // The layout of one kind of record.
 struct RecordLayout

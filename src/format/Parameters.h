@@ -38,10 +38,6 @@ QString OutputExtension(const FormatState &state);
 
 namespace params {
 
-// The number at the start of a text, "." as decimal point in every locale,
-// stopping at the first character that cannot continue it; 0 when none.
-double leadingNumber(const QString &text);
-
 // A text as a 32-bit whole number: surrounding spaces allowed, fractions
 // rounded half to even; anything else fails with a description.
 bool toWholeNumber(const QString &text, qint32 *value, QString *error);

@@ -1,9 +1,7 @@
 #include "Settings.h"
 
 #include "Parameters.h"
-
-#include <QDir>
-#include <QStandardPaths>
+#include "PathUtil.h"
 
 namespace Settings {
 
@@ -12,24 +10,12 @@ QString key()
     return QStringLiteral("Software\\Holmbrake Kestrovid\\Settings");
 }
 
-QString defaultOutputPath()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\Converted Files");
-#else
-    QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (videos.isEmpty())
-        videos = QDir::homePath();
-    return QDir::toNativeSeparators(QDir(videos).filePath(QStringLiteral("Converted Files")));
-#endif
-}
-
 QVector<Value> table()
 {
     return {
         {QStringLiteral("optOtherFolder"), QStringLiteral("True")},
         {QStringLiteral("optSameFolder"), QStringLiteral("False")},
-        {QStringLiteral("txtOutPath"), defaultOutputPath()},
+        {QStringLiteral("txtOutPath"), defaultOutputFolder()},
         {QStringLiteral("optFormat"), QStringLiteral("0")},
         {QStringLiteral("cmbCategory"), QStringLiteral("1")},
         {QStringLiteral("cmbOutVCodec"), QStringLiteral("1")},

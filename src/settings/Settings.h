@@ -17,10 +17,6 @@ namespace Settings {
 constexpr quint32 Hive = CRegister::HKeyLocalMachine;
 QString key(); // "Software\Holmbrake Kestrovid\Settings"
 
-// The first-start output folder: "C:\Converted Files" on Windows, the user's
-// videos folder plus "Converted Files" elsewhere.
-QString defaultOutputPath();
-
 struct Value
 {
     QString name;         // the control's name, which is the value's name

@@ -6,7 +6,7 @@
 #include "LineControl.h"
 #include "MyButton.h"
 #include "MyFrame.h"
-#include "OutputNaming.h"
+#include "PathUtil.h"
 #include "PanelSlide.h"
 #include "ProductPicture.h"
 #include "VbColor.h"

@@ -2,6 +2,7 @@
 // and the four folder controls, with the shipped catalogs and a temporary store.
 
 #include "CRegister.h"
+#include "PathUtil.h"
 #include "FormatPanel.h"
 #include "Settings.h"
 #include "SettingsBinding.h"
@@ -159,7 +160,7 @@ void tst_Settings::firstStart()
     // Output folder: the other folder, the videos folder's "Converted Files".
     QVERIFY(w.other->isChecked());
     QVERIFY(!w.same->isChecked());
-    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QCOMPARE(w.path->text(), defaultOutputFolder());
     QCOMPARE(w.path->text(),
              QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
                                           .filePath(QStringLiteral("Converted Files"))));
@@ -331,7 +332,7 @@ void tst_Settings::restoreDefaultsAfterSameFolder()
     QVERIFY(!w.same->isChecked());
     QVERIFY(w.path->isEnabled());
     QVERIFY(w.browse->isEnabled());
-    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QCOMPARE(w.path->text(), defaultOutputFolder());
     QVERIFY(w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_0"))->isChecked());
     QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
     QCOMPARE(summary.size(), 1);
