@@ -10,6 +10,7 @@
 #include "PanelSlide.h"
 #include "ProductPicture.h"
 #include "VbColor.h"
+#include "Version.h"
 #include "WindowFont.h"
 #include "frmMainTexts.h"
 
@@ -302,10 +303,7 @@ void frmMain::InitWindowLayout()
     m_scheme.apply(this, {MyFrame1, lblWebSite, lblFFmpeg});
     (void)SetupGrid();
 
-    lblVer->setText(QStringLiteral("%1.%2.0.%3")
-                        .arg(KESTROVID_VERSION_MAJOR)
-                        .arg(KESTROVID_VERSION_MINOR)
-                        .arg(KESTROVID_VERSION_PATCH));
+    lblVer->setText(shownVersion());
     lblVer->adjustSize();
 }
 

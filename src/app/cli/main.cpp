@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "OutputNaming.h"
 #include "Settings.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(applicationVersion());
 
     CliOptions options;
     QString error;
@@ -66,8 +67,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (options.version) {
-        std::printf("kestrovid-cli %d.%d.0.%d\n", KESTROVID_VERSION_MAJOR, KESTROVID_VERSION_MINOR,
-                    KESTROVID_VERSION_PATCH);
+        std::printf("kestrovid-cli %s\n", qPrintable(shownVersion()));
         return 0;
     }
 
