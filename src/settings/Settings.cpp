@@ -71,6 +71,7 @@ QString optionText(bool value)
 
 void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format)
 {
+    const RegisterBatch session(reg); // the store read once
     auto stored = [&reg](const QString &name) {
         return reg.REGGetSetting(Hive, key(), name, defaultOf(name));
     };
@@ -152,6 +153,7 @@ void saveIndex(CRegister &reg, const QString &name, const ChoiceList &list)
 
 void SaveFolder(CRegister &reg, const OutputFolderState &folder)
 {
+    const RegisterBatch session(reg);
     save(reg, QStringLiteral("optOtherFolder"), optionText(folder.optOtherFolder));
     save(reg, QStringLiteral("optSameFolder"), optionText(folder.optSameFolder));
     save(reg, QStringLiteral("txtOutPath"), folder.txtOutPath);
@@ -159,6 +161,7 @@ void SaveFolder(CRegister &reg, const OutputFolderState &folder)
 
 void SaveFormat(CRegister &reg, const FormatState &format)
 {
+    const RegisterBatch session(reg);
     save(reg, QStringLiteral("optFormat"), format.customMode() ? QStringLiteral("1") : QStringLiteral("0"));
     saveIndex(reg, QStringLiteral("cmbCategory"), format.cmbCategory);
     saveIndex(reg, QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec);
@@ -177,6 +180,7 @@ void SaveFormat(CRegister &reg, const FormatState &format)
 
 void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format)
 {
+    const RegisterBatch session(reg); // the store written once
     SaveFolder(reg, folder);
     SaveFormat(reg, format);
 }

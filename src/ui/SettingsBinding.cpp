@@ -101,6 +101,7 @@ void SettingsBinding::load(CRegister &reg) const
 void SettingsBinding::save(CRegister &reg) const
 {
     // What is not bound keeps what the store holds.
+    const RegisterBatch session(reg); // both parts in one write
     if (complete(m_folder))
         Settings::SaveFolder(reg, folderFrom(m_folder));
     if (m_panel)

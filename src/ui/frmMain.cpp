@@ -46,7 +46,13 @@ QString frmMain::applicationFolder()
 }
 
 frmMain::frmMain(QWidget *parent)
+    : frmMain(StoreLocation(), parent)
+{
+}
+
+frmMain::frmMain(const StoreLocation &store, QWidget *parent)
     : QWidget(parent)
+    , m_store(store)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrovid"));
@@ -230,12 +236,12 @@ void frmMain::LoadPresetsAndSettings()
     m_format->LoadPresets();
     m_format->LoadCodecs();
     // Last: it selects entries in the lists the loaders filled.
-    CRegister reg;
+    CRegister reg(m_store);
     m_settings->load(reg);
 }
 
 void frmMain::SaveSettings()
 {
-    CRegister reg;
+    CRegister reg(m_store);
     m_settings->save(reg);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CRegister.h"
 #include "ColorScheme.h"
 
 #include <QLockFile>
@@ -37,7 +38,9 @@ class frmMain : public QWidget
 {
     Q_OBJECT
 public:
+    // The choices are loaded from, and saved to, the store at `store`.
     explicit frmMain(QWidget *parent = nullptr);
+    explicit frmMain(const StoreLocation &store, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Replaceable services (not owned; nullptr brings back the real ones).
@@ -132,6 +135,7 @@ private:
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;
     MyButton *cmdCloseHelp = nullptr;
 
+    StoreLocation m_store;
     ColorScheme m_scheme;
     PanelSlide *m_slide = nullptr;
     std::unique_ptr<SettingsBinding> m_settings;

@@ -30,7 +30,7 @@ void frmMain::wireControls()
     connect(cmdCloseHelp, &QPushButton::clicked, this, &frmMain::cmdCloseHelp_Click);
     connect(MyButton1, &QPushButton::clicked, this, &frmMain::MyButton1_Click);
     connect(m_format, &FormatPanel::defaultsRequested, this, [this] {
-        CRegister reg;
+        CRegister reg(m_store);
         m_settings->restoreDefaults(reg);
     });
     connect(frMain, &MyFrame::surfacePressed, this, [this](QMouseEvent *) { DragForm(); });

@@ -141,12 +141,12 @@ void tst_Settings::init()
 {
     m_store.reset(new QTemporaryDir);
     QVERIFY(m_store->isValid());
-    CRegister::setStoreDirectory(m_store->path());
+    qputenv("KESTROVID_SETTINGS_DIR", m_store->path().toLocal8Bit());
 }
 
 void tst_Settings::cleanupTestCase()
 {
-    CRegister::setStoreDirectory(QString());
+    qunsetenv("KESTROVID_SETTINGS_DIR");
 }
 
 void tst_Settings::firstStart()
@@ -200,7 +200,7 @@ void tst_Settings::firstStart()
     QCOMPARE(o.extension, QStringLiteral("mp4"));
     QVERIFY(sink.messages.isEmpty());
     // Loading writes nothing.
-    QVERIFY(!QFile::exists(CRegister::storeFilePath()));
+    QVERIFY(!QFile::exists(StoreLocation().filePath()));
 }
 
 void tst_Settings::saveThenLoadRoundTrips()

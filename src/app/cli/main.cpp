@@ -25,14 +25,19 @@ namespace {
 class StderrSink : public MessageSink
 {
 public:
+    explicit StderrSink(ProgressOutput &progress) : m_progress(progress) {}
+
     void showMessage(MessageKind, const QString &text) override
     {
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        endProgressLine();
+        m_progress.endLine();
         std::fprintf(stderr, "%s\n", qPrintable(t));
         std::fflush(stderr);
     }
+
+private:
+    ProgressOutput &m_progress;
 };
 
 int g_signalPipe[2] = {-1, -1};
@@ -71,7 +76,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    StderrSink sink;
+    ProgressOutput progress(::isatty(STDERR_FILENO) == 1);
+    StderrSink sink(progress);
     ScopedMessageSink installed(&sink);
 
     // The catalogs and the saved choice, as the window starts with them.
@@ -111,7 +117,7 @@ int main(int argc, char *argv[])
         std::signal(SIGTERM, onSignal);
     }
 
-    CliRun run(catalog, format, folder, ::isatty(STDERR_FILENO) == 1);
+    CliRun run(catalog, format, folder, progress);
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
         char c;
