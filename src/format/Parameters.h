@@ -9,7 +9,8 @@
 // What the encoder is told for one file, worked out when that file starts.
 struct ConversionOptions
 {
-    // The options as one line, for display and for the old text interface.
+    // The options as one line, for display and for the batch's text form
+    // (BatchConversionOptions::parametersText).
     QString text;
     // The same options as the encoder's arguments. A custom field's value is
     // always one argument, so a pasted value can never add an option.
