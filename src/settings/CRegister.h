@@ -53,6 +53,7 @@ public:
     CRegister &operator=(const CRegister &) = delete;
 
     const StoreLocation &location() const { return m_location; }
+
     // The predefined hive handles.
     static constexpr quint32 HKeyClassesRoot = 0x80000000u;
     static constexpr quint32 HKeyCurrentUser = 0x80000001u;
@@ -65,7 +66,8 @@ public:
     bool REGDeleteSetting(quint32 regHKEY, const QString &sSection, const QString &sKey);
     // The stored text (an empty one included), or sDefault when missing.
     QString REGGetSetting(quint32 regHKEY, const QString &sSection, const QString &sKey, const QString &sDefault);
-    // Writes the text, creating missing keys; true when it was written.
+    // Writes the text, creating missing keys; true when it was written (in a
+    // batch: taken, to be written at its end).
     bool REGSaveSetting(quint32 regHKEY, const QString &sSection, const QString &sKey, const QString &sValue);
 
     // Drops one leading and then one trailing "\".
@@ -85,7 +87,6 @@ private:
     StoreLocation m_location;
     int m_batchDepth = 0;
     std::map<quint32, std::unique_ptr<Store>> m_batch; // the stores open in the batch, by hive
-    bool m_batchFailed = false;
 };
 
 // Holds a batch of a register for one scope.
