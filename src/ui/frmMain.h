@@ -38,7 +38,8 @@ class frmMain : public QWidget
 {
     Q_OBJECT
 public:
-    // The choices are loaded from, and saved to, the store at `store`.
+    // The choices are loaded from, and saved to, the settings store at
+    // `store` (the usual place when none is given).
     explicit frmMain(QWidget *parent = nullptr);
     explicit frmMain(const StoreLocation &store, QWidget *parent = nullptr);
     ~frmMain() override;

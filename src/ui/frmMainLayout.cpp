@@ -6,8 +6,8 @@
 #include "LineControl.h"
 #include "MyButton.h"
 #include "MyFrame.h"
-#include "PathUtil.h"
 #include "PanelSlide.h"
+#include "PathUtil.h"
 #include "ProductPicture.h"
 #include "VbColor.h"
 #include "Version.h"
@@ -20,10 +20,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
-
-#ifndef KESTROVID_MAKER_URL
-#define KESTROVID_MAKER_URL "https://kestrovid.example.org/"
-#endif
 
 using namespace frmmain;
 
@@ -244,13 +240,13 @@ void frmMain::buildAboutFrame()
     l39->adjustSize();
     label("Label40", QStringLiteral("Home page:"), 1905, 1920);
 
-    QString shownAddress = QStringLiteral(KESTROVID_MAKER_URL);
+    QString shownAddress = makerAddress();
     shownAddress.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
     if (shownAddress.endsWith(QLatin1Char('/')))
         shownAddress.chop(1);
     lblWebSite = label("lblWebSite", shownAddress, 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
-    lblWebSite->setToolTip(QStringLiteral(KESTROVID_MAKER_URL));
+    lblWebSite->setToolTip(makerAddress());
     // Reads as one sentence with the link: the text ends where the link starts.
     auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, kWindowFont);
     l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
