@@ -1,7 +1,9 @@
 #include "frmMain.h"
 
 #include "BatchConverter.h"
+#include "DataPaths.h"
 #include "DocumentOpener.h"
+#include "HelpWindow.h"
 #include "Encoder.h"
 #include "FileAdder.h"
 #include "FileDialogs.h"
@@ -131,7 +133,7 @@ QString frmMain::ffmpegAddress()
 
 QString frmMain::applicationFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return datapaths::dataFolder();
 }
 
 frmMain::frmMain(QWidget *parent)
@@ -798,12 +800,12 @@ void frmMain::PlayHighlightedFile()
 
 void frmMain::PlayFile(const QString &sFilePath)
 {
-    m_opener->open(QUrl::fromLocalFile(sFilePath));
+    playWithOpener(m_opener, sFilePath);
 }
 
 void frmMain::MyButton1_Click()
 {
-    m_opener->open(QUrl::fromLocalFile(applicationFolder() + QStringLiteral("/Help.html")));
+    openHelp(m_opener, this, {lColorLight, lColorMid, lColorDark, lColorText});
 }
 
 // ---------------------------------------------------------------- batch
