@@ -10,6 +10,32 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace {
+
+// Qt's rich text knows neither the <header> element nor gradients: the help
+// page's banner becomes a plain block in the page's dark blue, so that its
+// white text stays readable.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource)
+            return resource;
+        QString html = resource.typeId() == QMetaType::QString ? resource.toString()
+                                                               : QString::fromUtf8(resource.toByteArray());
+        html.replace(QLatin1String("<header>"),
+                     QLatin1String("<div style=\"background-color: #000080; color: white; padding: 10px 16px;\">"));
+        html.replace(QLatin1String("</header>"), QLatin1String("</div>"));
+        return html;
+    }
+};
+
+} // namespace
+
 HelpWindow::HelpWindow(DocumentOpener *opener, const HelpColors &colors, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_opener(opener)
@@ -23,6 +49,7 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const HelpColors &colors, QWidget
     m_frame = new MyFrame(this);
     m_frame->setObjectName(QStringLiteral("frHelp"));
     m_frame->setCaption(QStringLiteral("Kestrovid Help"));
+    m_frame->setBorderWidth(3);
     m_frame->BodyColorTopLeft = m_frame->BodyColorBottomLeft = colors.light;
     m_frame->BodyColorTopRight = m_frame->BodyColorBottomRight = colors.mid;
     m_frame->HeaderColorTopLeft = colors.mid;
@@ -32,7 +59,7 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const HelpColors &colors, QWidget
     m_frame->ForeColor = colors.text;
     m_frame->colorsChanged();
 
-    m_browser = new QTextBrowser(m_frame);
+    m_browser = new HelpBrowser(m_frame);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenLinks(false); // every link goes through followLink
     m_browser->setFrameShape(QFrame::NoFrame);
