@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder. Its dependencies
-# come from the libraries the programs link (dpkg-shlibdeps), plus the
-# encoder, which is started as a program and so never appears as a library.
+# come from the libraries the programs link (dpkg-shlibdeps), plus what is
+# used without being linked: the encoder (a child program) and Qt's platform
+# plugins (loaded at run time; without them the window cannot open).
 set(CPACK_PACKAGE_NAME kestrovid)
 set(CPACK_PACKAGE_VENDOR "Holmbrake")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,7 +18,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kestrovid_1.0.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 
 include(CPack)
