@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 bool writeFile(const QString &path, bool executable = false)
@@ -32,6 +34,7 @@ class tst_Startup : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void dataFolderOrder();
     void helperOrder();
     void encoderBesideExecutable();
@@ -40,16 +43,28 @@ private Q_SLOTS:
     void requests_data();
     void requests();
     void noDisplayText();
+
+private:
+    // A fresh install-like tree for each test: <root>/usr/bin.
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_usr;
+    QString m_bin;
 };
+
+void tst_Startup::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    m_usr = m_root->filePath(QStringLiteral("usr"));
+    m_bin = m_usr + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(m_bin));
+}
 
 // Beside the executable first (build tree, portable copy), then the install.
 void tst_Startup::dataFolderOrder()
 {
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString bin = root.filePath(QStringLiteral("usr/bin"));
-    const QString share = root.filePath(QStringLiteral("usr/share/kestrovid"));
-    QDir().mkpath(bin);
+    const QString &bin = m_bin;
+    const QString share = m_usr + QStringLiteral("/share/kestrovid");
 
     QCOMPARE(datapaths::dataFolders(bin), QStringList({bin, share}));
     QCOMPARE(datapaths::dataFolder(bin), bin); // nothing anywhere: reported beside the program
@@ -68,11 +83,8 @@ void tst_Startup::dataFolderOrder()
 
 void tst_Startup::helperOrder()
 {
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString bin = root.filePath(QStringLiteral("usr/bin"));
-    const QString libexec = root.filePath(QStringLiteral("usr/libexec/kestrovid"));
-    QDir().mkpath(bin);
+    const QString &bin = m_bin;
+    const QString libexec = m_usr + QStringLiteral("/libexec/kestrovid");
     const QString name = QStringLiteral("kestrovid-probe");
 
     // Neither: the path beside the program, so starting it fails plainly.
@@ -154,10 +166,7 @@ void tst_Startup::requests()
 
 void tst_Startup::noDisplayText()
 {
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString bin = root.filePath(QStringLiteral("build/bin"));
-    QDir().mkpath(bin);
+    const QString &bin = m_bin;
 
     // Installed (no run.sh above): the programs by their full paths.
     QString text = startup::noDisplayText(bin);
@@ -165,10 +174,10 @@ void tst_Startup::noDisplayText()
     QVERIFY(text.contains(QStringLiteral("`%1/kestrovid-cli`").arg(bin)));
 
     // A source tree's build: as run.sh says it.
-    QVERIFY(writeFile(root.filePath(QStringLiteral("run.sh"))));
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("run.sh"))));
     text = startup::noDisplayText(bin);
     QVERIFY(text.contains(QStringLiteral("`xvfb-run ./run.sh`")));
-    QVERIFY(text.contains(QStringLiteral("`build/bin/kestrovid-cli`")));
+    QVERIFY(text.contains(QStringLiteral("`usr/bin/kestrovid-cli`"))); // relative to the tree
     QVERIFY(text.contains(QStringLiteral("needs a desktop session")));
 }
 

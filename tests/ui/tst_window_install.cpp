@@ -2,15 +2,12 @@
 // given on the command line.
 
 #include "CRegister.h"
-#include "DocumentOpener.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "HelpWindow.h"
 #include "MyButton.h"
-#include "SessionEnder.h"
 #include "Startup.h"
-#include "TestSupport.h"
-#include "frmMain.h"
+#include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -41,10 +38,10 @@ private:
     HelpWindow *helpWindow() const { return m_window->findChild<HelpWindow *>(); }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<RecordingSink> m_sink;
-    std::unique_ptr<RecordingOpener> m_opener;
-    std::unique_ptr<RecordingSessionEnder> m_ender;
-    std::unique_ptr<frmMain> m_window;
+    WindowFixture m_fixture;
+    frmMain *m_window = nullptr;
+    RecordingOpener *m_opener = nullptr;
+    RecordingSink *m_sink = nullptr;
 };
 
 void tst_WindowInstall::initTestCase()
@@ -56,24 +53,18 @@ void tst_WindowInstall::initTestCase()
 
 void tst_WindowInstall::init()
 {
-    m_sink = std::make_unique<RecordingSink>();
-    m_opener = std::make_unique<RecordingOpener>();
+    QVERIFY(m_fixture.start());
+    m_window = m_fixture.window.get();
+    m_opener = m_fixture.opener.get();
+    m_sink = m_fixture.sink.get();
     m_opener->result = false; // no desktop opener, or it failed
-    m_ender = std::make_unique<RecordingSessionEnder>();
-    m_window = std::make_unique<frmMain>();
-    m_window->setOpener(m_opener.get());
-    m_window->setSessionEnder(m_ender.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_sink->clear(); // start-up said nothing that matters here
+    m_sink->clear();          // start-up said nothing that matters here
 }
 
 void tst_WindowInstall::cleanup()
 {
-    m_window.reset();
-    m_ender.reset();
-    m_opener.reset();
-    m_sink.reset();
+    QVERIFY(m_fixture.ender->modes.isEmpty());
+    m_fixture.stop();
 }
 
 // The desktop cannot show the help: Kestrovid's own window shows it, in the
