@@ -14,14 +14,16 @@ mkdir "$work/bin"
 for tool in bash dpkg-query grep id dirname basename cat; do
   ln -s "$(command -v $tool)" "$work/bin/$tool" || fail "no $tool"
 done
-check='source "$1/scripts/common.sh"; KV_PACKAGES="kestrovid-missing-one kestrovid-missing-two dpkg"; kv_install_missing'
+# A copy the other user can surely read, wherever the source tree lies.
+cp "$src/scripts/common.sh" "$work/common.sh" && chmod 644 "$work/common.sh"
+check='source "$1/common.sh"; KV_PACKAGES="kestrovid-missing-one kestrovid-missing-two dpkg"; kv_install_missing'
 if [ "$(id -u)" -eq 0 ]; then
   command -v setpriv >/dev/null || { echo "setpriv missing: cannot become another user"; exit 77; }
   as_user="$(command -v setpriv) --reuid=65534 --regid=65534 --clear-groups"
 else
   as_user=""
 fi
-PATH=$work/bin $as_user bash -c "$check" no_sudo.sh "$src" >"$work/out" 2>&1
+PATH=$work/bin $as_user bash -c "$check" run.sh "$work" >"$work/out" 2>&1
 rc=$?
 cat "$work/out"
 [ $rc -ne 0 ] || fail "the check succeeded with packages missing"
