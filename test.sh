@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds everything, and runs every test through CTest.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
-kv_install_missing
+kv_install_missing || exit 1
 kv_build
 root=$(kv_root)
 cd "${KV_BUILD_DIR:-$root/build}"

@@ -1,11 +1,45 @@
 #include "MessageBoxSink.h"
 #include "ProductPicture.h"
+#include "Startup.h"
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+
+    switch (startup::requestOf(rawArgs)) {
+    case startup::Request::Help:
+        std::fputs(qPrintable(startup::usageText()), stdout);
+        return 0;
+    case startup::Request::Version:
+        std::printf("kestrovid %d.%d.0.%d\n", KESTROVID_VERSION_MAJOR, KESTROVID_VERSION_MINOR,
+                    KESTROVID_VERSION_PATCH);
+        return 0;
+    case startup::Request::Run:
+        break;
+    }
+
+    // Without a display Qt would abort with advice that does not help; say
+    // what does instead. Checked before QApplication exists, so the folder
+    // of the executable comes from argv[0] (made absolute through PATH).
+    if (!startup::displayAvailable(QProcessEnvironment::systemEnvironment(), rawArgs)) {
+        QString self = QString::fromLocal8Bit(argv[0]);
+        if (!self.contains(QLatin1Char('/')))
+            self = QStandardPaths::findExecutable(self);
+        std::fputs(qPrintable(startup::noDisplayText(QFileInfo(self).canonicalPath())), stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QApplication::setOrganizationName(QStringLiteral("Holmbrake"));
@@ -14,6 +48,7 @@ int main(int argc, char *argv[])
                                             .arg(KESTROVID_VERSION_MINOR)
                                             .arg(KESTROVID_VERSION_PATCH));
     QApplication::setWindowIcon(productIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestrovid"));
 
     // Installed before the window is built: the catalog loaders may have
     // something to say during start-up.
@@ -23,5 +58,12 @@ int main(int argc, char *argv[])
     frmMain window;
     messages.setOwner(&window);
     window.show();
+
+    // Files and folders named on the command line (the desktop's "Open
+    // With" passes them too) join the list as if dropped on it.
+    QStringList unknown;
+    startup::addStartupPaths(window.adder(), app.arguments().mid(1), QDir::currentPath(), &unknown);
+    for (const QString &option : unknown)
+        std::fprintf(stderr, "kestrovid: unknown option %s ignored (try --help)\n", qPrintable(option));
     return app.exec();
 }

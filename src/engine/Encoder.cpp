@@ -1,7 +1,7 @@
 #include "Encoder.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "DataPaths.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,11 +15,9 @@ QString encoderProgram()
     const QString fromEnv = qEnvironmentVariable("KESTROVID_FFMPEG");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    if (QCoreApplication::instance()) {
-        const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(name));
-        if (beside.isFile() && beside.isExecutable())
-            return beside.absoluteFilePath();
-    }
+    const QString beside = datapaths::programBesideExecutable(name);
+    if (!beside.isEmpty())
+        return beside;
     const QString onPath = QStandardPaths::findExecutable(name);
     return onPath.isEmpty() ? name : onPath;
 }

@@ -1,5 +1,6 @@
 #include "FormatCatalog.h"
 
+#include "DataPaths.h"
 #include "FormatState.h"
 #include "Messages.h"
 #include "TextUtil.h"
@@ -189,9 +190,7 @@ bool readCatalogText(const QString &path, QString *text, QString *error)
 
 QString applicationFolder()
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    return datapaths::dataFolder();
 }
 
 QString presetsFilePath()

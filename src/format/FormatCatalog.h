@@ -52,7 +52,7 @@ ScanResult scanCodecs(const QString &content, QVector<Codec> *codecs);
 // so it is seen in front of the header.
 bool readCatalogText(const QString &path, QString *text, QString *error);
 
-// The folder of the running program, where the catalogs are looked for.
+// The data folder, where the catalogs are looked for (see DataPaths.h).
 QString applicationFolder();
 QString presetsFilePath();
 QString codecsFilePath();

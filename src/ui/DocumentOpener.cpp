@@ -1,8 +1,22 @@
 #include "DocumentOpener.h"
 
+#include "Messages.h"
+
 #include <QDesktopServices>
+#include <QDir>
 
 bool DesktopOpener::open(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+QString noPlayerText(const QString &filePath)
+{
+    return QStringLiteral("No program was found to play the file\r\n%1").arg(QDir::toNativeSeparators(filePath));
+}
+
+void playWithOpener(DocumentOpener *opener, const QString &filePath)
+{
+    if (!opener->open(QUrl::fromLocalFile(filePath)))
+        showMessage(MessageKind::Exclamation, noPlayerText(filePath));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 // Opens a document or an address with the user's associated program (the
@@ -10,8 +11,9 @@ class DocumentOpener
 {
 public:
     virtual ~DocumentOpener() = default;
-    // The result is not looked at by the window: a missing file or program
-    // ends silently.
+    // False when no program could be started for it (no desktop opener, no
+    // association); the window then offers its own help window, or says
+    // that nothing plays the file.
     virtual bool open(const QUrl &url) = 0;
 };
 
@@ -22,14 +24,22 @@ public:
     bool open(const QUrl &url) override;
 };
 
-// Remembers what it was asked to open and opens nothing.
+// Remembers what it was asked to open and opens nothing; answers `result`.
 class RecordingOpener : public DocumentOpener
 {
 public:
     bool open(const QUrl &url) override
     {
         opened.append(url);
-        return true;
+        return result;
     }
     QList<QUrl> opened;
+    bool result = true;
 };
+
+// The message shown when no program was found to play a file.
+QString noPlayerText(const QString &filePath);
+
+// Plays a source file with its associated program; says so in an
+// exclamation message when none was found.
+void playWithOpener(DocumentOpener *opener, const QString &filePath);

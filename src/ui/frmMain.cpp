@@ -1,7 +1,9 @@
 #include "frmMain.h"
 
 #include "BatchConverter.h"
+#include "DataPaths.h"
 #include "DocumentOpener.h"
+#include "HelpWindow.h"
 #include "FileAdder.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
@@ -42,7 +44,7 @@ QString frmMain::ffmpegAddress()
 
 QString frmMain::applicationFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return datapaths::dataFolder();
 }
 
 frmMain::frmMain(QWidget *parent)
@@ -220,12 +222,12 @@ void frmMain::PlayHighlightedFile()
 
 void frmMain::PlayFile(const QString &sFilePath)
 {
-    m_opener->open(QUrl::fromLocalFile(sFilePath));
+    playWithOpener(m_opener, sFilePath);
 }
 
 void frmMain::MyButton1_Click()
 {
-    m_opener->open(QUrl::fromLocalFile(applicationFolder() + QStringLiteral("/Help.html")));
+    openHelp(m_opener, this, m_scheme);
 }
 
 // ---------------------------------------------------------------- settings

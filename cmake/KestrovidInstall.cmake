@@ -1,0 +1,39 @@
+# Install layout and helper programs.
+#
+#   bin/                    kestrovid, kestrovid-cli
+#   libexec/kestrovid/      helper programs (kv_add_helper)
+#   share/kestrovid/        catalogs, Help.html
+#   share/applications, share/icons/hicolor, share/metainfo, share/man/man1
+#
+# The programs look for their data beside themselves first (the build tree,
+# a portable copy), then in the install folders relative to bin/.
+include(GNUInstallDirs)
+
+set(KV_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kestrovid)
+set(KV_INSTALL_HELPERDIR ${CMAKE_INSTALL_LIBEXECDIR}/kestrovid)
+file(RELATIVE_PATH KV_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${KV_INSTALL_DATADIR})
+file(RELATIVE_PATH KV_HELPERS_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${KV_INSTALL_HELPERDIR})
+
+# Everything the window needs at run time besides its own executable: data
+# files and helpers. `kestrovid` and `kestrovid-cli` depend on it, so
+# building either target alone gives a program that runs.
+add_custom_target(kestrovid_runtime)
+add_dependencies(kestrovid_runtime kestrovid_data)
+
+# kv_add_helper(target)
+# A helper program that Kestrovid starts as a child: built into the build's
+# bin/ beside the programs, installed into libexec/kestrovid, and built
+# whenever kestrovid or kestrovid-cli is. Programs find it with
+# datapaths::helperProgram("name").
+function(kv_add_helper target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_RUNTIME_DIR})
+  install(TARGETS ${target} RUNTIME DESTINATION ${KV_INSTALL_HELPERDIR})
+  add_dependencies(kestrovid_runtime ${target})
+  set_property(GLOBAL APPEND PROPERTY KV_HELPERS ${target})
+endfunction()
+
+# kv_add_program(target): one of the programs the user starts, installed into bin/.
+function(kv_add_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  add_dependencies(${target} kestrovid_runtime)
+endfunction()

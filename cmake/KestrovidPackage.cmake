@@ -1,0 +1,24 @@
+# The Debian package: `cpack -G DEB` in the build folder. Its dependencies
+# come from the libraries the programs link (dpkg-shlibdeps), plus what is
+# used without being linked: the encoder (a child program) and Qt's platform
+# plugins (loaded at run time; without them the window cannot open).
+set(CPACK_PACKAGE_NAME kestrovid)
+set(CPACK_PACKAGE_VENDOR "Holmbrake")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop video converter built on FFmpeg")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Kestrovid collects video files into a list and converts them all, or the ticked ones, into a named preset or a custom format with FFmpeg, showing each file's progress in its row. kestrovid-cli does the same conversions from a shell.")
+set(CPACK_PACKAGE_CONTACT "Holmbrake <kestrovid@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${KESTROVID_MAKER_URL}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kestrovid_1.0.0_amd64.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
+
+include(CPack)

@@ -1,0 +1,191 @@
+// The window on a machine set up the plain way: no desktop opener, files
+// given on the command line.
+
+#include "CRegister.h"
+#include "FileAdder.h"
+#include "FileListModel.h"
+#include "HelpWindow.h"
+#include "MyButton.h"
+#include "Startup.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+using testsupport::RecordingSink;
+
+class tst_WindowInstall : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void helpWithoutOpener();
+    void helpWithOpener();
+    void playWithoutPlayer();
+    void startupPaths();
+
+private:
+    HelpWindow *helpWindow() const { return m_window->findChild<HelpWindow *>(); }
+
+    QTemporaryDir m_dir;
+    WindowFixture m_fixture;
+    frmMain *m_window = nullptr;
+    RecordingOpener *m_opener = nullptr;
+    RecordingSink *m_sink = nullptr;
+};
+
+void tst_WindowInstall::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    CRegister::setStoreDirectory(m_dir.filePath(QStringLiteral("store")));
+}
+
+void tst_WindowInstall::init()
+{
+    QVERIFY(m_fixture.start());
+    m_window = m_fixture.window.get();
+    m_opener = m_fixture.opener.get();
+    m_sink = m_fixture.sink.get();
+    m_opener->result = false; // no desktop opener, or it failed
+    m_sink->clear();          // start-up said nothing that matters here
+}
+
+void tst_WindowInstall::cleanup()
+{
+    QVERIFY(m_fixture.ender->modes.isEmpty());
+    m_fixture.stop();
+}
+
+// The desktop cannot show the help: Kestrovid's own window shows it, in the
+// window's colours, and follows its links.
+void tst_WindowInstall::helpWithoutOpener()
+{
+    auto *help = m_window->findChild<QAbstractButton *>(QStringLiteral("MyButton1"));
+    QVERIFY(help);
+    QVERIFY(!helpWindow());
+    QTest::mouseClick(help, Qt::LeftButton);
+
+    const QUrl page = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Help.html"));
+    QCOMPARE(m_opener->opened, QList<QUrl>{page}); // the desktop was asked first
+    HelpWindow *hw = helpWindow();
+    QVERIFY(hw);
+    QVERIFY(QTest::qWaitForWindowExposed(hw));
+    QVERIFY(hw->isWindow());
+    QCOMPARE(hw->windowTitle(), QStringLiteral("Kestrovid Help"));
+    QVERIFY(m_sink->messages.isEmpty());
+
+    QTextBrowser *browser = hw->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+    QVERIFY(browser);
+    QCOMPARE(browser->source(), page);
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Kestrovid Help"));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Waiting Conversion")));
+    // Skinned: the body in the window's light scheme colour, its text colour.
+    QCOMPARE(browser->palette().color(QPalette::Text), m_window->lColorText);
+    QImage shot = hw->grab().toImage();
+    QCOMPARE(shot.pixelColor(1, shot.height() / 2), m_window->lColorDark); // the panel's border
+
+    // An anchor in the page is followed in the window; the web goes to the opener.
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#status")));
+    QCOMPARE(browser->source().fragment(), QStringLiteral("status"));
+    QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), page);
+    QCOMPARE(m_opener->opened.size(), 1);
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://ffmpeg.org/")));
+    QCOMPARE(m_opener->opened.size(), 2);
+    QCOMPARE(m_opener->opened.last(), QUrl(QStringLiteral("https://ffmpeg.org/")));
+    QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), page);
+
+    // Closed, then asked again: the same window comes back, on the page's top.
+    auto *close = hw->findChild<MyButton *>(QStringLiteral("cmdCloseHelpWindow"));
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!hw->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(helpWindow(), hw);
+    QCOMPARE(m_window->findChildren<HelpWindow *>().size(), 1);
+    QVERIFY(hw->isVisible());
+    QCOMPARE(browser->source(), page);
+}
+
+void tst_WindowInstall::helpWithOpener()
+{
+    m_opener->result = true;
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("MyButton1")), Qt::LeftButton);
+    QCOMPARE(m_opener->opened.size(), 1);
+    QVERIFY(!helpWindow());
+}
+
+// No program plays the file: a message says so and names it.
+void tst_WindowInstall::playWithoutPlayer()
+{
+    FileRow row;
+    row.FilePath = QStringLiteral("/videos/holiday clip.avi");
+    row.Status = QStringLiteral("Waiting Conversion");
+    m_window->fileList()->appendRow(row);
+    auto *play = m_window->findChild<QAbstractButton *>(QStringLiteral("cmdPlay"));
+    auto *grid = m_window->findChild<QAbstractItemView *>(QStringLiteral("Grid"));
+    QVERIFY(play && grid);
+    grid->setCurrentIndex(m_window->fileList()->index(0, FileListModel::ColFilePath));
+    QTest::mouseClick(play, Qt::LeftButton);
+    QCOMPARE(m_opener->opened, QList<QUrl>{QUrl::fromLocalFile(row.FilePath)});
+    QCOMPARE(m_sink->messages.size(), 1);
+    QCOMPARE(m_sink->messages.at(0).first, MessageKind::Exclamation);
+    QCOMPARE(m_sink->messages.at(0).second, noPlayerText(row.FilePath));
+    QVERIFY(m_sink->messages.at(0).second.contains(QStringLiteral("No program was found to play")));
+    QVERIFY(m_sink->messages.at(0).second.contains(row.FilePath));
+
+    // With a player nothing is said.
+    m_sink->clear();
+    m_opener->result = true;
+    QTest::mouseClick(play, Qt::LeftButton);
+    QCOMPARE(m_opener->opened.size(), 2);
+    QVERIFY(m_sink->messages.isEmpty());
+}
+
+// `kestrovid FILE... FOLDER...`: files join as a drop would bring them,
+// folders through the folder road; relative paths from the working folder.
+void tst_WindowInstall::startupPaths()
+{
+    if (testsupport::realEncoder().isEmpty())
+        QSKIP("ffmpeg is not installed");
+    const QString work = m_dir.filePath(QStringLiteral("work"));
+    const QString folder = m_dir.filePath(QStringLiteral("a folder"));
+    QVERIFY(QDir().mkpath(work) && QDir().mkpath(folder));
+    const QStringList small{QStringLiteral("-c:v"), QStringLiteral("mpeg4")};
+    const QString one = QDir(work).filePath(QStringLiteral("one.avi"));
+    const QString two = m_dir.filePath(QStringLiteral("two.mkv"));
+    const QString inFolder = QDir(folder).filePath(QStringLiteral("three.mp4"));
+    for (const QString &clip : {one, two, inFolder})
+        QVERIFY(testsupport::makeClip(clip, 0.5, small, QStringLiteral("160x120")));
+
+    QStringList unknown;
+    startup::addStartupPaths(m_window->adder(),
+                             {QStringLiteral("one.avi"), QUrl::fromLocalFile(two).toString(), QStringLiteral("--bogus"),
+                              folder, QStringLiteral("--"), QStringLiteral("-not-an-option.avi")},
+                             work, &unknown);
+    QCOMPARE(unknown, QStringList{QStringLiteral("--bogus")});
+    FileListModel *list = m_window->fileList();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->adder()->isBusy() && list->rowCount() >= 3, 60000);
+    QStringList paths;
+    for (int i = 0; i < list->rowCount(); ++i)
+        paths << list->row(i).FilePath;
+    // The drop's files come in given order; the folder is listed on the side.
+    QVERIFY2(paths.size() == 3, qPrintable(paths.join(QLatin1Char('|'))));
+    QVERIFY(paths.indexOf(one) >= 0 && paths.indexOf(two) > paths.indexOf(one));
+    QVERIFY(paths.contains(inFolder));
+    for (int i = 0; i < list->rowCount(); ++i)
+        QCOMPARE(list->row(i).Status, QStringLiteral("Waiting Conversion"));
+}
+
+QTEST_MAIN(tst_WindowInstall)
+#include "tst_window_install.moc"
