@@ -181,14 +181,18 @@ QString formatSpeed(double speed)
 
 namespace {
 
+// A speed near zero can make an estimate endless: it stays a large number
+// rather than wrapping or reading as nothing left.
+constexpr double LongestSeconds = 1e12;
+
 qint64 wholeSecondsUp(double seconds)
 {
-    return std::isfinite(seconds) ? qint64(std::ceil(std::max(seconds, 0.0))) : 0;
+    return std::isnan(seconds) ? 0 : qint64(std::ceil(std::clamp(seconds, 0.0, LongestSeconds)));
 }
 
 qint64 wholeSecondsNearest(double seconds)
 {
-    return std::isfinite(seconds) ? std::llround(std::max(seconds, 0.0)) : 0;
+    return std::isnan(seconds) ? 0 : std::llround(std::clamp(seconds, 0.0, LongestSeconds));
 }
 
 } // namespace

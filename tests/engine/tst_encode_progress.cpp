@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr double none = -1; // a table's stand-in for "no value"
 double orNone(std::optional<double> v)
 {
     return v ? *v : none;
+}
+
+std::optional<double> fromTable(double v)
+{
+    return v == none ? std::nullopt : std::optional<double>(v);
 }
 
 // Reports every half second of wall time from `from` up to `to`, each with
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QFETCH(int, percent);
         QFETCH(double, left);
         QFETCH(QString, text);
-        QCOMPARE(progressCellText(percent, left == none ? std::nullopt : std::optional<double>(left)), text);
+        QCOMPARE(progressCellText(percent, fromTable(left)), text);
     }
 
     void toolTips()
@@ -363,13 +369,15 @@ private Q_SLOTS:
         QTest::newRow("rounds to an hour") << 3570.0 << "Converting 2 of 5 - about 1 h left";
         QTest::newRow("hours and minutes") << 4800.0 << "Converting 2 of 5 - about 1 h 20 min left";
         QTest::newRow("whole hours") << 7200.0 << "Converting 2 of 5 - about 2 h left";
+        QTest::newRow("endless") << std::numeric_limits<double>::infinity()
+                                 << "Converting 2 of 5 - about 277777777 h 47 min left";
     }
 
     void batchLines()
     {
         QFETCH(double, left);
         QFETCH(QString, text);
-        QCOMPARE(batchLineText(2, 5, left == none ? std::nullopt : std::optional<double>(left)), text);
+        QCOMPARE(batchLineText(2, 5, fromTable(left)), text);
     }
 
     void summaries_data()
