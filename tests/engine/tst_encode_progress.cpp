@@ -66,7 +66,7 @@ private Q_SLOTS:
             << true << 4.92 << 26.9 << qint64(125) << 0.0;
         QTest::newRow("audio only, exponent speed")
             << "size=N/A time=00:00:03.00 bitrate=N/A speed=1.01e+03x    " << true << 3.0 << 1010.0 << qint64(-1) << none;
-        QTest::newRow("issue example")
+        QTest::newRow("typical")
             << "frame=  120 fps= 60 q=28.0 size=     256kB time=00:00:04.00 bitrate= 524.3kbits/s speed=2.01x"
             << true << 4.0 << 2.01 << qint64(120) << 60.0;
         QTest::newRow("whole speed padded")
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QTest::newRow("zero") << qint64(0) << "0:00";
         QTest::newRow("seconds") << qint64(5) << "0:05";
         QTest::newRow("minutes") << qint64(72) << "1:12";
-        QTest::newRow("issue summary") << qint64(252) << "4:12";
+        QTest::newRow("minutes and seconds") << qint64(252) << "4:12";
         QTest::newRow("last before an hour") << qint64(3599) << "59:59";
         QTest::newRow("an hour") << qint64(3600) << "1:00:00";
         QTest::newRow("hours") << qint64(3725) << "1:02:05";
@@ -308,7 +308,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("speed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("issue example") << 2.3 << "2.3x";
+        QTest::newRow("typical") << 2.3 << "2.3x";
         QTest::newRow("one decimal") << 2.34 << "2.3x";
         QTest::newRow("just under ten") << 9.94 << "9.9x";
         QTest::newRow("rounds to ten") << 9.96 << "10x";
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("percent");
         QTest::addColumn<double>("left");
         QTest::addColumn<QString>("text");
-        QTest::newRow("issue example") << 45 << 72.0 << "45% - 1:12 left";
+        QTest::newRow("typical") << 45 << 72.0 << "45% - 1:12 left";
         QTest::newRow("rounded up") << 45 << 71.2 << "45% - 1:12 left";
         QTest::newRow("not known yet") << 45 << none << "45%";
         QTest::newRow("above 100") << 150 << none << "100%";
@@ -355,7 +355,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("left");
         QTest::addColumn<QString>("text");
-        QTest::newRow("issue example") << 180.0 << "Converting 2 of 5 - about 3 min left";
+        QTest::newRow("typical") << 180.0 << "Converting 2 of 5 - about 3 min left";
         QTest::newRow("no estimate") << none << "Converting 2 of 5";
         QTest::newRow("a few seconds") << 3.0 << "Converting 2 of 5 - almost done";
         QTest::newRow("five seconds") << 5.0 << "Converting 2 of 5 - almost done";
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("elapsed");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("cli");
-        QTest::newRow("issue examples") << 5 << 1 << 1 << 252.0 << "5 converted, 1 failed, 1 cancelled in 4:12"
+        QTest::newRow("all three counts") << 5 << 1 << 1 << 252.0 << "5 converted, 1 failed, 1 cancelled in 4:12"
                                         << "5 Complete, 1 Error, 1 Cancelled in 4:12";
         QTest::newRow("all good") << 5 << 0 << 0 << 252.4 << "5 converted in 4:12" << "5 Complete in 4:12";
         QTest::newRow("none converted") << 0 << 2 << 0 << 6.6 << "0 converted, 2 failed in 0:07"

@@ -62,7 +62,7 @@ private Q_SLOTS:
         for (const auto &[name, font] : {std::pair{"application font", QGuiApplication::font()},
                                          std::pair{"small", small}, std::pair{"large bold", large},
                                          std::pair{"italic", italic}}) {
-            QTest::addRow("%s, issue example", name) << font << 45 << 72.0;
+            QTest::addRow("%s, typical", name) << font << 45 << 72.0;
             QTest::addRow("%s, hours left", name) << font << 100 << 4000.0;
             QTest::addRow("%s, time not known", name) << font << 7 << -1.0;
         }
