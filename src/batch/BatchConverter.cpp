@@ -3,6 +3,7 @@
 #include "CVideoConv.h"
 #include "FileListModel.h"
 #include "Messages.h"
+#include "PathUtil.h"
 #include "SessionEnder.h"
 
 #include <QLocale>

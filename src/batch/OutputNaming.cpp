@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -22,16 +21,6 @@ bool endsWithSeparator(const QString &folder)
 }
 
 } // namespace
-
-QString defaultOutputFolder()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\Converted Files");
-#else
-    return QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
-                                        .filePath(QStringLiteral("Converted Files")));
-#endif
-}
 
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension)

@@ -9,10 +9,6 @@ struct OutputFolderChoice
     QString otherFolder;
 };
 
-// The folder offered until the user picks one: "C:\Converted Files" on
-// Windows, "Converted Files" in the user's videos folder elsewhere.
-QString defaultOutputFolder();
-
 // The full path for the converted copy of sourcePath with the extension
 // (given without the dot, used as it stands). Never the path of an existing
 // file: a taken name gets "_Converted", then "_0" ... "_10000". A missing

@@ -2,7 +2,10 @@
 
 #include "DOSOutputs.h"
 #include "Encoder.h"
+#include "EncoderArguments.h"
+#include "EncoderOutput.h"
 #include "Messages.h"
+#include "NumberUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "DOSOutputs.h"
 
-#include "Encoder.h"
+#include "EncoderArguments.h"
 #include "Messages.h"
 
 #include <QCoreApplication>

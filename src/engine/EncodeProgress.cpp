@@ -1,6 +1,7 @@
 #include "EncodeProgress.h"
 
-#include "Encoder.h"
+#include "EncoderOutput.h"
+#include "NumberUtil.h"
 
 #include <QStringList>
 #include <QtGlobal>

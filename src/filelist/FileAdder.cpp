@@ -101,16 +101,6 @@ void FileAdder::addDroppedFiles(const QStringList &paths)
     enqueue(paths, false);
 }
 
-void FileAdder::addDroppedUrls(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    addDroppedFiles(paths);
-}
-
 void FileAdder::AddFile2Grid(const QString &path)
 {
     enqueue(QStringList{path}, false);

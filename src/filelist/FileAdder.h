@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <deque>
 #include <memory>
@@ -44,8 +43,6 @@ public:
     void addChoice(const QStringList &paths);
     // Full paths dropped on the list: added in order, no summary message.
     void addDroppedFiles(const QStringList &paths);
-    // The drop of the grid: the local files among the URLs, in order.
-    void addDroppedUrls(const QList<QUrl> &urls);
     // One file, as a drop of one file (no summary message).
     void AddFile2Grid(const QString &path);
     // Lists the folder's plain files off the GUI thread and adds them as one

@@ -1,6 +1,6 @@
 #include "MediaFacts.h"
 
-#include "Encoder.h"
+#include "NumberUtil.h"
 
 #include <MediaInfo/MediaInfo.h>
 
@@ -28,32 +28,6 @@ QString fromMediaInfo(const MediaInfoLib::String &s)
     return QString::fromStdWString(s);
 }
 
-// The leading decimal number of a text, as the old runtime's Val read it:
-// blanks skipped, digits with at most one decimal point, 0 when none.
-double leadingNumber(const QString &text, QString *digits)
-{
-    int i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
-    const int start = i;
-    bool point = false;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
-            ++i;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    const double value = QStringView(text).mid(start, i - start).toDouble();
-    if (digits)
-        *digits = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    return value;
-}
-
 } // namespace
 
 QString formatDurationMs(double milliseconds)
@@ -71,10 +45,10 @@ QString parseDurationString(const QString &answer)
     qint64 seconds = 0;
     const QStringList parts = answer.split(QLatin1Char(' '));
     for (const QString &part : parts) {
-        QString digits;
-        const double number = leadingNumber(part, &digits);
+        const double number = leadingDecimal(part);
+        // The unit is what is left once the number, written shortest, is taken out.
         QString unit = part;
-        unit.remove(digits, Qt::CaseInsensitive);
+        unit.remove(QString::number(number, 'g', QLocale::FloatingPointShortest), Qt::CaseInsensitive);
         unit = unit.toLower();
         if (unit == QLatin1String("h"))
             hours = roundHalfEven(number);

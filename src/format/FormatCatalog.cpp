@@ -2,6 +2,7 @@
 
 #include "FormatState.h"
 #include "Messages.h"
+#include "TextUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,22 +15,10 @@ namespace catalog {
 
 namespace {
 
-// Line indexes of the old scanner were 16-bit; a longer file never loaded.
+// Line indexes are 16-bit: a catalog with more lines is refused.
 constexpr int MaxLineIndex = 32767;
 
 const QString Header = QStringLiteral("<?xml version=\"1.0\"?>");
-
-// Spaces only, as the old runtime trimmed: tabs and line ends stay.
-QString trimSpaces(const QString &s)
-{
-    int start = 0;
-    int end = int(s.size());
-    while (start < end && s.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(start, end - start);
-}
 
 // The layout of one kind of record.
 struct RecordLayout
@@ -188,7 +177,8 @@ bool readCatalogText(const QString &path, QString *text, QString *error)
         return false;
     }
     if (bytes.isEmpty()) {
-        // Reading nothing at all was an error for the old text reader.
+        // A file of no bytes cannot be read as text at all; one of blanks only
+        // reads, and the scanner calls it empty.
         *error = QStringLiteral("Input past end of file: %1 is empty.").arg(QDir::toNativeSeparators(path));
         return false;
     }

@@ -1,7 +1,9 @@
 #include "Parameters.h"
 
-#include "Encoder.h"
+#include "EncoderArguments.h"
 #include "Messages.h"
+#include "NumberUtil.h"
+#include "TextUtil.h"
 
 #include <QLocale>
 
@@ -9,48 +11,6 @@
 #include <limits>
 
 namespace params {
-
-double leadingNumber(const QString &text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
-    QString number;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        number += text.at(i++);
-    bool digits = false;
-    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        number += text.at(i++);
-        digits = true;
-    }
-    if (i < n && text.at(i) == QLatin1Char('.')) {
-        number += text.at(i++);
-        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-            number += text.at(i++);
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    // An exponent only counts when a digit follows it.
-    if (i + 1 < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        int j = i + 1;
-        QString exponent = QStringLiteral("e");
-        if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
-            exponent += text.at(j++);
-        bool expDigits = false;
-        while (j < n && text.at(j).isDigit() && text.at(j).unicode() < 128) {
-            exponent += text.at(j++);
-            expDigits = true;
-        }
-        if (expDigits)
-            number += exponent;
-    }
-    bool ok = false;
-    const double v = QLocale::c().toDouble(number, &ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
 
 bool toWholeNumber(const QString &text, qint32 *value, QString *error)
 {
@@ -99,14 +59,7 @@ QString GetCodecName(const QVector<Codec> &codecs, const QString &sDesc)
 {
     for (const Codec &c : codecs) {
         if (c.description == sDesc) {
-            QString name = c.name;
-            int start = 0;
-            int end = int(name.size());
-            while (start < end && name.at(start) == QLatin1Char(' '))
-                ++start;
-            while (end > start && name.at(end - 1) == QLatin1Char(' '))
-                --end;
-            return name.mid(start, end - start);
+            return trimSpaces(c.name);
         }
     }
     return QString();
@@ -148,7 +101,7 @@ ConversionOptions GetParamaters(const FormatState &state, const FormatCatalog &c
         args << name << value;
     };
 
-    option(QStringLiteral("-ar"), params::plainNumber(params::leadingNumber(state.cmbCASmapleRate.text()) * 1000.0));
+    option(QStringLiteral("-ar"), params::plainNumber(leadingNumber(state.cmbCASmapleRate.text()) * 1000.0));
 
     QString error;
     qint32 audioBits = 0;

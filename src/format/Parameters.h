@@ -9,7 +9,8 @@
 // What the encoder is told for one file, worked out when that file starts.
 struct ConversionOptions
 {
-    // The options as one line, for display and for the old text interface.
+    // The options as one line, for display and for the batch's text form
+    // (BatchConversionOptions::parametersText).
     QString text;
     // The same options as the encoder's arguments. A custom field's value is
     // always one argument, so a pasted value can never add an option.
@@ -37,10 +38,6 @@ ConversionOptions GetParamaters(const FormatState &state, const FormatCatalog &c
 QString OutputExtension(const FormatState &state);
 
 namespace params {
-
-// The number at the start of a text, "." as decimal point in every locale,
-// stopping at the first character that cannot continue it; 0 when none.
-double leadingNumber(const QString &text);
 
 // A text as a 32-bit whole number: surrounding spaces allowed, fractions
 // rounded half to even; anything else fails with a description.

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString g_storeDirectory;
-
 const QString FileName = QStringLiteral("Kestrovid.ini");
 
 QString hiveName(quint32 hive)
@@ -23,13 +21,6 @@ QString hiveName(quint32 hive)
     default: break;
     }
     return QString();
-}
-
-QString redirectedDirectory()
-{
-    if (!g_storeDirectory.isEmpty())
-        return g_storeDirectory;
-    return qEnvironmentVariable("KESTROVID_SETTINGS_DIR");
 }
 
 // Key path levels as store groups. Empty levels, and names the store would
@@ -55,6 +46,7 @@ struct CRegister::Store
     std::unique_ptr<QSettings> settings;
     QString prefix;      // groups in front of every key path
     QString unnamedName; // how the key's unnamed value is stored
+    bool changed = false;
 
     bool valueKey(const QString &section, const QString &name, QString *key) const
     {
@@ -74,14 +66,11 @@ struct CRegister::Store
     bool ok() const { return settings->status() == QSettings::NoError; }
 };
 
-void CRegister::setStoreDirectory(const QString &directory)
+QString StoreLocation::directory() const
 {
-    g_storeDirectory = directory;
-}
-
-QString CRegister::storeDirectory()
-{
-    const QString redirected = redirectedDirectory();
+    if (!m_directory.isEmpty())
+        return m_directory;
+    const QString redirected = qEnvironmentVariable("KESTROVID_SETTINGS_DIR");
     if (!redirected.isEmpty())
         return redirected;
 #ifdef Q_OS_WIN
@@ -92,18 +81,75 @@ QString CRegister::storeDirectory()
 #endif
 }
 
-QString CRegister::storeFilePath()
+QString StoreLocation::filePath() const
 {
-    const QString dir = storeDirectory();
+    const QString dir = directory();
     return dir.isEmpty() ? QString() : QDir(dir).filePath(FileName);
 }
 
-bool CRegister::open(quint32 regHKEY, Store *store)
+CRegister::CRegister(const StoreLocation &location)
+    : m_location(location)
+{
+}
+
+CRegister::~CRegister()
+{
+    if (m_batchDepth > 0) {
+        m_batchDepth = 1;
+        endBatch();
+    }
+}
+
+void CRegister::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+bool CRegister::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return true;
+    bool ok = true;
+    for (auto &[hive, store] : m_batch) {
+        if (!store || !store->changed)
+            continue;
+        store->settings->sync();
+        ok = ok && store->settings->status() != QSettings::AccessError;
+    }
+    m_batch.clear();
+    return ok;
+}
+
+CRegister::Store *CRegister::storeFor(quint32 regHKEY, std::unique_ptr<Store> *own)
+{
+    if (m_batchDepth > 0) {
+        auto it = m_batch.find(regHKEY);
+        if (it == m_batch.end()) {
+            auto store = std::make_unique<Store>();
+            if (!open(regHKEY, store.get()))
+                store.reset(); // stays failed for the rest of the batch
+            it = m_batch.emplace(regHKEY, std::move(store)).first;
+        }
+        return it->second.get();
+    }
+    *own = std::make_unique<Store>();
+    return open(regHKEY, own->get()) ? own->get() : nullptr;
+}
+
+// After a change: written at once, or at the end of the batch.
+void CRegister::written(Store *store) const
+{
+    store->changed = true;
+    if (m_batchDepth == 0)
+        store->settings->sync();
+}
+
+bool CRegister::open(quint32 regHKEY, Store *store) const
 {
     const QString hive = hiveName(regHKEY);
     if (hive.isEmpty())
         return false;
-    const QString file = storeFilePath();
+    const QString file = m_location.filePath();
     if (file.isEmpty()) {
 #ifdef Q_OS_WIN
         // The machine's hive needs rights users rarely have: keep it per user.
@@ -134,55 +180,58 @@ QString CRegister::REGNormalizePath(const QString &path)
 
 QString CRegister::REGGetSetting(quint32 regHKEY, const QString &sSection, const QString &sKey, const QString &sDefault)
 {
-    Store store;
+    std::unique_ptr<Store> own;
+    Store *store = storeFor(regHKEY, &own);
     QString key;
-    if (!open(regHKEY, &store) || !store.valueKey(REGNormalizePath(sSection), sKey, &key))
+    if (!store || !store->valueKey(REGNormalizePath(sSection), sKey, &key))
         return sDefault;
-    const QVariant value = store.settings->value(key);
-    if (!store.ok() || !value.isValid())
+    const QVariant value = store->settings->value(key);
+    if (!store->ok() || !value.isValid())
         return sDefault;
     return value.toString();
 }
 
 bool CRegister::REGSaveSetting(quint32 regHKEY, const QString &sSection, const QString &sKey, const QString &sValue)
 {
-    Store store;
+    std::unique_ptr<Store> own;
+    Store *store = storeFor(regHKEY, &own);
     QString key;
-    if (!open(regHKEY, &store) || !store.valueKey(REGNormalizePath(sSection), sKey, &key))
+    if (!store || !store->valueKey(REGNormalizePath(sSection), sKey, &key))
         return false;
-    store.settings->setValue(key, sValue);
-    store.settings->sync();
+    store->settings->setValue(key, sValue);
+    written(store);
     // A file that could not be parsed has just been written anew: the
     // status tells of the read, the write went through.
-    return store.settings->status() != QSettings::AccessError;
+    return store->settings->status() != QSettings::AccessError;
 }
 
 bool CRegister::REGDeleteSetting(quint32 regHKEY, const QString &sSection, const QString &sKey)
 {
-    Store store;
-    if (!open(regHKEY, &store))
+    std::unique_ptr<Store> own;
+    Store *store = storeFor(regHKEY, &own);
+    if (!store)
         return false;
-    QSettings &s = *store.settings;
+    QSettings &s = *store->settings;
     if (!sKey.isEmpty()) {
         QString key;
-        if (!store.valueKey(REGNormalizePath(sSection), sKey, &key) || !s.contains(key))
+        if (!store->valueKey(REGNormalizePath(sSection), sKey, &key) || !s.contains(key))
             return false;
         s.remove(key);
-        s.sync();
-        return store.ok();
+        written(store);
+        return store->ok();
     }
     // The key itself, named as given; the hive itself cannot be deleted.
     QStringList groups;
     if (sSection.isEmpty() || !keyGroups(sSection, &groups))
         return false;
-    const QString group = store.prefix + groups.join(QLatin1Char('/'));
+    const QString group = store->prefix + groups.join(QLatin1Char('/'));
     s.beginGroup(group);
     const bool exists = !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
     const bool hasSubkeys = !s.childGroups().isEmpty();
     s.endGroup();
-    if (!store.ok() || !exists || hasSubkeys)
+    if (!store->ok() || !exists || hasSubkeys)
         return false;
     s.remove(group);
-    s.sync();
-    return store.ok();
+    written(store);
+    return store->ok();
 }

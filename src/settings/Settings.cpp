@@ -1,9 +1,7 @@
 #include "Settings.h"
 
 #include "Parameters.h"
-
-#include <QDir>
-#include <QStandardPaths>
+#include "PathUtil.h"
 
 namespace Settings {
 
@@ -12,24 +10,12 @@ QString key()
     return QStringLiteral("Software\\Holmbrake Kestrovid\\Settings");
 }
 
-QString defaultOutputPath()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\Converted Files");
-#else
-    QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (videos.isEmpty())
-        videos = QDir::homePath();
-    return QDir::toNativeSeparators(QDir(videos).filePath(QStringLiteral("Converted Files")));
-#endif
-}
-
 QVector<Value> table()
 {
     return {
         {QStringLiteral("optOtherFolder"), QStringLiteral("True")},
         {QStringLiteral("optSameFolder"), QStringLiteral("False")},
-        {QStringLiteral("txtOutPath"), defaultOutputPath()},
+        {QStringLiteral("txtOutPath"), defaultOutputFolder()},
         {QStringLiteral("optFormat"), QStringLiteral("0")},
         {QStringLiteral("cmbCategory"), QStringLiteral("1")},
         {QStringLiteral("cmbOutVCodec"), QStringLiteral("1")},
@@ -85,6 +71,7 @@ QString optionText(bool value)
 
 void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format)
 {
+    const RegisterBatch session(reg); // the store read once
     auto stored = [&reg](const QString &name) {
         return reg.REGGetSetting(Hive, key(), name, defaultOf(name));
     };
@@ -166,6 +153,7 @@ void saveIndex(CRegister &reg, const QString &name, const ChoiceList &list)
 
 void SaveFolder(CRegister &reg, const OutputFolderState &folder)
 {
+    const RegisterBatch session(reg);
     save(reg, QStringLiteral("optOtherFolder"), optionText(folder.optOtherFolder));
     save(reg, QStringLiteral("optSameFolder"), optionText(folder.optSameFolder));
     save(reg, QStringLiteral("txtOutPath"), folder.txtOutPath);
@@ -173,6 +161,7 @@ void SaveFolder(CRegister &reg, const OutputFolderState &folder)
 
 void SaveFormat(CRegister &reg, const FormatState &format)
 {
+    const RegisterBatch session(reg);
     save(reg, QStringLiteral("optFormat"), format.customMode() ? QStringLiteral("1") : QStringLiteral("0"));
     saveIndex(reg, QStringLiteral("cmbCategory"), format.cmbCategory);
     saveIndex(reg, QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec);
@@ -191,6 +180,7 @@ void SaveFormat(CRegister &reg, const FormatState &format)
 
 void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format)
 {
+    const RegisterBatch session(reg); // the store written once
     SaveFolder(reg, folder);
     SaveFormat(reg, format);
 }

@@ -17,10 +17,6 @@ namespace Settings {
 constexpr quint32 Hive = CRegister::HKeyLocalMachine;
 QString key(); // "Software\Holmbrake Kestrovid\Settings"
 
-// The first-start output folder: "C:\Converted Files" on Windows, the user's
-// videos folder plus "Converted Files" elsewhere.
-QString defaultOutputPath();
-
 struct Value
 {
     QString name;         // the control's name, which is the value's name
@@ -48,7 +44,8 @@ void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folde
 
 // Writes all 17 values in the table's order; single failed writes are
 // ignored. The folder part (the first three) and the format part (the other
-// fourteen) can be written on their own.
+// fourteen) can be written on their own. Each load and each save is one
+// batch of the register: the store is read once and written once.
 void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format);
 void SaveFolder(CRegister &reg, const OutputFolderState &folder);
 void SaveFormat(CRegister &reg, const FormatState &format);

@@ -32,7 +32,7 @@ QFileDialog *ShowOpen(QWidget *owner, const QStringList &nameFilters, const QStr
 
 // Folder picker. onChosen gets the folder's path (platform separators, no
 // trailing separator except for a root). newStyle allows making folders in
-// the picker; the old style only picks.
+// the picker; without it the picker only picks.
 QFileDialog *BrowseForFolder(QWidget *owner, const QString &title, bool newStyle,
                              std::function<void(const QString &)> onChosen);
 

@@ -1,6 +1,7 @@
 #include "FileGrid.h"
 
-#include "Encoder.h"
+#include "NumberUtil.h"
+#include "UrlUtil.h"
 #include "FileListModel.h"
 #include "VbColor.h"
 
@@ -110,15 +111,9 @@ FileGrid::FileGrid(QWidget *parent)
 
 static QStringList localFiles(const QMimeData *data)
 {
-    QStringList files;
     if (!data || !data->hasUrls())
-        return files;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl &u : urls) {
-        if (u.isLocalFile())
-            files << u.toLocalFile();
-    }
-    return files;
+        return QStringList();
+    return ::localFiles(data->urls());
 }
 
 void FileGrid::dragEnterEvent(QDragEnterEvent *event)

@@ -3,7 +3,6 @@
 #include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
-#include "SettingsBinding.h"
 #include "VbColor.h"
 
 #include <QButtonGroup>
@@ -413,7 +412,8 @@ void FormatPanel::cmdHide_Click()
 
 void FormatPanel::cmdDefaults_Click()
 {
-    // The folder choice lives on the window, so the whole window is the root.
-    RestoreDefaults(window());
+    // The stored settings cover the window's folder choice as well, so the
+    // owner of both restores them.
+    Q_EMIT defaultsRequested();
     Q_EMIT defaultsRestored();
 }

@@ -64,7 +64,10 @@ Q_SIGNALS:
     void saveAndCloseAccepted();
     // A new summary for lblFormat.
     void formatSummaryChanged(const QString &text);
-    // "Restore Defaults" has deleted the stored settings and loaded them again.
+    // "Restore Defaults" was clicked: the receiver deletes the stored
+    // settings and loads them again (SettingsBinding::restoreDefaults).
+    void defaultsRequested();
+    // Follows defaultsRequested once its receivers have run.
     void defaultsRestored();
 
 private:

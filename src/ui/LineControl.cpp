@@ -22,8 +22,8 @@ void LineControl::paintEvent(QPaintEvent *)
     const QPoint off = geometry().topLeft();
     const QPoint a = m_p1 - off;
     const QPoint b = m_p2 - off;
-    // The old lines were one-pixel-off from straight in places; draw them as
-    // the nearest straight bar so the boxes look closed and clean.
+    // Some of the window's lines are a pixel off from straight; each is drawn
+    // as the nearest straight bar so the boxes look closed and clean.
     if (qAbs(a.x() - b.x()) >= qAbs(a.y() - b.y())) {
         const int y = qMin(a.y(), b.y());
         p.drawRect(QRect(QPoint(qMin(a.x(), b.x()), y), QPoint(qMax(a.x(), b.x()), y + BorderWidth - 1)));

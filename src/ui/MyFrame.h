@@ -34,7 +34,7 @@ public:
     // Caption placed at the left and vertically centred, or centred both ways.
     void setCaptionCentered(bool on);
 
-    // Colours as QColor; vbColor() turns the old &H00BBGGRR values into these.
+    // Colours as QColor; vbColor() turns &H00BBGGRR values into these.
     QColor BodyColorTopLeft, BodyColorTopRight, BodyColorBottomLeft, BodyColorBottomRight;
     QColor HeaderColorTopLeft, HeaderColorTopRight, HeaderColorBottomLeft, HeaderColorBottomRight;
     QColor BorderColor;

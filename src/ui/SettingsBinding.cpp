@@ -10,27 +10,8 @@
 
 namespace {
 
-struct FolderControls
-{
-    QRadioButton *other = nullptr;
-    QRadioButton *same = nullptr;
-    QLineEdit *path = nullptr;
-    QAbstractButton *browse = nullptr;
-
-    explicit FolderControls(QWidget *root)
-    {
-        if (!root)
-            return;
-        other = root->findChild<QRadioButton *>(QStringLiteral("optOtherFolder"));
-        same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
-        path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
-        browse = root->findChild<QAbstractButton *>(QStringLiteral("cmdBrowse"));
-    }
-    bool complete() const { return other && same && path; }
-};
-
 // An option button of an exclusive group cannot be switched off directly;
-// an old choice of "False" for both must still show as neither chosen.
+// a stored "False" for both must still show as neither chosen.
 void setOption(QRadioButton *button, bool on)
 {
     if (!button || button->isChecked() == on)
@@ -51,7 +32,7 @@ void setOption(QRadioButton *button, bool on)
         group->setExclusive(true);
 }
 
-Settings::OutputFolderState folderFrom(const FolderControls &c)
+Settings::OutputFolderState folderFrom(const SettingsBinding::FolderControls &c)
 {
     Settings::OutputFolderState f;
     if (c.other)
@@ -64,41 +45,78 @@ Settings::OutputFolderState folderFrom(const FolderControls &c)
     return f;
 }
 
+bool complete(const SettingsBinding::FolderControls &c)
+{
+    return c.other && c.same && c.path;
+}
+
 } // namespace
 
-FormatPanel *findFormatPanel(QWidget *root)
+SettingsBinding::SettingsBinding(const FolderControls &folder, FormatPanel *panel)
+    : m_folder(folder)
+    , m_panel(panel)
 {
-    if (!root)
-        return nullptr;
-    if (auto *panel = qobject_cast<FormatPanel *>(root))
-        return panel;
-    return root->findChild<FormatPanel *>();
+}
+
+SettingsBinding SettingsBinding::fromNames(QWidget *root)
+{
+    FolderControls c;
+    FormatPanel *panel = nullptr;
+    if (root) {
+        c.other = root->findChild<QRadioButton *>(QStringLiteral("optOtherFolder"));
+        c.same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
+        c.path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
+        c.browse = root->findChild<QAbstractButton *>(QStringLiteral("cmdBrowse"));
+        panel = qobject_cast<FormatPanel *>(root);
+        if (!panel)
+            panel = root->findChild<FormatPanel *>();
+    }
+    return SettingsBinding(c, panel);
+}
+
+void SettingsBinding::load(CRegister &reg) const
+{
+    Settings::OutputFolderState folder = folderFrom(m_folder);
+    FormatState format = m_panel ? m_panel->formatState() : FormatState::initial();
+    const FormatCatalog empty;
+    Settings::Load(reg, m_panel ? m_panel->catalog() : empty, folder, format);
+
+    // Steps 1 to 3: the options in their order, then the path and what the
+    // chosen option allows.
+    setOption(m_folder.other, folder.optOtherFolder);
+    setOption(m_folder.same, folder.optSameFolder);
+    if (m_folder.path) {
+        m_folder.path->setText(folder.txtOutPath);
+        m_folder.path->setEnabled(folder.pathControlsEnabled);
+    }
+    if (m_folder.browse)
+        m_folder.browse->setEnabled(folder.pathControlsEnabled);
+
+    if (m_panel) {
+        m_panel->setFormatState(format);
+        m_panel->ShowFormatSummary();
+    }
+}
+
+void SettingsBinding::save(CRegister &reg) const
+{
+    // What is not bound keeps what the store holds.
+    const RegisterBatch session(reg); // both parts in one write
+    if (complete(m_folder))
+        Settings::SaveFolder(reg, folderFrom(m_folder));
+    if (m_panel)
+        Settings::SaveFormat(reg, m_panel->formatState());
+}
+
+void SettingsBinding::restoreDefaults(CRegister &reg) const
+{
+    Settings::Delete(reg);
+    load(reg);
 }
 
 void LoadSettings(QWidget *root, CRegister &reg)
 {
-    const FolderControls controls(root);
-    FormatPanel *panel = findFormatPanel(root);
-    Settings::OutputFolderState folder = folderFrom(controls);
-    FormatState format = panel ? panel->formatState() : FormatState::initial();
-    const FormatCatalog empty;
-    Settings::Load(reg, panel ? panel->catalog() : empty, folder, format);
-
-    // Steps 1 to 3: the options in their order, then the path and what the
-    // chosen option allows.
-    setOption(controls.other, folder.optOtherFolder);
-    setOption(controls.same, folder.optSameFolder);
-    if (controls.path)
-        controls.path->setText(folder.txtOutPath);
-    if (controls.path)
-        controls.path->setEnabled(folder.pathControlsEnabled);
-    if (controls.browse)
-        controls.browse->setEnabled(folder.pathControlsEnabled);
-
-    if (panel) {
-        panel->setFormatState(format);
-        panel->ShowFormatSummary();
-    }
+    SettingsBinding::fromNames(root).load(reg);
 }
 
 void LoadSettings(QWidget *root)
@@ -109,12 +127,7 @@ void LoadSettings(QWidget *root)
 
 void SaveSettings(QWidget *root, CRegister &reg)
 {
-    // What is not on this window keeps what the store holds.
-    const FolderControls controls(root);
-    if (controls.complete())
-        Settings::SaveFolder(reg, folderFrom(controls));
-    if (FormatPanel *panel = findFormatPanel(root))
-        Settings::SaveFormat(reg, panel->formatState());
+    SettingsBinding::fromNames(root).save(reg);
 }
 
 void SaveSettings(QWidget *root)
@@ -125,8 +138,7 @@ void SaveSettings(QWidget *root)
 
 void RestoreDefaults(QWidget *root, CRegister &reg)
 {
-    Settings::Delete(reg);
-    LoadSettings(root, reg);
+    SettingsBinding::fromNames(root).restoreDefaults(reg);
 }
 
 void RestoreDefaults(QWidget *root)

@@ -3,28 +3,53 @@
 #include "CRegister.h"
 #include "Settings.h"
 
+class QAbstractButton;
+class QLineEdit;
+class QRadioButton;
 class QWidget;
 class FormatPanel;
 
 // The window side of the settings: the stored values applied to, and taken
-// from, the controls found by objectName under `root` (the main window):
-// optOtherFolder, optSameFolder (QRadioButton), txtOutPath (QLineEdit),
-// cmdBrowse (any QAbstractButton), and the FormatPanel's controls. Controls
-// that are missing under root are left out.
+// from, the output folder controls and the format panel. A control left
+// nullptr is left out.
+class SettingsBinding
+{
+public:
+    struct FolderControls
+    {
+        QRadioButton *other = nullptr;  // optOtherFolder
+        QRadioButton *same = nullptr;   // optSameFolder
+        QLineEdit *path = nullptr;      // txtOutPath
+        QAbstractButton *browse = nullptr; // cmdBrowse
+    };
 
-// Applies the stored choices (or the first-start ones), then writes the
-// format summary (FormatPanel::ShowFormatSummary).
+    SettingsBinding(const FolderControls &folder, FormatPanel *panel);
+
+    // The controls under root by the names their values are saved under
+    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse), and the format
+    // panel under root (root itself included). The one place that maps saved
+    // names to controls.
+    static SettingsBinding fromNames(QWidget *root);
+
+    // Applies the stored choices (or the first-start ones), then writes the
+    // format summary (FormatPanel::ShowFormatSummary).
+    void load(CRegister &reg) const;
+    // Writes all 17 values. Without the three folder controls (or the panel),
+    // their values keep what the store holds.
+    void save(CRegister &reg) const;
+    // "Restore Defaults": deletes the stored settings, then loads again.
+    void restoreDefaults(CRegister &reg) const;
+
+private:
+    FolderControls m_folder;
+    FormatPanel *m_panel;
+};
+
+// The same on the controls found by name under root (see fromNames), with
+// the usual store.
 void LoadSettings(QWidget *root, CRegister &reg);
 void LoadSettings(QWidget *root);
-
-// Writes all 17 values. Without the three folder controls (or the panel)
-// under root, their values keep what the store holds.
 void SaveSettings(QWidget *root, CRegister &reg);
 void SaveSettings(QWidget *root);
-
-// "Restore Defaults": deletes the stored settings, then loads again.
 void RestoreDefaults(QWidget *root, CRegister &reg);
 void RestoreDefaults(QWidget *root);
-
-// The format panel under root (root itself included), or nullptr.
-FormatPanel *findFormatPanel(QWidget *root);

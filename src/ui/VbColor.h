@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QtGlobal>
 
-// Colours are written the old toolkit's way, &H00BBGGRR: red in the low byte,
+// The window's colours are written as &H00BBGGRR values: red in the low byte,
 // blue in the high one. A value with the high bit set names a system colour
 // (its low byte is the index: &H8000000E is the highlighted-text colour).
 QColor vbColor(quint32 value);

@@ -2,121 +2,32 @@
 
 #include "BatchConverter.h"
 #include "DocumentOpener.h"
-#include "Encoder.h"
 #include "FileAdder.h"
-#include "FileDialogs.h"
 #include "FileGrid.h"
-#include "FormatPanel.h"
 #include "FileListModel.h"
-#include "LineControl.h"
+#include "FormatPanel.h"
 #include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
-#include "OutputNaming.h"
+#include "PanelSlide.h"
 #include "ProductPicture.h"
 #include "SessionEnder.h"
 #include "SettingsBinding.h"
-#include "VbColor.h"
+#include "WindowFont.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 
 #ifndef KESTROVID_MAKER_URL
 #define KESTROVID_MAKER_URL "https://kestrovid.example.org/"
 #endif
 
-namespace {
-
-const QString kStop = QStringLiteral("Stop");
-const QString kConvertAll = QStringLiteral("Convert All");
-const QString kConvertSelected = QStringLiteral("Convert Selected");
-const QString kFrameUp = QStringLiteral("EDIT_FRAME_UP");
-const QString kFrameDown = QStringLiteral("EDIT_FRAME_DOWN");
-const QString kStateUp = QStringLiteral("Edit Frame 2 Up");
-const QString kStateDown = QStringLiteral("Edit Frame 2 Down");
-
-// Window geometry in twips.
-constexpr int kMainWidth = 10920;
-constexpr int kMainHeight = 8655;
-
-void placeTw(QWidget *w, int x, int y, int width, int height)
-{
-    w->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(width), twipsToPx(height));
-}
-
-// Option buttons and check boxes: as wide as box and caption (the part that
-// takes a click), centred on the given box's middle line.
-void placeFitTw(QWidget *w, int x, int y, int height)
-{
-    const QSize hint = w->sizeHint();
-    const int h = qMax(twipsToPx(height), hint.height());
-    const int top = twipsToPx(y) + (twipsToPx(height) - h) / 2;
-    w->setGeometry(twipsToPx(x), top, hint.width(), h);
-}
-
-} // namespace
-
 QString frmMain::uiFontFamily()
 {
-    static const QString family = [] {
-        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-            return QStringLiteral("Tahoma");
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return family;
-}
-
-namespace {
-
-bool haveTahoma()
-{
-    return frmMain::uiFontFamily() == QLatin1String("Tahoma");
-}
-
-// The places and sizes of the window were laid out for Tahoma, a narrow face.
-// Another sans is taken in its condensed cut where it has one and sized down
-// until a caption of the window is as wide as it is in Tahoma, so every text
-// keeps to its place.
-double fontScale()
-{
-    static const double scale = [] {
-        if (haveTahoma())
-            return 1.0;
-        QFont probe(frmMain::uiFontFamily());
-        probe.setStretch(QFont::SemiCondensed);
-        probe.setPointSizeF(8.25);
-        const QString sample = QStringLiteral("Shutdown after conversion complete");
-        const double tahomaWidth = 172.0; // that caption in Tahoma 8.25 at 96 dpi
-        const double width = QFontMetricsF(probe).horizontalAdvance(sample);
-        return width > tahomaWidth ? qMax(0.8, tahomaWidth / width) : 1.0;
-    }();
-    return scale;
-}
-
-} // namespace
-
-QFont frmMain::uiFont(double pointSize, bool bold) const
-{
-    QFont f(uiFontFamily());
-    if (!haveTahoma())
-        f.setStretch(QFont::SemiCondensed);
-    f.setPointSizeF(pointSize * fontScale());
-    f.setBold(bold);
-    return f;
+    return ::uiFontFamily();
 }
 
 QString frmMain::makerAddress()
@@ -135,7 +46,13 @@ QString frmMain::applicationFolder()
 }
 
 frmMain::frmMain(QWidget *parent)
+    : frmMain(StoreLocation(), parent)
+{
+}
+
+frmMain::frmMain(const StoreLocation &store, QWidget *parent)
     : QWidget(parent)
+    , m_store(store)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrovid"));
@@ -153,6 +70,8 @@ frmMain::frmMain(QWidget *parent)
     m_adder = new FileAdder(m_list, this);
 
     buildControls();
+    m_settings = std::make_unique<SettingsBinding>(
+        SettingsBinding::FolderControls{optOtherFolder, optSameFolder, txtOutPath, cmdBrowse}, m_format);
 
     // Start-up, in this order: the marker that says the program runs, the
     // layout, then the catalogs, and last the saved choices, which select
@@ -197,463 +116,6 @@ bool frmMain::isConverting() const
     return m_batch->isConverting();
 }
 
-// ---------------------------------------------------------------- controls
-
-void frmMain::buildControls()
-{
-    frMain = new MyFrame(this);
-    frMain->setObjectName(QStringLiteral("frMain"));
-    frMain->setCaption(QStringLiteral("Kestrovid"));
-    frMain->setBorderWidth(2);
-
-    frFormats = new MyFrame(this);
-    frFormats->setObjectName(QStringLiteral("frFormats"));
-    frFormats->setCaption(QStringLiteral("Output Video Formats"));
-    frFormats->setBorderWidth(3);
-
-    frAbout = new MyFrame(this);
-    frAbout->setObjectName(QStringLiteral("frAbout"));
-    frAbout->setCaption(QStringLiteral("About"));
-    frAbout->setBorderWidth(3);
-
-    for (MyFrame *f : {frMain, frFormats, frAbout}) {
-        f->setHeaderHeight(30);
-        f->setCornerRadius(10);
-        f->setCaptionFont(uiFont(12, true));
-        f->HeaderColorTopRight = f->HeaderColorBottomRight = vbColor(0x00FFFFFF);
-    }
-
-    m_tmrAnimate = new QTimer(this);
-    m_tmrAnimate->setObjectName(QStringLiteral("tmrAnimate"));
-    m_tmrAnimate->setInterval(10);
-    m_tmrAnimate->setTimerType(Qt::PreciseTimer);
-
-    buildMainFrame();
-    buildAboutFrame();
-    buildFormatsFrame();
-
-    // Stacking, top to bottom: frAbout, frFormats, frMain.
-    frMain->lower();
-    frFormats->raise();
-    frAbout->raise();
-}
-
-void frmMain::buildMainFrame()
-{
-    QWidget *f = frMain;
-
-    MyFrame1 = new MyFrame(f);
-    MyFrame1->setObjectName(QStringLiteral("MyFrame1"));
-    MyFrame1->setCaption(QStringLiteral("Three easy steps to convert your video files."));
-    MyFrame1->setGeometryTwips(165, 540, 10515, 345);
-    MyFrame1->setHeaderHeight(22);
-    MyFrame1->setHeaderGradientExtent(0.98);
-    MyFrame1->setCornerRadius(10);
-    MyFrame1->setBorderWidth(2);
-    MyFrame1->setCaptionFont(uiFont(12, true));
-    MyFrame1->HeaderColorTopLeft = MyFrame1->HeaderColorTopRight = vbColor(0x00FF8080);
-    MyFrame1->HeaderColorBottomLeft = MyFrame1->HeaderColorBottomRight = vbColor(0x00800000);
-    MyFrame1->BorderColor = vbColor(0x00800000);
-    MyFrame1->BodyColorTopLeft = MyFrame1->BodyColorTopRight = MyFrame1->BodyColorBottomRight = vbColor(0x00E4F1F2);
-    MyFrame1->BodyColorBottomLeft = vbColor(0x00FFFF80);
-    MyFrame1->ForeColor = vbColor(0x00FFFFFF);
-    MyFrame1->CaptionColor = vbColor(0x00FFFFFF);
-    MyFrame1->colorsChanged();
-
-    auto titleButton = [&](const char *name, const QString &caption, const QString &tip, int x) {
-        auto *b = new MyButton(caption, f);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->titleStyle = true;
-        b->setFont(uiFont(13.5));
-        b->PressedColor = vbColor(0x003C8CFB);
-        b->HoverColor = vbColor(0x0067D7FF);
-        b->setFocusPolicy(Qt::NoFocus);
-        placeTw(b, x, 90, 315, 315);
-        return b;
-    };
-    cmdAbout = titleButton("cmdAbout", QStringLiteral("!"), QStringLiteral("About"), 9435);
-    MyButton1 = titleButton("MyButton1", QStringLiteral("?"), QStringLiteral("Help"), 9795);
-    cmdMinimize = titleButton("cmdMinimize", QString(2, QChar(0x0640)), QStringLiteral("Minimize"), 10147);
-    cmdClose = titleButton("cmdClose", QStringLiteral("X"), QStringLiteral("Close"), 10500);
-    cmdClose->HoverColor = vbColor(0x000000FF);
-
-    auto label = [&](const char *name, const QString &text, int x, int y, double pt = 8.25, bool bold = false) {
-        auto *l = new QLabel(text, f);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(uiFont(pt, bold));
-        l->move(twipsToPx(x), twipsToPx(y));
-        l->adjustSize();
-        return l;
-    };
-    auto button = [&](const char *name, const QString &caption, int x, int y, int w, int h, bool bold = false) {
-        auto *b = new MyButton(caption, f);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(uiFont(8.25, bold));
-        b->PressedColor = vbColor(0x00A1D6C7);
-        b->HoverColor = vbColor(0x00CCF4FF);
-        placeTw(b, x, y, w, h);
-        return b;
-    };
-
-    label("Label2", QStringLiteral("1"), 135, 870, 18, true);
-    label("Label1", QStringLiteral("  - Add Video Files/Folders"), 210, 945, 12, true);
-    cmdAddVideoFile = button("cmdAddVideoFile", QStringLiteral("Add Video File..."), 450, 1320, 1320, 420);
-    cmdAddFolder = button("cmdAddFolder", QStringLiteral("Add Folder..."), 1920, 1320, 1335, 420);
-    Label9 = label("Label9", QStringLiteral("For Quick Adding:You can drag and drop video files into the below list"),
-                   3600, 1425);
-
-    // While files come in: how far the adding is, and a way to cut it short.
-    lblAdding = label("lblAdding", QString(), 3600, 1425);
-    lblAdding->setFixedWidth(twipsToPx(4800));
-    lblAdding->hide();
-    cmdCancelAdd = button("cmdCancelAdd", QStringLiteral("Cancel"), 8835, 1365, 1200, 330);
-    cmdCancelAdd->hide();
-
-    Grid = new FileGrid(f);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    placeTw(Grid, 165, 1920, 10530, 3420);
-
-    chkSelectAll = new QCheckBox(QStringLiteral("Select/Unselect All"), f);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    placeFitTw(chkSelectAll, 135, 5475, 195);
-    cmdRemove = button("cmdRemove", QStringLiteral("Remove Selected"), 1815, 5385, 1500, 360);
-    cmdPlay = button("cmdPlay", QStringLiteral("Play Highlighted File"), 8835, 5400, 1890, 330);
-
-    label("Label3", QStringLiteral("2"), 120, 5700, 18, true);
-    label("Label4", QStringLiteral("  - Select Output Folder and Format"), 180, 5790, 12, true);
-    label("Label5", QStringLiteral("Output Folder:"), 375, 6150, 9.75, true);
-    optSameFolder = new QRadioButton(QStringLiteral("Same folder as input file"), f);
-    optSameFolder->setObjectName(QStringLiteral("optSameFolder"));
-    placeFitTw(optSameFolder, 495, 6405, 285);
-    optOtherFolder = new QRadioButton(QStringLiteral("Other folder"), f);
-    optOtherFolder->setObjectName(QStringLiteral("optOtherFolder"));
-    placeFitTw(optOtherFolder, 495, 6690, 285);
-    optOtherFolder->setChecked(true);
-    txtOutPath = new QLineEdit(defaultOutputFolder(), f);
-    txtOutPath->setObjectName(QStringLiteral("txtOutPath"));
-    txtOutPath->setReadOnly(true);
-    placeTw(txtOutPath, 690, 6990, 4725, 315);
-    cmdBrowse = button("cmdBrowse", QStringLiteral("Browse..."), 5460, 6945, 945, 360);
-
-    label("Label8", QStringLiteral("Output Format:"), 6750, 6135, 9.75, true);
-    lblFormat = new QLabel(f);
-    lblFormat->setObjectName(QStringLiteral("lblFormat"));
-    lblFormat->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblFormat->setWordWrap(true);
-    lblFormat->setTextFormat(Qt::PlainText); // catalog texts are shown as they are, never as markup
-    placeTw(lblFormat, 6855, 6405, 3495, 7035 - 6405 - 30);
-    cmdChangeFormat = button("cmdChangeFormat", QStringLiteral("Change..."), 8295, 7035, 945, 300);
-
-    label("Label7", QStringLiteral("3"), 105, 7530, 18, true);
-    label("Label6", QStringLiteral("- Click Convert to start conversion"), 360, 7575, 12, true);
-    cmdConvertSelected = button("cmdConvertSelected", kConvertSelected, 3255, 7920, 1995, 510, true);
-    cmdConvert = button("cmdConvert", kConvertAll, 5520, 7920, 1905, 510, true);
-    chkShutdown = new QCheckBox(QStringLiteral("Shutdown after conversion complete"), f);
-    chkShutdown->setObjectName(QStringLiteral("chkShutdown"));
-    placeFitTw(chkShutdown, 7590, 8115, 285);
-
-    static const int lines[20][4] = {
-        {4665, 1095, 10650, 1080}, {10665, 1095, 10665, 1845}, {240, 1275, 240, 1845},
-        {225, 1845, 10650, 1830},  {195, 7485, 10695, 7485},   {210, 6120, 195, 7485},
-        {10695, 5925, 10695, 7485}, {4575, 5925, 10680, 5910}, {1815, 6285, 6465, 6285},
-        {6495, 6270, 6510, 7380},  {435, 6390, 450, 7365},     {435, 7380, 6510, 7380},
-        {225, 8505, 10680, 8490},  {10680, 7740, 10680, 8490}, {225, 7995, 210, 8505},
-        {4650, 7725, 10680, 7710}, {10380, 6270, 10395, 7365}, {6810, 6390, 6810, 7380},
-        {6810, 7380, 10395, 7380}, {8295, 6285, 10380, 6285}};
-    for (int i = 0; i < 20; ++i) {
-        auto *line = new LineControl(lines[i][0], lines[i][1], lines[i][2], lines[i][3], f);
-        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
-    }
-}
-
-void frmMain::buildAboutFrame()
-{
-    QWidget *f = frAbout;
-    constexpr double kWindowFont = 0; // a label without a size of its own
-    auto label = [&](const char *name, const QString &text, int x, int y, double pointSize = 9.75,
-                     bool bold = false) {
-        auto *l = new QLabel(text, f);
-        l->setObjectName(QLatin1String(name));
-        if (pointSize != kWindowFont)
-            l->setFont(uiFont(pointSize, bold));
-        l->move(twipsToPx(x), twipsToPx(y));
-        l->adjustSize();
-        return l;
-    };
-
-    auto *image = new QLabel(f);
-    image->setObjectName(QStringLiteral("Image1"));
-    placeTw(image, 105, 540, 1020, 1020);
-    image->setFrameShape(QFrame::Box);
-    image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(productPicture(twipsToPx(1020) - 4));
-
-    label("Label37", QStringLiteral("Holmbrake"), 1515, 795);
-    label("Label38", QStringLiteral("Kestrovid"), 2955, 795, 9.75, true);
-    lblVer = label("lblVer", QString(), 5040, 825, kWindowFont);
-    auto *l39 = label("Label39", QStringLiteral("Kestrovid is an easy to use tool to convert your video files to various video formats."),
-                      1230, 1350);
-    l39->setWordWrap(true);
-    l39->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    l39->setFixedWidth(twipsToPx(5595));
-    l39->adjustSize();
-    label("Label40", QStringLiteral("Home page:"), 1905, 1920);
-
-    QString shownAddress = QStringLiteral(KESTROVID_MAKER_URL);
-    shownAddress.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
-    if (shownAddress.endsWith(QLatin1Char('/')))
-        shownAddress.chop(1);
-    lblWebSite = label("lblWebSite", shownAddress, 3600, 1920);
-    lblWebSite->setCursor(Qt::PointingHandCursor);
-    lblWebSite->setToolTip(QStringLiteral(KESTROVID_MAKER_URL));
-    // Reads as one sentence with the link: the text ends where the link starts.
-    auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, kWindowFont);
-    l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    l27->setFixedWidth(twipsToPx(4440 - 2280));
-    lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);
-    lblFFmpeg->setCursor(Qt::PointingHandCursor);
-    lblFFmpeg->setToolTip(ffmpegAddress());
-    l27->setFixedHeight(lblFFmpeg->height()); // bottom-aligned in the same height: one baseline
-    for (QLabel *link : {lblWebSite, lblFFmpeg}) {
-        QFont lf = link->font();
-        lf.setUnderline(true);
-        link->setFont(lf);
-        QPalette pal = link->palette();
-        pal.setColor(QPalette::WindowText, vbColor(0x00FF0000));
-        link->setPalette(pal);
-        link->installEventFilter(this);
-    }
-
-    cmdCloseHelp = new MyButton(QStringLiteral("Close"), f);
-    cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
-    cmdCloseHelp->PressedColor = vbColor(0x00A1D6C7);
-    cmdCloseHelp->HoverColor = vbColor(0x00CCF4FF);
-    placeTw(cmdCloseHelp, 3045, 3030, 1140, 390);
-}
-
-void frmMain::buildFormatsFrame()
-{
-    // The format choices lie on the panel, below its header.
-    m_format = new FormatPanel(frFormats);
-    m_format->move(0, 0);
-    connect(m_format, &FormatPanel::formatSummaryChanged, this, [this](const QString &text) {
-        lblFormat->setText(text);
-    });
-    connect(m_format, &FormatPanel::saveAndCloseAccepted, this, [this] { AnimateFrame(kFrameDown); });
-}
-
-// ---------------------------------------------------------------- start-up
-
-void frmMain::InitWindowLayout()
-{
-    frMain->setGeometryTwips(0, 0, kMainWidth, kMainHeight);
-    setFixedSize(twipsToPx(frMain->widthTwips()), twipsToPx(frMain->heightTwips()));
-
-    frFormats->setGeometryTwips((kMainWidth - 8280) / 2, kMainHeight, 8280, 4350);
-    frAbout->setGeometryTwips((kMainWidth - 7245) / 2, kMainHeight, 7245, 3690);
-    m_format->setGeometry(0, 0, frFormats->width(), frFormats->height());
-    // Out of sight below the window: hidden too, so that the keyboard cannot
-    // reach their controls.
-    frFormats->hide();
-    frAbout->hide();
-
-    ApplyColorScheme();
-    (void)SetupGrid();
-
-    lblVer->setText(QStringLiteral("%1.%2.0.%3")
-                        .arg(KESTROVID_VERSION_MAJOR)
-                        .arg(KESTROVID_VERSION_MINOR)
-                        .arg(KESTROVID_VERSION_PATCH));
-    lblVer->adjustSize();
-}
-
-void frmMain::ApplyColorScheme()
-{
-    lColorLight = vbColor(0x00FFC0C0);
-    lColorMid = vbColor(0x00FF8080);
-    lColorDark = vbColor(0x00800000);
-    lColorText = vbColor(0x00400000);
-
-    const QList<QWidget *> all = findChildren<QWidget *>();
-    for (QWidget *w : all) {
-        const QString name = w->objectName();
-        if (auto *frame = qobject_cast<MyFrame *>(w)) {
-            if (name == QLatin1String("MyFrame1"))
-                continue;
-            frame->BodyColorBottomLeft = lColorLight;
-            frame->BodyColorBottomRight = lColorMid;
-            frame->BodyColorTopLeft = lColorLight;
-            frame->BorderColor = lColorDark;
-            frame->ForeColor = lColorText;
-            frame->HeaderColorBottomLeft = lColorDark;
-            frame->HeaderColorTopLeft = lColorMid;
-            frame->colorsChanged();
-        } else if (auto *button = qobject_cast<MyButton *>(w)) {
-            button->BackColor = button->BackColorDisabled = button->BackColorFocus = lColorLight;
-            button->BorderColor = button->ToolTipBackColor = lColorLight;
-            button->colorsChanged();
-        } else if (auto *plain = qobject_cast<QPushButton *>(w)) {
-            QPalette pal = plain->palette();
-            pal.setColor(QPalette::Button, lColorLight);
-            plain->setPalette(pal);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            QPalette pal = edit->palette();
-            pal.setColor(QPalette::Base, lColorLight);
-            edit->setPalette(pal);
-        } else if (auto *grid = qobject_cast<FileGrid *>(w)) {
-            QPalette pal = grid->palette();
-            pal.setColor(QPalette::Base, lColorLight);
-            pal.setColor(QPalette::Window, lColorLight);
-            grid->setPalette(pal);
-        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            QPalette pal = combo->palette();
-            pal.setColor(QPalette::Base, lColorLight);
-            pal.setColor(QPalette::Button, lColorLight);
-            combo->setPalette(pal);
-        } else if (auto *label = qobject_cast<QLabel *>(w)) {
-            // The links stay blue; the product picture is an image, not a caption.
-            if (name == QLatin1String("lblWebSite") || name == QLatin1String("lblFFmpeg")
-                || !label->pixmap().isNull())
-                continue;
-            QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, lColorText);
-            label->setPalette(pal);
-        } else if (auto *line = qobject_cast<LineControl *>(w)) {
-            line->BorderColor = lColorText;
-            line->colorsChanged();
-        }
-    }
-
-    QPalette tip = QToolTip::palette();
-    tip.setColor(QPalette::ToolTipBase, lColorLight);
-    tip.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(tip);
-}
-
-bool frmMain::SetupGrid()
-{
-    m_list->InitFileList();
-    Grid->setModel(m_list);
-    Grid->setItemDelegate(new ProgressCellDelegate(Grid));
-    Grid->setColumnHidden(FileListModel::ColID, true);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers); // the tick box still toggles
-    Grid->setSortingEnabled(false);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grid->setWordWrap(false);
-    Grid->setTextElideMode(Qt::ElideMiddle);
-    Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setDefaultSectionSize(qMax(20, Grid->fontMetrics().height() + 6));
-    QHeaderView *header = Grid->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    const int widths[] = {0, 500, 5200, 2000, 1200, 1200};
-    for (int c = FileListModel::ColCheckBox; c < FileListModel::ColumnCount; ++c)
-        Grid->setColumnWidth(c, twipsToPx(widths[c]));
-    Grid->setFrameShape(QFrame::Box);
-
-    // Rows in the light colour with black text, every other one white; a
-    // selection in the dark colour with white text.
-    QPalette pal = Grid->palette();
-    pal.setColor(QPalette::Base, lColorLight);
-    pal.setColor(QPalette::AlternateBase, vbColor(0x00FFFFFF));
-    pal.setColor(QPalette::Text, vbColor(0x00000000));
-    pal.setColor(QPalette::Highlight, lColorDark);
-    pal.setColor(QPalette::HighlightedText, vbColor(0x00FFFFFF));
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, lColorDark);
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, vbColor(0x00FFFFFF));
-    pal.setColor(QPalette::Dark, lColorDark);
-    Grid->setPalette(pal);
-    Grid->setAlternatingRowColors(true);
-    Grid->setGridStyle(Qt::SolidLine);
-    Grid->setStyleSheet(QStringLiteral(
-        "QTableView { gridline-color: #b8b8e8; border: 1px solid #000080; }"
-        "QHeaderView { background: white; }"
-        "QHeaderView::section { background: white; color: black; border: 0px;"
-        " border-right: 1px solid #b8b8e8; border-bottom: 1px solid #000080; padding: 2px 4px; }"));
-    return true;
-}
-
-void frmMain::LoadPresetsAndSettings()
-{
-    // Each loader tells the user of its own failure; start-up goes on.
-    m_format->LoadPresets();
-    m_format->LoadCodecs();
-    // Last: it selects entries in the lists the loaders filled.
-    ::LoadSettings(this);
-}
-
-void frmMain::SaveSettings()
-{
-    ::SaveSettings(this);
-}
-
-// ---------------------------------------------------------------- wiring
-
-void frmMain::wireControls()
-{
-    connect(cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
-    connect(cmdMinimize, &QPushButton::clicked, this, &frmMain::cmdMinimize_Click);
-    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
-    connect(cmdChangeFormat, &QPushButton::clicked, this, &frmMain::cmdChangeFormat_Click);
-    connect(cmdCloseHelp, &QPushButton::clicked, this, &frmMain::cmdCloseHelp_Click);
-    connect(MyButton1, &QPushButton::clicked, this, &frmMain::MyButton1_Click);
-    connect(m_tmrAnimate, &QTimer::timeout, this, &frmMain::tmrAnimate_Timer);
-    connect(frMain, &MyFrame::surfacePressed, this, [this](QMouseEvent *) { DragForm(); });
-
-    connect(cmdConvert, &QPushButton::clicked, this, [this] { cmdConvert_Click(false); });
-    connect(cmdConvertSelected, &QPushButton::clicked, this, [this] { cmdConvert_Click(true); });
-    connect(m_batch, &BatchConverter::stopped, this, &frmMain::restoreConvertButtons);
-    connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
-    connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
-    // The format and folder as they stand when each file starts.
-    m_batch->setOptionsProvider([this] {
-        const ConversionOptions o = m_format->GetParamaters();
-        return BatchConversionOptions{o.text, o.arguments, o.extension};
-    });
-    m_batch->setOutputFolderProvider([this] {
-        return OutputFolderChoice{optSameFolder->isChecked(), txtOutPath->text()};
-    });
-
-    connect(cmdPlay, &QPushButton::clicked, this, &frmMain::PlayHighlightedFile);
-    connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
-        if (cmdPlay->isEnabled())
-            PlayHighlightedFile();
-    });
-
-    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool ticked) { m_list->selectAll(ticked); });
-    connect(cmdRemove, &QPushButton::clicked, m_list, &FileListModel::removeSelected);
-    connect(m_list, &FileListModel::selectAllReset, this, [this] { chkSelectAll->setChecked(false); });
-    connect(m_adder, &FileAdder::selectAllReset, this, [this] { chkSelectAll->setChecked(false); });
-
-    connect(optSameFolder, &QRadioButton::toggled, this, &frmMain::onOutputOptionChanged);
-    connect(optOtherFolder, &QRadioButton::toggled, this, &frmMain::onOutputOptionChanged);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
-
-    connect(cmdAddVideoFile, &QPushButton::clicked, this, &frmMain::cmdAddVideoFile_Click);
-    connect(cmdAddFolder, &QPushButton::clicked, this, &frmMain::cmdAddFolder_Click);
-    connect(Grid, &FileGrid::filesDropped, m_adder, &FileAdder::addDroppedFiles);
-    connect(m_adder, &FileAdder::busyChanged, this, &frmMain::onAddingBusy);
-    connect(m_adder, &FileAdder::progress, this, [this](int done, int total) {
-        lblAdding->setText(FileAdder::progressText(done, total));
-    });
-    connect(cmdCancelAdd, &QPushButton::clicked, m_adder, &FileAdder::cancel);
-}
-
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == lblFFmpeg)
-            m_opener->open(QUrl(ffmpegAddress()));
-        else if (watched == lblWebSite)
-            m_opener->open(QUrl(makerAddress()));
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- window
 
 void frmMain::cmdClose_Click()
@@ -685,94 +147,54 @@ void frmMain::DragForm()
 
 // ---------------------------------------------------------------- panels
 
+QTimer *frmMain::animationTimer() const
+{
+    return m_slide->timer();
+}
+
 QWidget *frmMain::movingFrame() const
 {
-    return objMoveFrame.data();
+    return m_slide->frame();
+}
+
+int frmMain::moveStep() const
+{
+    return m_slide->step();
+}
+
+int frmMain::moveInterval() const
+{
+    return m_slide->interval();
+}
+
+QString frmMain::moveState() const
+{
+    return m_slide->state();
 }
 
 void frmMain::cmdChangeFormat_Click()
 {
-    if (m_tmrAnimate->isActive())
-        return;
-    objMoveFrame = frFormats;
-    frMain->setEnabled(false);
-    AnimateFrame(kFrameUp);
+    m_slide->open(frFormats);
 }
 
 void frmMain::cmdAbout_Click()
 {
-    if (m_tmrAnimate->isActive())
-        return;
-    objMoveFrame = frAbout;
-    frMain->setEnabled(false);
-    AnimateFrame(kFrameUp);
+    m_slide->open(frAbout);
 }
 
 void frmMain::cmdCloseHelp_Click()
 {
-    AnimateFrame(kFrameDown);
+    AnimateFrame(PanelSlide::downDirection());
 }
 
 void frmMain::AnimateFrame(const QString &direction)
 {
-    if (direction == kFrameUp) {
-        iMoveStep = 300;
-        iMoveInterval = 10;
-        sMoveObject = kStateUp;
-        if (objMoveFrame) {
-            objMoveFrame->show();
-            objMoveFrame->raise();
-            if (objMoveFrame == frFormats)
-                frAbout->raise();
-        }
-    } else if (direction == kFrameDown) {
-        iMoveStep = 500;
-        iMoveInterval = 5;
-        sMoveObject = kStateDown;
-    }
-    m_tmrAnimate->start();
+    m_slide->animate(direction);
 }
 
 void frmMain::tmrAnimate_Timer()
 {
-    if (sMoveObject == kStateUp)
-        MoveFrameUp();
-    else if (sMoveObject == kStateDown)
-        MoveFrameDown();
-}
-
-void frmMain::MoveFrameUp()
-{
-    m_tmrAnimate->setInterval(iMoveInterval);
-    if (!objMoveFrame)
-        return;
-    const int top = objMoveFrame->topTwips();
-    if (top < 2650) {
-        m_tmrAnimate->stop();
-        objMoveFrame->setTopTwips(2715);
-        return;
-    }
-    if (top < 3100 && iMoveStep > 100) {
-        iMoveStep = int(roundHalfEven(iMoveStep / 2.0));
-        iMoveInterval *= 2;
-    }
-    objMoveFrame->setTopTwips(top - iMoveStep);
-}
-
-void frmMain::MoveFrameDown()
-{
-    m_tmrAnimate->setInterval(iMoveInterval);
-    if (!objMoveFrame)
-        return;
-    const int top = objMoveFrame->topTwips();
-    if (top >= kMainHeight) {
-        m_tmrAnimate->stop();
-        objMoveFrame->setTopTwips(kMainHeight);
-        objMoveFrame->hide();
-        frMain->setEnabled(true);
-        return;
-    }
-    objMoveFrame->setTopTwips(top + iMoveStep);
+    m_slide->tick();
 }
 
 // ---------------------------------------------------------------- playback, help
@@ -806,87 +228,20 @@ void frmMain::MyButton1_Click()
     m_opener->open(QUrl::fromLocalFile(applicationFolder() + QStringLiteral("/Help.html")));
 }
 
-// ---------------------------------------------------------------- batch
+// ---------------------------------------------------------------- settings
 
-void frmMain::SetControlsEnabled(bool enabled)
+void frmMain::LoadPresetsAndSettings()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdChangeFormat, cmdRemove, cmdPlay, cmdBrowse, optSameFolder,
-                                                       optOtherFolder, chkSelectAll, cmdAddFolder, cmdAddVideoFile,
-                                                       cmdAbout})
-        w->setEnabled(enabled);
+    // Each loader tells the user of its own failure; start-up goes on.
+    m_format->LoadPresets();
+    m_format->LoadCodecs();
+    // Last: it selects entries in the lists the loaders filled.
+    CRegister reg(m_store);
+    m_settings->load(reg);
 }
 
-void frmMain::cmdConvert_Click(bool selectedOnly)
+void frmMain::SaveSettings()
 {
-    MyButton *pressed = selectedOnly ? cmdConvertSelected : cmdConvert;
-    if (pressed->text() == kStop) {
-        m_batch->stop();
-        restoreConvertButtons();
-        return;
-    }
-    // A stopped batch may still be winding down its last file.
-    if (m_batch->isConverting())
-        return;
-    if (m_list->rowCount() == 0) {
-        m_batch->ConvertBatch(selectedOnly); // tells the user the list is empty
-        return;
-    }
-    MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
-    pressed->setText(kStop);
-    SetControlsEnabled(false);
-    other->setEnabled(false);
-    m_batch->setShutdownAfterConversion(chkShutdown->isChecked());
-    if (!m_batch->ConvertBatch(selectedOnly))
-        restoreConvertButtons();
-}
-
-void frmMain::restoreConvertButtons()
-{
-    cmdConvert->setText(kConvertAll);
-    cmdConvertSelected->setText(kConvertSelected);
-    SetControlsEnabled(true);
-    cmdConvert->setEnabled(true);
-    cmdConvertSelected->setEnabled(true);
-}
-
-void frmMain::onBatchFinished(bool)
-{
-    // The batch itself asks the session ender when the box is ticked.
-    restoreConvertButtons();
-}
-
-// ---------------------------------------------------------------- files and folders
-
-void frmMain::onOutputOptionChanged()
-{
-    const bool other = optOtherFolder->isChecked();
-    cmdBrowse->setEnabled(other);
-    txtOutPath->setEnabled(other);
-}
-
-void frmMain::cmdBrowse_Click()
-{
-    BrowseForFolder(this, QStringLiteral("Select folder to add"), true, [this](const QString &folder) {
-        if (!folder.isEmpty())
-            txtOutPath->setText(folder);
-    });
-}
-
-void frmMain::cmdAddVideoFile_Click()
-{
-    addFilesFromDialog(this, m_adder);
-}
-
-void frmMain::cmdAddFolder_Click()
-{
-    addFolderFromDialog(this, m_adder);
-}
-
-void frmMain::onAddingBusy(bool busy)
-{
-    Label9->setVisible(!busy);
-    lblAdding->setVisible(busy);
-    cmdCancelAdd->setVisible(busy);
-    if (busy)
-        lblAdding->setText(FileAdder::progressText(m_adder->doneCount(), m_adder->totalCount()));
+    CRegister reg(m_store);
+    m_settings->save(reg);
 }

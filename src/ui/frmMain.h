@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QColor>
+#include "CRegister.h"
+#include "ColorScheme.h"
+
 #include <QLockFile>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -23,15 +24,24 @@ class FormatPanel;
 class LineControl;
 class MyButton;
 class MyFrame;
+class PanelSlide;
 class SessionEnder;
+class SettingsBinding;
 
 // The program's only window: the three steps on frMain, the file grid, and
-// the format and About panels that slide up over it.
+// the format and About panels that slide up over it. The class is spread
+// over three files: frmMain.cpp (start-up, services, window and playback),
+// frmMainLayout.cpp (the controls and their places) and frmMainWiring.cpp
+// (the subsystems and controls connected, and the handlers). The slide of
+// the panels is PanelSlide's; the colours are ColorScheme's.
 class frmMain : public QWidget
 {
     Q_OBJECT
 public:
+    // The choices are loaded from, and saved to, the settings store at
+    // `store` (the usual place when none is given).
     explicit frmMain(QWidget *parent = nullptr);
+    explicit frmMain(const StoreLocation &store, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Replaceable services (not owned; nullptr brings back the real ones).
@@ -45,19 +55,18 @@ public:
     FileAdder *adder() const { return m_adder; }
     FormatPanel *formatPanel() const { return m_format; }
 
-    // Scheme colours.
-    QColor lColorLight, lColorMid, lColorDark, lColorText;
+    const ColorScheme &colorScheme() const { return m_scheme; }
 
     // Panel slide. "EDIT_FRAME_UP" or "EDIT_FRAME_DOWN"; other texts only
     // restart the timer.
     void AnimateFrame(const QString &direction);
     // One tick of tmrAnimate; public so a test can step the slide.
     void tmrAnimate_Timer();
-    QTimer *animationTimer() const { return m_tmrAnimate; }
+    QTimer *animationTimer() const;
     QWidget *movingFrame() const;
-    int moveStep() const { return iMoveStep; }
-    int moveInterval() const { return iMoveInterval; }
-    QString moveState() const { return sMoveObject; }
+    int moveStep() const;
+    int moveInterval() const;
+    QString moveState() const;
 
     void PlayHighlightedFile();
     void PlayFile(const QString &sFilePath);
@@ -82,7 +91,6 @@ private:
     void buildAboutFrame();
     void buildFormatsFrame();
     void InitWindowLayout();
-    void ApplyColorScheme();
     bool SetupGrid();
     void wireControls();
 
@@ -100,13 +108,9 @@ private:
     void cmdAddFolder_Click();
     void onOutputOptionChanged();
     void onAddingBusy(bool busy);
-    void MoveFrameUp();
-    void MoveFrameDown();
     void DragForm();
     void LoadPresetsAndSettings();
     void SaveSettings();
-
-    QFont uiFont(double pointSize, bool bold = false) const;
 
     std::unique_ptr<QLockFile> m_marker;
 
@@ -132,12 +136,10 @@ private:
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;
     MyButton *cmdCloseHelp = nullptr;
 
-    // Slide state.
-    QTimer *m_tmrAnimate = nullptr;
-    QPointer<MyFrame> objMoveFrame;
-    int iMoveStep = 0;
-    int iMoveInterval = 10;
-    QString sMoveObject;
+    StoreLocation m_store;
+    ColorScheme m_scheme;
+    PanelSlide *m_slide = nullptr;
+    std::unique_ptr<SettingsBinding> m_settings;
 
     FileListModel *m_list = nullptr;
     BatchConverter *m_batch = nullptr;

@@ -1,7 +1,9 @@
 // Text handling around the encoder: argument splitting, time fields, the
 // error excerpt. Pure functions, checked as tables.
 #include "CVideoConv.h"
-#include "Encoder.h"
+#include "EncoderArguments.h"
+#include "EncoderOutput.h"
+#include "NumberUtil.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "FolderListing.h"
 #include "MediaFacts.h"
 #include "TestSupport.h"
+#include "UrlUtil.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -335,8 +336,8 @@ private Q_SLOTS:
         FileListModel model;
         FileAdder adder(&model);
         QSignalSpy reset(&adder, &FileAdder::selectAllReset);
-        adder.addDroppedUrls({QUrl::fromLocalFile(a), QUrl(QStringLiteral("https://example.org/x.mp4")),
-                              QUrl::fromLocalFile(mp3), QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
+        adder.addDroppedFiles(localFiles({QUrl::fromLocalFile(a), QUrl(QStringLiteral("https://example.org/x.mp4")),
+                                          QUrl::fromLocalFile(mp3), QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)}));
         QVERIFY(waitIdle(adder));
         QCOMPARE(paths(model), (QStringList{a, b}));
         QVERIFY(sink.texts().isEmpty());

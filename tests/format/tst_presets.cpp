@@ -3,7 +3,7 @@
 // choices) through CVideoConv and today's encoder.
 
 #include "CVideoConv.h"
-#include "Encoder.h"
+#include "EncoderArguments.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "Parameters.h"

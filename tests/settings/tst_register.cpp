@@ -31,6 +31,7 @@ private Q_SLOTS:
     void usualPlace();
     void unreadableStore();
     void garbageStoreFile();
+    void batchWritesOnceAtItsEnd();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -45,12 +46,12 @@ void tst_Register::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    CRegister::setStoreDirectory(m_dir->path());
+    qputenv("KESTROVID_SETTINGS_DIR", m_dir->path().toLocal8Bit());
 }
 
 void tst_Register::cleanupTestCase()
 {
-    CRegister::setStoreDirectory(QString());
+    qunsetenv("KESTROVID_SETTINGS_DIR");
 }
 
 void tst_Register::normalizePath_data()
@@ -167,28 +168,26 @@ void tst_Register::operations()
 
 void tst_Register::environmentRedirect()
 {
-    CRegister::setStoreDirectory(QString());
     QTemporaryDir envDir;
     qputenv("KESTROVID_SETTINGS_DIR", envDir.path().toLocal8Bit());
     CRegister reg;
     QVERIFY(reg.REGSaveSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("v"), QStringLiteral("x")));
-    QCOMPARE(CRegister::storeFilePath(), QDir(envDir.path()).filePath(QStringLiteral("Kestrovid.ini")));
-    QVERIFY(QFile::exists(CRegister::storeFilePath()));
+    QCOMPARE(reg.location().filePath(), QDir(envDir.path()).filePath(QStringLiteral("Kestrovid.ini")));
+    QVERIFY(QFile::exists(reg.location().filePath()));
     // The folder set by the program goes before the variable.
-    CRegister::setStoreDirectory(m_dir->path());
-    QCOMPARE(reg.REGGetSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("v"), Dflt), Dflt);
+    CRegister given{StoreLocation(m_dir->path())};
+    QCOMPARE(given.REGGetSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("v"), Dflt), Dflt);
     qunsetenv("KESTROVID_SETTINGS_DIR");
 }
 
 void tst_Register::usualPlace()
 {
-    CRegister::setStoreDirectory(QString());
     qunsetenv("KESTROVID_SETTINGS_DIR");
 #ifndef Q_OS_WIN
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QCOMPARE(CRegister::storeFilePath(), QDir(config).filePath(QStringLiteral("Holmbrake/Kestrovid.ini")));
+    QCOMPARE(StoreLocation().filePath(), QDir(config).filePath(QStringLiteral("Holmbrake/Kestrovid.ini")));
 #else
-    QVERIFY(CRegister::storeFilePath().isEmpty());
+    QVERIFY(StoreLocation().filePath().isEmpty());
 #endif
 }
 
@@ -217,6 +216,51 @@ void tst_Register::garbageStoreFile()
     QCOMPARE(reg.REGGetSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("v"), Dflt), QStringLiteral("x"));
     QVERIFY(reg.REGSaveSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("w"), QStringLiteral("y")));
     QCOMPARE(reg.REGGetSetting(HKLM, QStringLiteral("Software\\K"), QStringLiteral("v"), Dflt), QStringLiteral("x"));
+}
+
+void tst_Register::batchWritesOnceAtItsEnd()
+{
+    const QString k = QStringLiteral("Software\\K");
+    CRegister reg;
+    QVERIFY(reg.REGSaveSetting(HKLM, k, QStringLiteral("old"), QStringLiteral("1")));
+    // Whether the file holds the value line (the process's other readers
+    // would see pending writes). Lines read "Software\\K\\v=x".
+    auto fileHas = [&](const char *value) {
+        QFile f(reg.location().filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (const QByteArray &l : lines)
+            if (l.endsWith(QByteArray("\\") + value))
+                return true;
+        return false;
+    };
+    {
+        const RegisterBatch outer(reg);
+        QVERIFY(reg.REGSaveSetting(HKLM, k, QStringLiteral("v"), QStringLiteral("x")));
+        QVERIFY(reg.REGDeleteSetting(HKLM, k, QStringLiteral("old")));
+        {
+            const RegisterBatch inner(reg);
+            QVERIFY(reg.REGSaveSetting(HKLM, k, QStringLiteral("w"), QStringLiteral("y")));
+        }
+        // The batch sees its own changes; the file does not have them yet.
+        QCOMPARE(reg.REGGetSetting(HKLM, k, QStringLiteral("v"), Dflt), QStringLiteral("x"));
+        QCOMPARE(reg.REGGetSetting(HKLM, k, QStringLiteral("old"), Dflt), Dflt);
+        QVERIFY(!fileHas("v=x"));
+        QVERIFY(!fileHas("w=y"));
+        QVERIFY(fileHas("old=1"));
+    }
+    QVERIFY(fileHas("v=x"));
+    QVERIFY(fileHas("w=y"));
+    QVERIFY(!fileHas("old=1"));
+
+    // A store that cannot be written fails every write of the batch, and its end.
+    QVERIFY(QFile::remove(reg.location().filePath()));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Kestrovid.ini")));
+    reg.beginBatch();
+    QVERIFY(!reg.REGSaveSetting(HKLM, k, QStringLiteral("v"), QStringLiteral("x")));
+    QCOMPARE(reg.REGGetSetting(HKLM, k, QStringLiteral("v"), Dflt), Dflt);
+    QVERIFY(reg.endBatch()); // nothing was taken, so nothing failed to be written
 }
 
 QTEST_GUILESS_MAIN(tst_Register)

@@ -2,6 +2,7 @@
 // and the four folder controls, with the shipped catalogs and a temporary store.
 
 #include "CRegister.h"
+#include "PathUtil.h"
 #include "FormatPanel.h"
 #include "Settings.h"
 #include "SettingsBinding.h"
@@ -52,6 +53,8 @@ struct Window
         browse = new QPushButton(QStringLiteral("Browse..."), &root);
         browse->setObjectName(QStringLiteral("cmdBrowse"));
         browse->move(600, 90);
+        // The window's part: answer the panel's "Restore Defaults".
+        QObject::connect(panel, &FormatPanel::defaultsRequested, &root, [this] { RestoreDefaults(&root); });
         presets.isEmpty() ? panel->LoadPresets() : panel->LoadPresets(presets);
         codecs.isEmpty() ? panel->LoadCodecs() : panel->LoadCodecs(codecs);
     }
@@ -138,12 +141,12 @@ void tst_Settings::init()
 {
     m_store.reset(new QTemporaryDir);
     QVERIFY(m_store->isValid());
-    CRegister::setStoreDirectory(m_store->path());
+    qputenv("KESTROVID_SETTINGS_DIR", m_store->path().toLocal8Bit());
 }
 
 void tst_Settings::cleanupTestCase()
 {
-    CRegister::setStoreDirectory(QString());
+    qunsetenv("KESTROVID_SETTINGS_DIR");
 }
 
 void tst_Settings::firstStart()
@@ -157,7 +160,7 @@ void tst_Settings::firstStart()
     // Output folder: the other folder, the videos folder's "Converted Files".
     QVERIFY(w.other->isChecked());
     QVERIFY(!w.same->isChecked());
-    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QCOMPARE(w.path->text(), defaultOutputFolder());
     QCOMPARE(w.path->text(),
              QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
                                           .filePath(QStringLiteral("Converted Files"))));
@@ -197,7 +200,7 @@ void tst_Settings::firstStart()
     QCOMPARE(o.extension, QStringLiteral("mp4"));
     QVERIFY(sink.messages.isEmpty());
     // Loading writes nothing.
-    QVERIFY(!QFile::exists(CRegister::storeFilePath()));
+    QVERIFY(!QFile::exists(StoreLocation().filePath()));
 }
 
 void tst_Settings::saveThenLoadRoundTrips()
@@ -329,7 +332,7 @@ void tst_Settings::restoreDefaultsAfterSameFolder()
     QVERIFY(!w.same->isChecked());
     QVERIFY(w.path->isEnabled());
     QVERIFY(w.browse->isEnabled());
-    QCOMPARE(w.path->text(), Settings::defaultOutputPath());
+    QCOMPARE(w.path->text(), defaultOutputFolder());
     QVERIFY(w.root.findChild<QRadioButton *>(QStringLiteral("optFormat_0"))->isChecked());
     QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
     QCOMPARE(summary.size(), 1);

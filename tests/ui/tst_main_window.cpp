@@ -115,7 +115,6 @@ void tst_MainWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_store.isValid());
-    CRegister::setStoreDirectory(m_store.path());
 }
 
 void tst_MainWindow::init()
@@ -123,7 +122,7 @@ void tst_MainWindow::init()
     m_sink = std::make_unique<RecordingSink>();
     m_opener = std::make_unique<RecordingOpener>();
     m_ender = std::make_unique<RecordingSessionEnder>();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(StoreLocation(m_store.path()));
     m_window->setOpener(m_opener.get());
     m_window->setSessionEnder(m_ender.get());
     m_window->show();
@@ -278,10 +277,10 @@ void tst_MainWindow::colorScheme()
     frmMain *w = m_window.get();
     const QColor light = vbColor(0x00FFC0C0), mid = vbColor(0x00FF8080), dark = vbColor(0x00800000),
                  text = vbColor(0x00400000);
-    QCOMPARE(w->lColorLight, light);
-    QCOMPARE(w->lColorMid, mid);
-    QCOMPARE(w->lColorDark, dark);
-    QCOMPARE(w->lColorText, text);
+    QCOMPARE(w->colorScheme().light(), light);
+    QCOMPARE(w->colorScheme().mid(), mid);
+    QCOMPARE(w->colorScheme().dark(), dark);
+    QCOMPARE(w->colorScheme().text(), text);
     QCOMPARE(light, QColor(0xC0, 0xC0, 0xFF)); // blue in the high byte
 
     // Every label takes the text colour but the two links, which stay blue,
@@ -782,7 +781,7 @@ void tst_MainWindow::secondCopy()
 {
     // The marker says a copy runs; it never keeps a second one from starting.
     QVERIFY(QFile::exists(QDir::temp().filePath(QStringLiteral("holmbrakeekestrovid"))));
-    frmMain second;
+    frmMain second{StoreLocation(m_store.path())};
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.size(), QSize(728, 577));
@@ -806,7 +805,7 @@ void tst_MainWindow::startupMessageOverWindow()
     };
     QVERIFY(openBoxes().isEmpty());
 
-    frmMain window;
+    frmMain window{StoreLocation(m_store.path())};
     boxes.setOwner(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -115,12 +115,11 @@ void tst_WindowE2E::init()
     static int run = 0;
     m_store = m_dir.filePath(QStringLiteral("store%1").arg(++run));
     QVERIFY(QDir().mkpath(m_store));
-    CRegister::setStoreDirectory(m_store);
 
     m_sink = std::make_unique<RecordingSink>();
     m_opener = std::make_unique<RecordingOpener>();
     m_ender = std::make_unique<RecordingSessionEnder>();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(StoreLocation(m_store));
     m_window->setOpener(m_opener.get());
     m_window->setSessionEnder(m_ender.get());
     m_window->show();
@@ -133,7 +132,6 @@ void tst_WindowE2E::cleanup()
     m_ender.reset();
     m_opener.reset();
     m_sink.reset();
-    CRegister::setStoreDirectory(QString());
 }
 
 void tst_WindowE2E::addFolderThroughDialog(const QString &folder, int expectedRows)
@@ -267,9 +265,9 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
     // Close now closes, and the choices are in the store.
     QTest::mouseClick(button(w, "cmdClose"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    QVERIFY(!CRegister::storeFilePath().isEmpty());
-    QVERIFY(QFile::exists(CRegister::storeFilePath()));
-    CRegister reg;
+    QVERIFY(!StoreLocation(m_store).filePath().isEmpty());
+    QVERIFY(QFile::exists(StoreLocation(m_store).filePath()));
+    CRegister reg{StoreLocation(m_store)};
     QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("txtOutPath"), QString()), out);
     QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("optOtherFolder"), QString()),
              QStringLiteral("True"));
@@ -277,7 +275,7 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
              QStringLiteral("False"));
 
     // A new window starts with them.
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(StoreLocation(m_store));
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->text(), out);
 }
 
@@ -423,7 +421,7 @@ void tst_WindowE2E::systemCloseDuringBatch()
 
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
-    CRegister reg;
+    CRegister reg{StoreLocation(m_store)};
     QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("txtOutPath"), QString()), out);
     m_window.reset();
     QTRY_VERIFY(testsupport::childProcesses().isEmpty());

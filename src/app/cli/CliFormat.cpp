@@ -1,6 +1,7 @@
 #include "CliFormat.h"
 
 #include "KeyFilter.h"
+#include "NumberUtil.h"
 #include "Parameters.h"
 
 namespace {
@@ -126,7 +127,7 @@ bool applyCliFormat(const CliOptions &o, const FormatCatalog &catalog, FormatSta
             if (wanted < 1000)
                 wanted *= 1000; // given in KHz
             for (int k = 0; k < s->cmbCASmapleRate.entries.size(); ++k)
-                if (qAbs(params::leadingNumber(s->cmbCASmapleRate.entries.at(k)) * 1000 - wanted) < 0.5)
+                if (qAbs(leadingNumber(s->cmbCASmapleRate.entries.at(k)) * 1000 - wanted) < 0.5)
                     i = k;
         }
         if (!pick(s->cmbCASmapleRate, i, "sample-rate", o.sampleRate))

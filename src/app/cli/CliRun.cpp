@@ -11,25 +11,32 @@
 
 #include <cstdio>
 
-namespace {
-bool g_progressLineOpen = false; // a live line without its line end
-} // namespace
-
-void endProgressLine()
+void ProgressOutput::endLine()
 {
-    if (!g_progressLineOpen)
+    if (!m_lineOpen)
         return;
-    g_progressLineOpen = false;
+    m_lineOpen = false;
     std::fputc('\n', stderr);
 }
 
+void ProgressOutput::line(const QString &text, bool final)
+{
+    if (m_live) {
+        std::fprintf(stderr, "\r\033[K%s%s", qPrintable(text), final ? "\n" : "");
+        m_lineOpen = !final;
+    } else if (final) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    std::fflush(stderr);
+}
+
 CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
-               bool liveProgress, QObject *parent)
+               ProgressOutput &progress, QObject *parent)
     : QObject(parent)
     , m_catalog(catalog)
     , m_format(format)
     , m_batch(&m_list)
-    , m_liveProgress(liveProgress)
+    , m_progress(progress)
 {
     m_adder = new FileAdder(&m_list, this);
     connect(m_adder, &FileAdder::fileDone, this, &CliRun::onFileDone);
@@ -52,7 +59,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         ++m_filesStarted;
         m_lastQuarter = -1;
         for (Entry &e : m_entries)
-            if (e.state == 1 && e.source == source && e.output.isEmpty()) {
+            if (e.state == EntryState::Added && e.source == source && e.output.isEmpty()) {
                 e.output = out;
                 break;
             }
@@ -64,7 +71,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                     onStatusChanged(m_batch.currentRow());
             });
     connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, const QString &status) {
-        progressLine(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
+        m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
@@ -88,7 +95,7 @@ void CliRun::start(const QStringList &paths)
         }
     }
     for (const QString &f : std::as_const(files))
-        m_entries.append({normalizePath(f), 0, QString()});
+        m_entries.append({normalizePath(f), EntryState::Waiting, QString()});
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
         return;
@@ -102,14 +109,14 @@ void CliRun::onFileDone(const QString &path, bool added)
     // give refusals to the last waiting entry of that path, additions to the first.
     if (added) {
         for (Entry &e : m_entries)
-            if (e.state == 0 && e.source == path) {
-                e.state = 1;
+            if (e.state == EntryState::Waiting && e.source == path) {
+                e.state = EntryState::Added;
                 return;
             }
     } else {
         for (int i = int(m_entries.size()) - 1; i >= 0; --i)
-            if (m_entries[i].state == 0 && m_entries[i].source == path) {
-                m_entries[i].state = 2;
+            if (m_entries[i].state == EntryState::Waiting && m_entries[i].source == path) {
+                m_entries[i].state = EntryState::Refused;
                 return;
             }
     }
@@ -120,8 +127,8 @@ void CliRun::onAddingIdle()
     if (m_adder->isBusy() || m_batchRunning || m_reported)
         return;
     for (Entry &e : m_entries)
-        if (e.state == 0)
-            e.state = m_list.IsFileInList(e.source) ? 1 : 2;
+        if (e.state == EntryState::Waiting)
+            e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (m_interrupted) {
         report(130);
         return;
@@ -152,33 +159,22 @@ void CliRun::onStatusChanged(int row)
     bool isNumber = false;
     const int percent = r.Status.toInt(&isNumber);
     const QString counter = QStringLiteral("[%1/%2] ").arg(m_filesStarted).arg(qMax(m_toConvert, m_filesStarted));
-    if (m_liveProgress) {
-        progressLine(counter + name + QStringLiteral(": ") + (isNumber ? QString::number(percent) + QLatin1Char('%') : r.Status),
+    if (m_progress.live()) {
+        m_progress.line(counter + name + QStringLiteral(": ") + (isNumber ? QString::number(percent) + QLatin1Char('%') : r.Status),
                      false);
         return;
     }
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
     if (!isNumber) {
         if (r.Status == QLatin1String("Starting..."))
-            progressLine(counter + name + QStringLiteral(": Starting..."), true);
+            m_progress.line(counter + name + QStringLiteral(": Starting..."), true);
         return;
     }
     const int quarter = qBound(0, percent, 100) / 25;
     if (quarter > m_lastQuarter && quarter > 0) {
         m_lastQuarter = quarter;
-        progressLine(counter + name + QStringLiteral(": ") + QString::number(quarter * 25) + QLatin1Char('%'), true);
+        m_progress.line(counter + name + QStringLiteral(": ") + QString::number(quarter * 25) + QLatin1Char('%'), true);
     }
-}
-
-void CliRun::progressLine(const QString &text, bool final)
-{
-    if (m_liveProgress) {
-        std::fprintf(stderr, "\r\033[K%s%s", qPrintable(text), final ? "\n" : "");
-        g_progressLineOpen = !final;
-    } else if (final) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    std::fflush(stderr);
 }
 
 void CliRun::onBatchFinished()
@@ -213,7 +209,7 @@ void CliRun::report(int exitStatus)
     for (const Entry &e : std::as_const(m_entries)) {
         QString status = QStringLiteral("Refused");
         QString output;
-        if (e.state == 1) {
+        if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
             status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
             if (status == QLatin1String("Complete") && QFileInfo::exists(e.output))

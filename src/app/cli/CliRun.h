@@ -12,9 +12,27 @@
 
 class FileAdder;
 
-// Ends a live progress line that is still open on standard error, so that
-// what is printed next starts a line of its own.
-void endProgressLine();
+// Standard error of the command-line program. A live progress line has no
+// line end until it is final, so the next one can overwrite it; whatever is
+// printed in between ends it first.
+class ProgressOutput
+{
+public:
+    explicit ProgressOutput(bool live) : m_live(live) {}
+
+    // Whether progress is shown as one live line (a terminal) or as plain
+    // lines (a log, a pipe).
+    bool live() const { return m_live; }
+    // A progress text; a final one ends its line.
+    void line(const QString &text, bool final);
+    // Ends a live line that is still open, so that what is printed next
+    // starts a line of its own.
+    void endLine();
+
+private:
+    bool m_live;
+    bool m_lineOpen = false; // a live line without its line end
+};
 
 // One run of the command-line program: add the files, convert them one
 // after the other, print one line per file. Ends with done(exitStatus).
@@ -23,7 +41,7 @@ class CliRun : public QObject
     Q_OBJECT
 public:
     CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
-           bool liveProgress, QObject *parent = nullptr);
+           ProgressOutput &progress, QObject *parent = nullptr);
 
     // Starts with the files and folders as given. Folders are listed here.
     void start(const QStringList &paths);
@@ -34,11 +52,13 @@ Q_SIGNALS:
     void done(int exitStatus);
 
 private:
+    enum class EntryState { Waiting, Added, Refused }; // Waiting: for the adder's answer
+
     struct Entry
     {
-        QString source;  // the path as it goes into the list
-        int state = 0;   // 0 waiting for the adder, 1 added, 2 refused
-        QString output;  // where the batch wrote (or would have written) it
+        QString source; // the path as it goes into the list
+        EntryState state = EntryState::Waiting;
+        QString output; // where the batch wrote (or would have written) it
     };
 
     void onFileDone(const QString &path, bool added);
@@ -47,7 +67,6 @@ private:
     void onBatchFinished();
     void onStatusChanged(int row);
     void report(int exitStatus);
-    void progressLine(const QString &text, bool final);
 
     FormatCatalog m_catalog;
     FormatState m_format;
@@ -55,7 +74,7 @@ private:
     FileAdder *m_adder = nullptr;
     BatchConverter m_batch;
     QVector<Entry> m_entries;
-    bool m_liveProgress = false;
+    ProgressOutput &m_progress;
     bool m_interrupted = false;
     bool m_reported = false;
     bool m_batchRunning = false;

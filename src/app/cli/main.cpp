@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "OutputNaming.h"
 #include "Settings.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,14 +25,19 @@ namespace {
 class StderrSink : public MessageSink
 {
 public:
+    explicit StderrSink(ProgressOutput &progress) : m_progress(progress) {}
+
     void showMessage(MessageKind, const QString &text) override
     {
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        endProgressLine();
+        m_progress.endLine();
         std::fprintf(stderr, "%s\n", qPrintable(t));
         std::fflush(stderr);
     }
+
+private:
+    ProgressOutput &m_progress;
 };
 
 int g_signalPipe[2] = {-1, -1};
@@ -55,7 +61,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(applicationVersion());
 
     CliOptions options;
     QString error;
@@ -66,12 +72,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (options.version) {
-        std::printf("kestrovid-cli %d.%d.0.%d\n", KESTROVID_VERSION_MAJOR, KESTROVID_VERSION_MINOR,
-                    KESTROVID_VERSION_PATCH);
+        std::printf("kestrovid-cli %s\n", qPrintable(shownVersion()));
         return 0;
     }
 
-    StderrSink sink;
+    ProgressOutput progress(::isatty(STDERR_FILENO) == 1);
+    StderrSink sink(progress);
     ScopedMessageSink installed(&sink);
 
     // The catalogs and the saved choice, as the window starts with them.
@@ -111,7 +117,7 @@ int main(int argc, char *argv[])
         std::signal(SIGTERM, onSignal);
     }
 
-    CliRun run(catalog, format, folder, ::isatty(STDERR_FILENO) == 1);
+    CliRun run(catalog, format, folder, progress);
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
         char c;

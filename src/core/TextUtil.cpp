@@ -1,0 +1,12 @@
+#include "TextUtil.h"
+
+QString trimSpaces(const QString &text)
+{
+    int start = 0;
+    int end = int(text.size());
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}

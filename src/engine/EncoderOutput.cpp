@@ -1,0 +1,24 @@
+#include "EncoderOutput.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+bool parseEncoderTime(const QString &text, double *seconds)
+{
+    // The encoder prints a small negative time for streams that start early.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringList parts = (negative ? text.mid(1) : text).split(QLatin1Char(':'));
+    if (parts.isEmpty() || parts.size() > 3)
+        return false;
+    double total = 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const double v = part.toDouble(&ok);
+        if (!ok || part.isEmpty() || v < 0 || !std::isfinite(v))
+            return false;
+        total = total * 60 + v;
+    }
+    *seconds = negative ? -total : total;
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The window's typeface: "Tahoma" where installed, else the system's
+// sans-serif family, condensed and scaled so that captions keep the width
+// the layout was measured for.
+QString uiFontFamily();
+QFont uiFont(double pointSize, bool bold = false);

@@ -1,0 +1,171 @@
+#include "frmMain.h"
+
+#include "BatchConverter.h"
+#include "DocumentOpener.h"
+#include "FileAdder.h"
+#include "FileDialogs.h"
+#include "FileGrid.h"
+#include "FileListModel.h"
+#include "FormatPanel.h"
+#include "MyButton.h"
+#include "MyFrame.h"
+#include "OutputNaming.h"
+#include "SettingsBinding.h"
+#include "frmMainTexts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+using namespace frmmain;
+
+void frmMain::wireControls()
+{
+    connect(cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
+    connect(cmdMinimize, &QPushButton::clicked, this, &frmMain::cmdMinimize_Click);
+    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+    connect(cmdChangeFormat, &QPushButton::clicked, this, &frmMain::cmdChangeFormat_Click);
+    connect(cmdCloseHelp, &QPushButton::clicked, this, &frmMain::cmdCloseHelp_Click);
+    connect(MyButton1, &QPushButton::clicked, this, &frmMain::MyButton1_Click);
+    connect(m_format, &FormatPanel::defaultsRequested, this, [this] {
+        CRegister reg(m_store);
+        m_settings->restoreDefaults(reg);
+    });
+    connect(frMain, &MyFrame::surfacePressed, this, [this](QMouseEvent *) { DragForm(); });
+
+    connect(cmdConvert, &QPushButton::clicked, this, [this] { cmdConvert_Click(false); });
+    connect(cmdConvertSelected, &QPushButton::clicked, this, [this] { cmdConvert_Click(true); });
+    connect(m_batch, &BatchConverter::stopped, this, &frmMain::restoreConvertButtons);
+    connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
+    connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
+    // The format and folder as they stand when each file starts.
+    m_batch->setOptionsProvider([this] {
+        const ConversionOptions o = m_format->GetParamaters();
+        return BatchConversionOptions{o.text, o.arguments, o.extension};
+    });
+    m_batch->setOutputFolderProvider([this] {
+        return OutputFolderChoice{optSameFolder->isChecked(), txtOutPath->text()};
+    });
+
+    connect(cmdPlay, &QPushButton::clicked, this, &frmMain::PlayHighlightedFile);
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
+        if (cmdPlay->isEnabled())
+            PlayHighlightedFile();
+    });
+
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool ticked) { m_list->selectAll(ticked); });
+    connect(cmdRemove, &QPushButton::clicked, m_list, &FileListModel::removeSelected);
+    connect(m_list, &FileListModel::selectAllReset, this, [this] { chkSelectAll->setChecked(false); });
+    connect(m_adder, &FileAdder::selectAllReset, this, [this] { chkSelectAll->setChecked(false); });
+
+    connect(optSameFolder, &QRadioButton::toggled, this, &frmMain::onOutputOptionChanged);
+    connect(optOtherFolder, &QRadioButton::toggled, this, &frmMain::onOutputOptionChanged);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
+
+    connect(cmdAddVideoFile, &QPushButton::clicked, this, &frmMain::cmdAddVideoFile_Click);
+    connect(cmdAddFolder, &QPushButton::clicked, this, &frmMain::cmdAddFolder_Click);
+    connect(Grid, &FileGrid::filesDropped, m_adder, &FileAdder::addDroppedFiles);
+    connect(m_adder, &FileAdder::busyChanged, this, &frmMain::onAddingBusy);
+    connect(m_adder, &FileAdder::progress, this, [this](int done, int total) {
+        lblAdding->setText(FileAdder::progressText(done, total));
+    });
+    connect(cmdCancelAdd, &QPushButton::clicked, m_adder, &FileAdder::cancel);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == lblFFmpeg)
+            m_opener->open(QUrl(ffmpegAddress()));
+        else if (watched == lblWebSite)
+            m_opener->open(QUrl(makerAddress()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- batch
+
+void frmMain::SetControlsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdChangeFormat, cmdRemove, cmdPlay, cmdBrowse, optSameFolder,
+                                                       optOtherFolder, chkSelectAll, cmdAddFolder, cmdAddVideoFile,
+                                                       cmdAbout})
+        w->setEnabled(enabled);
+}
+
+void frmMain::cmdConvert_Click(bool selectedOnly)
+{
+    MyButton *pressed = selectedOnly ? cmdConvertSelected : cmdConvert;
+    if (pressed->text() == kStop) {
+        m_batch->stop();
+        restoreConvertButtons();
+        return;
+    }
+    // A stopped batch may still be winding down its last file.
+    if (m_batch->isConverting())
+        return;
+    if (m_list->rowCount() == 0) {
+        m_batch->ConvertBatch(selectedOnly); // tells the user the list is empty
+        return;
+    }
+    MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
+    pressed->setText(kStop);
+    SetControlsEnabled(false);
+    other->setEnabled(false);
+    m_batch->setShutdownAfterConversion(chkShutdown->isChecked());
+    if (!m_batch->ConvertBatch(selectedOnly))
+        restoreConvertButtons();
+}
+
+void frmMain::restoreConvertButtons()
+{
+    cmdConvert->setText(kConvertAll);
+    cmdConvertSelected->setText(kConvertSelected);
+    SetControlsEnabled(true);
+    cmdConvert->setEnabled(true);
+    cmdConvertSelected->setEnabled(true);
+}
+
+void frmMain::onBatchFinished(bool)
+{
+    // The batch itself asks the session ender when the box is ticked.
+    restoreConvertButtons();
+}
+
+// ---------------------------------------------------------------- files and folders
+
+void frmMain::onOutputOptionChanged()
+{
+    const bool other = optOtherFolder->isChecked();
+    cmdBrowse->setEnabled(other);
+    txtOutPath->setEnabled(other);
+}
+
+void frmMain::cmdBrowse_Click()
+{
+    BrowseForFolder(this, QStringLiteral("Select folder to add"), true, [this](const QString &folder) {
+        if (!folder.isEmpty())
+            txtOutPath->setText(folder);
+    });
+}
+
+void frmMain::cmdAddVideoFile_Click()
+{
+    addFilesFromDialog(this, m_adder);
+}
+
+void frmMain::cmdAddFolder_Click()
+{
+    addFolderFromDialog(this, m_adder);
+}
+
+void frmMain::onAddingBusy(bool busy)
+{
+    Label9->setVisible(!busy);
+    lblAdding->setVisible(busy);
+    cmdCancelAdd->setVisible(busy);
+    if (busy)
+        lblAdding->setText(FileAdder::progressText(m_adder->doneCount(), m_adder->totalCount()));
+}

@@ -1,0 +1,71 @@
+// The shared text, number and URL helpers.
+
+#include "NumberUtil.h"
+#include "TextUtil.h"
+#include "UrlUtil.h"
+
+#include <QTest>
+
+class tst_Util : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trimSpaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both ends") << "  libx264 " << "libx264";
+        QTest::newRow("inner spaces stay") << " a b " << "a b";
+        QTest::newRow("tabs and line ends stay") << "\t x \r\n" << "\t x \r\n";
+        QTest::newRow("only spaces") << "   " << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void trimSpaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::trimSpaces(text), expected);
+    }
+
+    // The two readers of a leading number differ on purpose: the format
+    // lists' values are signed and may carry an exponent, a duration's parts
+    // never do.
+    void leadingNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<double>("decimal");
+        QTest::newRow("unit after") << "44.1 kHz" << 44.1 << 44.1;
+        QTest::newRow("blanks first") << " \t22050" << 22050.0 << 22050.0;
+        QTest::newRow("sign") << "-5" << -5.0 << 0.0;
+        QTest::newRow("plus sign") << "+7s" << 7.0 << 0.0;
+        QTest::newRow("exponent") << "1.5e3" << 1500.0 << 1.5;
+        QTest::newRow("exponent without digits") << "2e" << 2.0 << 2.0;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2 << 1.2;
+        QTest::newRow("point only") << "." << 0.0 << 0.0;
+        QTest::newRow("no number") << "mn" << 0.0 << 0.0;
+        QTest::newRow("empty") << "" << 0.0 << 0.0;
+        QTest::newRow("duration part") << "12mn" << 12.0 << 12.0;
+    }
+    void leadingNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(double, decimal);
+        QCOMPARE(leadingNumber(text), number);
+        QCOMPARE(leadingDecimal(text), decimal);
+    }
+
+    void localFilesKeepsOrderAndLocalOnes()
+    {
+        const QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/v/b clip.mp4")),
+                               QUrl(QStringLiteral("https://example.org/x.mp4")),
+                               QUrl::fromLocalFile(QStringLiteral("/v/a.avi")), QUrl()};
+        QCOMPARE(localFiles(urls), (QStringList{QStringLiteral("/v/b clip.mp4"), QStringLiteral("/v/a.avi")}));
+        QVERIFY(localFiles({}).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Util)
+#include "tst_util.moc"
