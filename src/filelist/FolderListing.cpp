@@ -3,6 +3,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 const char *const ExcludedExtensions =
     ".cda.wav.wma.mp3.ogg.aac.alac.flac.ac3.spx.mpc.tta.ape.ofr.midi.adx.exe.zip.rar.bmp.jpg.com.bat.doc."
@@ -68,4 +76,205 @@ QStringList ListFolderFiles(const QString &folder)
         names << it.fileName();
     }
     return names;
+}
+
+namespace {
+
+// A name prepared for comparing: the compatibility decomposition without
+// accents, case folded (the first level), and the canonical decomposition
+// with and without case (the tie-breaks).
+struct NaturalKey
+{
+    explicit NaturalKey(const QString &name)
+        : original(name), decomposed(name.normalized(QString::NormalizationForm_D)),
+          accented(decomposed.toCaseFolded())
+    {
+        const QString compatible = name.normalized(QString::NormalizationForm_KD);
+        folded.reserve(compatible.size());
+        for (const QChar c : compatible) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                folded.append(c);
+        }
+        folded = folded.toCaseFolded();
+    }
+    QString original;
+    QString decomposed;
+    QString accented;
+    QString folded;
+};
+
+int sign(qsizetype v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+qsizetype digitRunEnd(const QString &s, qsizetype from)
+{
+    while (from < s.size() && s.at(from).isDigit())
+        ++from;
+    return from;
+}
+
+qsizetype skipZeros(const QString &s, qsizetype from, qsizetype end)
+{
+    while (from < end && s.at(from).digitValue() == 0)
+        ++from;
+    return from;
+}
+
+// Compares character by character, each run of digits as one number.
+// *zeros gets the first difference in the written length of equal numbers.
+int compareWithNumbers(const QString &x, const QString &y, int *zeros)
+{
+    *zeros = 0;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (x.at(i).isDigit() && y.at(j).isDigit()) {
+            const qsizetype ei = digitRunEnd(x, i);
+            const qsizetype ej = digitRunEnd(y, j);
+            const qsizetype si = skipZeros(x, i, ei);
+            const qsizetype sj = skipZeros(y, j, ej);
+            if (ei - si != ej - sj)
+                return sign((ei - si) - (ej - sj));
+            for (qsizetype k = 0; k < ei - si; ++k) {
+                const int d = x.at(si + k).digitValue() - y.at(sj + k).digitValue();
+                if (d != 0)
+                    return sign(d);
+            }
+            if (*zeros == 0)
+                *zeros = sign((ei - i) - (ej - j));
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (x.at(i) != y.at(j))
+            return x.at(i).unicode() < y.at(j).unicode() ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return sign((x.size() - i) - (y.size() - j));
+}
+
+// Lower case before upper case at the first difference that is only one of
+// case; otherwise code point order.
+int compareCase(const QString &x, const QString &y)
+{
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar a = x.at(k);
+        const QChar b = y.at(k);
+        if (a == b)
+            continue;
+        if (a.toCaseFolded() == b.toCaseFolded() && a.isLower() != b.isLower())
+            return a.isLower() ? -1 : 1;
+        return a.unicode() < b.unicode() ? -1 : 1;
+    }
+    return sign(x.size() - y.size());
+}
+
+int compareKeys(const NaturalKey &a, const NaturalKey &b)
+{
+    int zeros = 0;
+    if (const int c = compareWithNumbers(a.folded, b.folded, &zeros))
+        return c;
+    if (zeros != 0)
+        return zeros;
+    if (const int c = a.accented.compare(b.accented))
+        return sign(c);
+    if (const int c = compareCase(a.decomposed, b.decomposed))
+        return c;
+    return sign(a.original.compare(b.original));
+}
+
+} // namespace
+
+int naturalCompare(const QString &a, const QString &b)
+{
+    return compareKeys(NaturalKey(a), NaturalKey(b));
+}
+
+bool naturalLess(const QString &a, const QString &b)
+{
+    return naturalCompare(a, b) < 0;
+}
+
+void sortNatural(QStringList &names)
+{
+    // Each name is prepared once rather than at every comparison.
+    std::vector<NaturalKey> keys;
+    keys.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        keys.emplace_back(name);
+    std::sort(keys.begin(), keys.end(),
+              [](const NaturalKey &a, const NaturalKey &b) { return compareKeys(a, b) < 0; });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keys[size_t(i)].original;
+}
+
+namespace {
+
+// What makes a folder the same folder when reached by another path.
+QString folderIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#endif
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QStringList subFolderNames(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.fileName().startsWith(QLatin1Char('.')) && !info.isHidden())
+            names << info.fileName();
+    }
+    sortNatural(names);
+    return names;
+}
+
+} // namespace
+
+QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options)
+{
+    QStringList entries;
+    if (folder.isEmpty())
+        return entries;
+    // Folders still to list, the next one last; each with its path relative
+    // to the given folder.
+    struct Pending
+    {
+        QString path;
+        QString relative;
+    };
+    std::vector<Pending> pending{{folder, QString()}};
+    QSet<QString> visited;
+    while (!pending.empty()) {
+        const Pending current = std::move(pending.back());
+        pending.pop_back();
+        if (options.recursive) {
+            const QString identity = folderIdentity(current.path);
+            if (identity.isEmpty() || visited.contains(identity))
+                continue;
+            visited.insert(identity);
+        }
+        QStringList names = ListFolderFiles(current.path);
+        sortNatural(names);
+        for (const QString &name : std::as_const(names))
+            entries << (current.relative.isEmpty() ? name : joinFolderAndName(current.relative, name));
+        if (!options.recursive)
+            break;
+        const QStringList folders = subFolderNames(current.path);
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+            pending.push_back({QDir(current.path).filePath(*it),
+                               current.relative.isEmpty() ? *it : joinFolderAndName(current.relative, *it)});
+        }
+    }
+    return entries;
 }

@@ -28,3 +28,31 @@ QString joinFolderAndName(const QString &folder, const QString &name);
 // gives them. Empty when the folder cannot be read. Touches the disk: call it
 // off the GUI thread for folders that may be slow.
 QStringList ListFolderFiles(const QString &folder);
+
+// Name order as file managers show it: letters compared without regard to
+// case or accents, runs of digits compared by their value ("clip2" before
+// "clip10"). Names equal that way are ordered by fewer leading zeros
+// ("clip1" before "clip01"), then unaccented before accented, then lower case
+// before upper case, then by code point, so only identical names tie and the
+// order never depends on the locale.
+int naturalCompare(const QString &a, const QString &b);
+bool naturalLess(const QString &a, const QString &b);
+// Sorts names in that order.
+void sortNatural(QStringList &names);
+
+struct FolderListingOptions
+{
+    // Also the files of every sub-folder, after the files of their parent.
+    // Hidden folders are skipped; a folder reached again through a link is
+    // listed only the first time, so links never lead into a loop.
+    bool recursive = false;
+};
+
+// The plain files of a folder as ListFolderFiles finds them, in name order,
+// each as a path relative to the folder in the platform's separators (a bare
+// name for the folder's own files, "sub/clip.mp4" for a sub-folder's), so
+// that joinFolderAndName(folder, entry) is its full path. Recursive: the
+// folder's own files first, then each sub-folder in name order, depth first.
+// Empty when the folder cannot be read; unreadable sub-folders are left out.
+// Touches the disk: call it off the GUI thread.
+QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options = {});

@@ -5,6 +5,7 @@
 
 #include "DocumentOpener.h"
 #include "SessionEnder.h"
+#include "CRegister.h"
 #include "TestSupport.h"
 #include "frmMain.h"
 
@@ -19,13 +20,14 @@ struct WindowFixture
     std::unique_ptr<RecordingSessionEnder> ender;
     std::unique_ptr<frmMain> window;
 
-    // Builds and shows the window; false when it never appears.
-    bool start()
+    // Builds and shows the window, its settings kept in storeFolder; false
+    // when it never appears.
+    bool start(const QString &storeFolder)
     {
         sink = std::make_unique<testsupport::RecordingSink>();
         opener = std::make_unique<RecordingOpener>();
         ender = std::make_unique<RecordingSessionEnder>();
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<frmMain>(StoreLocation(storeFolder));
         window->setOpener(opener.get());
         window->setSessionEnder(ender.get());
         window->show();

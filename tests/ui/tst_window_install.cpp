@@ -48,12 +48,11 @@ void tst_WindowInstall::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
-    CRegister::setStoreDirectory(m_dir.filePath(QStringLiteral("store")));
 }
 
 void tst_WindowInstall::init()
 {
-    QVERIFY(m_fixture.start());
+    QVERIFY(m_fixture.start(m_dir.filePath(QStringLiteral("store"))));
     m_window = m_fixture.window.get();
     m_opener = m_fixture.opener.get();
     m_sink = m_fixture.sink.get();
@@ -91,9 +90,9 @@ void tst_WindowInstall::helpWithoutOpener()
     QCOMPARE(browser->documentTitle(), QStringLiteral("Kestrovid Help"));
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Waiting Conversion")));
     // Skinned: the body in the window's light scheme colour, its text colour.
-    QCOMPARE(browser->palette().color(QPalette::Text), m_window->lColorText);
+    QCOMPARE(browser->palette().color(QPalette::Text), m_window->colorScheme().text());
     QImage shot = hw->grab().toImage();
-    QCOMPARE(shot.pixelColor(1, shot.height() / 2), m_window->lColorDark); // the panel's border
+    QCOMPARE(shot.pixelColor(1, shot.height() / 2), m_window->colorScheme().dark()); // the panel's border
 
     // An anchor in the page is followed in the window; the web goes to the opener.
     Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#status")));

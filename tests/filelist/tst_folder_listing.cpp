@@ -1,0 +1,159 @@
+#include "FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+// Name order and folder listings on real folders.
+class TestFolderListing : public QObject
+{
+    Q_OBJECT
+
+    static bool touch(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    }
+
+    static QString native(const char *relative)
+    {
+        return QDir::toNativeSeparators(QString::fromUtf8(relative));
+    }
+
+private Q_SLOTS:
+    void nameOrder_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("numbers by value")
+            << QStringList{"clip10", "clip2", "clip1"} << QStringList{"clip1", "clip2", "clip10"};
+        QTest::newRow("file system order")
+            << QStringList{"clip001.mp4", "clip005.mp4", "clip004.mp4"}
+            << QStringList{"clip001.mp4", "clip004.mp4", "clip005.mp4"};
+        QTest::newRow("case ignored, lower case first on a tie")
+            << QStringList{"b", "B", "A", "a", "Clip2", "clip10"}
+            << QStringList{"a", "A", "b", "B", "Clip2", "clip10"};
+        QTest::newRow("leading zeros: fewer first")
+            << QStringList{"clip001", "clip2", "clip010", "clip1", "clip01"}
+            << QStringList{"clip1", "clip01", "clip001", "clip2", "clip010"};
+        QTest::newRow("several numbers")
+            << QStringList{"s10e1", "s2e10", "s2e2"} << QStringList{"s2e2", "s2e10", "s10e1"};
+        QTest::newRow("numbers longer than any integer")
+            << QStringList{"v100000000000000000000.mp4", "v9.mp4", "v99999999999999999999.mp4"}
+            << QStringList{"v9.mp4", "v99999999999999999999.mp4", "v100000000000000000000.mp4"};
+        QTest::newRow("extension after the number")
+            << QStringList{"clip10.mp4", "clip2.mp4", "clip1.avi", "clip.mp4"}
+            << QStringList{"clip.mp4", "clip1.avi", "clip2.mp4", "clip10.mp4"};
+        QTest::newRow("accents: with the letter, plain first")
+            << QStringList{"Zebra", QString::fromUtf8("Äpfel"), "banane", "apfel", QString::fromUtf8("äpfel"), "Apfel"}
+            << QStringList{"apfel", "Apfel", QString::fromUtf8("äpfel"), QString::fromUtf8("Äpfel"), "banane", "Zebra"};
+        QTest::newRow("accented letter between its neighbours")
+            << QStringList{"f", QString::fromUtf8("é"), "e", "d"}
+            << QStringList{"d", "e", QString::fromUtf8("é"), "f"};
+        // The same name written composed and decomposed: still one fixed order.
+        QTest::newRow("composed and decomposed")
+            << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301"), "cafe"}
+            << QStringList{"cafe", QString::fromUtf8("cafe\u0301"), QString::fromUtf8("caf\u00e9")};
+        QTest::newRow("other scripts' digits by value")
+            << QStringList{QString::fromUtf8("x\u0661\u0660"), "x2"}   // Arabic-Indic 10
+            << QStringList{"x2", QString::fromUtf8("x\u0661\u0660")};
+    }
+
+    void nameOrder()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, expected);
+        // The result does not depend on the order the names come in.
+        QStringList sorted = given;
+        sortNatural(sorted);
+        QCOMPARE(sorted, expected);
+        QStringList reversed(given.crbegin(), given.crend());
+        sortNatural(reversed);
+        QCOMPARE(reversed, expected);
+        // The pairwise comparison agrees and is a strict order.
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(naturalCompare(expected.at(i), expected.at(i)), 0);
+            for (int j = i + 1; j < expected.size(); ++j) {
+                QVERIFY2(naturalLess(expected.at(i), expected.at(j)), qPrintable(expected.at(i) + " < " + expected.at(j)));
+                QVERIFY(!naturalLess(expected.at(j), expected.at(i)));
+                QCOMPARE(naturalCompare(expected.at(i), expected.at(j)), -1);
+                QCOMPARE(naturalCompare(expected.at(j), expected.at(i)), 1);
+            }
+        }
+        std::sort(given.begin(), given.end(), naturalLess);
+        QCOMPARE(given, expected);
+    }
+
+    void listings()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        QVERIFY(dir.isValid() && outside.isValid());
+        const QDir root(dir.path());
+        for (const char *folder : {"A", "A/deep", "b", "c10", "c2", ".cache", "empty"})
+            QVERIFY(root.mkpath(QString::fromUtf8(folder)));
+        for (const char *file : {"clip10.mp4", "clip2.mp4", "Clip1.mp4", ".hidden.mp4", "notes.txt", "A/y.mp4",
+                                 "A/deep/z.mp4", "b/x.mp4", "c10/ten.mp4", "c2/two.mp4", ".cache/h.mp4"})
+            QVERIFY(touch(root.filePath(QString::fromUtf8(file))));
+        QVERIFY(touch(QDir(outside.path()).filePath(QStringLiteral("ext.mp4"))));
+        // A link back to the top, one inside a sub-folder back to its parent,
+        // a second way to a folder listed already, and a link out of the tree.
+        QVERIFY(QFile::link(dir.path(), root.filePath(QStringLiteral("loop"))));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("A")), root.filePath(QStringLiteral("A/deep/up"))));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("A")), root.filePath(QStringLiteral("alias"))));
+        QVERIFY(QFile::link(outside.path(), root.filePath(QStringLiteral("ext"))));
+
+        const QStringList files{".hidden.mp4", "Clip1.mp4", "clip2.mp4", "clip10.mp4", "notes.txt"};
+        QCOMPARE(listFolderFiles(dir.path()), files);
+        QCOMPARE(listFolderFiles(dir.path(), FolderListingOptions{false}), files);
+
+        const QStringList all = files
+            + QStringList{native("A/y.mp4"), native("A/deep/z.mp4"), native("b/x.mp4"), native("c2/two.mp4"),
+                          native("c10/ten.mp4"), native("ext/ext.mp4")};
+        const QStringList recursive = listFolderFiles(dir.path(), FolderListingOptions{true});
+        QCOMPARE(recursive, all);
+        for (const QString &entry : recursive)
+            QVERIFY2(QFileInfo(joinFolderAndName(dir.path(), entry)).isFile(), qPrintable(entry));
+        // A trailing separator makes no difference.
+        QCOMPARE(listFolderFiles(dir.path() + QLatin1Char('/'), FolderListingOptions{true}), all);
+
+        // A hidden folder the user names is listed; only those found inside are skipped.
+        QCOMPARE(listFolderFiles(root.filePath(QStringLiteral(".cache")), FolderListingOptions{true}),
+                 QStringList{"h.mp4"});
+        // Starting below a loop: the link up leads to folders not listed yet.
+        QCOMPARE(listFolderFiles(root.filePath(QStringLiteral("A/deep")), FolderListingOptions{true}),
+                 (QStringList{"z.mp4", native("up/y.mp4")}));
+    }
+
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("recursive");
+        for (const bool recursive : {false, true}) {
+            const char *mode = recursive ? "recursive" : "flat";
+            QTest::addRow("missing, %s", mode) << "missing" << recursive;
+            QTest::addRow("a file, %s", mode) << "file.mp4" << recursive;
+            QTest::addRow("only folders, %s", mode) << "holder" << recursive;
+            QTest::addRow("no path, %s", mode) << "" << recursive;
+        }
+    }
+
+    void unreadable()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, recursive);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(touch(dir.filePath(QStringLiteral("file.mp4"))));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("holder/inner")));
+        const QString folder = relative.isEmpty() ? QString() : dir.filePath(relative);
+        QCOMPARE(listFolderFiles(folder, FolderListingOptions{recursive}), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderListing)
+#include "tst_folder_listing.moc"

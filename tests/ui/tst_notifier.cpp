@@ -1,0 +1,70 @@
+// The desktop notifier: the stand-in records, the real one builds a proper
+// Notify call and gives up quietly without a session bus. No test reaches a
+// real notification service.
+#include "Notifier.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QMetaType>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestNotifier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_runtime;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // No session bus for this process: no address, no X display to
+        // start one for, and a runtime folder without a bus socket. The bus
+        // connection is made on first use, after this.
+        QVERIFY(m_runtime.isValid());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+
+    void recordingNotifier()
+    {
+        RecordingNotifier recording;
+        Notifier &notifier = recording;
+        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
+        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("0 converted, 1 failed in 0:03")));
+        QCOMPARE(recording.notices.size(), 2);
+        QCOMPARE(recording.notices.at(0).title, QStringLiteral("Kestrovid"));
+        QCOMPARE(recording.notices.at(0).body, QStringLiteral("5 converted in 4:12"));
+        QCOMPARE(recording.notices.at(1).body, QStringLiteral("0 converted, 1 failed in 0:03"));
+    }
+
+    // The service refuses a call whose argument types differ from susssasa{sv}i.
+    void notifyArguments()
+    {
+        const FreedesktopNotifier notifier(QStringLiteral("Kestrovid"), QStringLiteral("kestrovid"));
+        const QVariantList args = notifier.notifyArguments(QStringLiteral("Done"), QStringLiteral("5 converted in 4:12"));
+        const QList<int> types{QMetaType::QString, QMetaType::UInt,        QMetaType::QString,     QMetaType::QString,
+                               QMetaType::QString, QMetaType::QStringList, QMetaType::QVariantMap, QMetaType::Int};
+        QCOMPARE(args.size(), types.size());
+        for (int i = 0; i < types.size(); ++i)
+            QVERIFY2(args.at(i).metaType().id() == types.at(i), qPrintable(QString::number(i)));
+        QCOMPARE(args.at(0).toString(), QStringLiteral("Kestrovid"));
+        QCOMPARE(args.at(1).toUInt(), 0u);
+        QCOMPARE(args.at(2).toString(), QStringLiteral("kestrovid"));
+        QCOMPARE(args.at(3).toString(), QStringLiteral("Done"));
+        QCOMPARE(args.at(4).toString(), QStringLiteral("5 converted in 4:12"));
+        QCOMPARE(args.at(7).toInt(), -1);
+    }
+
+    void noSessionBus()
+    {
+        testsupport::RecordingSink sink;
+        FreedesktopNotifier notifier;
+        QVERIFY(!notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
+        QVERIFY(sink.messages.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotifier)
+#include "tst_notifier.moc"
