@@ -24,7 +24,12 @@ namespace {
 
 const QString NotAdded = QStringLiteral("Some files are not supported or already exist and will not be added");
 const QString FolderEmpty = QStringLiteral("Selected Folder is empty.");
-const QString Vanished = QStringLiteral("An error occured while Adding File\r53:File not found");
+const QString AddError = QStringLiteral("An error occured while Adding File\r");
+
+QString addError(const QString &path, const char *what)
+{
+    return AddError + path + QStringLiteral(": ") + QLatin1String(what);
+}
 const QColor Red(220, 10, 10);
 
 QByteArray hashOf(const QString &path)
@@ -108,6 +113,29 @@ class TestFileAdder : public QObject
                      .arg(log, release));
     }
 
+    // A stand-in probe helper with the same manners as fakeProbe, logging
+    // to the same file.
+    QString fakeHelper(const QString &dir)
+    {
+        const QString log = QDir(dir).filePath(QStringLiteral("probes.log"));
+        const QString release = QDir(dir).filePath(QStringLiteral("release"));
+        return testsupport::writeFakeEncoder(
+            dir, QStringLiteral("while IFS= read -r f; do\n"
+                                "echo \"start $f\" >> '%1'\n"
+                                "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
+                                "case \"$f\" in *bad*) printf 'no\\tError\\tInvalid data\\n';;\n"
+                                "*) printf 'yes\\t00:00:02\\t\\n';; esac\n"
+                                "done\n")
+                     .arg(log, release));
+    }
+
+    // The encoder and the helper both replaced by stand-ins.
+    void useStandIns(const QString &dir)
+    {
+        qputenv("KESTROVID_FFMPEG", fakeProbe(dir).toLocal8Bit());
+        qputenv("KESTROVID_PROBE", fakeHelper(dir).toLocal8Bit());
+    }
+
     static QStringList probeLog(const QString &dir)
     {
         QFile f(QDir(dir).filePath(QStringLiteral("probes.log")));
@@ -134,7 +162,11 @@ private Q_SLOTS:
                                                    QStringLiteral("libmp3lame")}));
     }
 
-    void cleanup() { qunsetenv("KESTROVID_FFMPEG"); }
+    void cleanup()
+    {
+        qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KESTROVID_PROBE");
+    }
 
     void cleanupTestCase() { QTest::qWait(200); } // lets killed probes be reaped
 
@@ -164,7 +196,7 @@ private Q_SLOTS:
         QTest::newRow("truncated mp4") << "cut.mp4" << "truncated" << true << unknown << "Error" << none;
         QTest::newRow("random bytes as mkv") << "noise.mkv" << "random" << true << unknown << "Error" << none;
         QTest::newRow("vanished before the probe") << "gone.mp4" << "vanish" << false << "" << ""
-                                                   << QStringList{Vanished, NotAdded};
+                                                   << QStringList{QStringLiteral("vanished"), NotAdded};
         QTest::newRow("spaces") << "my holiday clip.mp4" << "clip" << true << waiting << "00:00:02" << none;
         QTest::newRow("quotes") << "it's \"quoted\".mp4" << "clip" << true << waiting << "00:00:02" << none;
         QTest::newRow("dollar and backtick") << "$HOME `x` $(y).mp4" << "clip" << true << waiting << "00:00:02"
@@ -227,6 +259,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(file)); // gone before anything ran
         QVERIFY(waitIdle(adder));
 
+        messages.replaceInStrings(QStringLiteral("vanished"), addError(file, "no such file"));
         QCOMPARE(sink.texts(), messages);
         for (const auto &m : sink.messages) {
             QCOMPARE(m.first, m.second == NotAdded ? MessageKind::Exclamation : MessageKind::Error);
@@ -264,7 +297,7 @@ private Q_SLOTS:
         adder.addDroppedFiles({fifo});
         QVERIFY(waitIdle(adder, 20000));
         QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(sink.texts(), QStringList{Vanished});
+        QCOMPARE(sink.texts(), QStringList{addError(fifo, "is a named pipe")});
     }
 #endif
 
@@ -382,7 +415,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         QStringList files;
         for (const char *n : {"1 slow.mp4", "2.mp4", "3 bad.mp4", "4.mp4", "5.mp4", "6.mp3", "7.mkv"})
             files << copyClip(work.filePath(QString::fromLatin1(n)));
@@ -428,7 +461,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         QStringList files;
         for (int i = 0; i < 8; ++i)
             files << copyClip(work.filePath(QStringLiteral("slow %1.mp4").arg(i)));
@@ -467,7 +500,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         const QStringList files{copyClip(work.filePath(QStringLiteral("a.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("b.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("c slow.mp4"))),
@@ -487,7 +520,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         FileListModel model;
         {
             FileAdder adder(&model);
