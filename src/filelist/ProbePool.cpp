@@ -161,7 +161,8 @@ void ProbePool::retire(Helper &helper)
         process->deleteLater();
         return;
     }
-    // Reaped when it is gone; the pool never waits for it.
+    // Reaped when it is gone, even after the pool: nothing waits for it.
+    process->setParent(nullptr);
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->kill();
 }
