@@ -516,6 +516,68 @@ private Q_SLOTS:
         QVERIFY(sink.texts().isEmpty());
     }
 
+    // A helper that crashes, hangs or answers garbage on a file loses only
+    // that file: it gets the encoder's verdict (the real encoder here) and no
+    // length, the helper starts afresh, and the next file is the helper's.
+    void helperFailuresFallBackToTheEncoder()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString log = work.filePath(QStringLiteral("helper.log"));
+        const QString helper = testsupport::writeFakeEncoder(
+            work.path(), QStringLiteral("echo started >> '%1'\n"
+                                        "while IFS= read -r f; do\n"
+                                        "case \"$f\" in\n"
+                                        "*crash*) kill -SEGV $$;;\n"
+                                        "*hang*) exec sleep 600;;\n"
+                                        "*garbage*) echo 'Segmentation fault (not really)';;\n"
+                                        "*twice*) printf 'yes\\t00:00:07\\t\\nyes\\t00:00:07\\t\\n';;\n"
+                                        "*) printf 'yes\\t00:00:07\\t\\n';;\n"
+                                        "esac\n"
+                                        "done\n")
+                             .arg(log));
+        qputenv("KESTROVID_PROBE", helper.toLocal8Bit());
+        const QString text = work.filePath(QStringLiteral("crash notes.avi"));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a video\n");
+        }
+        const QStringList files{copyClip(work.filePath(QStringLiteral("a.mp4"))), text,
+                                copyClip(work.filePath(QStringLiteral("b.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("hang.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("c.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("garbage.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("d.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("twice.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("e.mp4")))};
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(1);
+        adder.setProbeTimeLimit(1500);
+        adder.addChoice(files);
+        QVERIFY(waitIdle(adder));
+
+        QCOMPARE(paths(model), files);
+        QVERIFY(sink.texts().isEmpty());
+        const QStringList expected{"Waiting Conversion|00:00:07", "Unkown Format|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07"};
+        QStringList seen;
+        for (const FileRow &r : model.rows())
+            seen << r.Status + QLatin1Char('|') + r.Duration;
+        QCOMPARE(seen, expected);
+        QCOMPARE(model.cellColor(1, FileListModel::ColStatus), Red);
+
+        QFile started(log);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll().count('\n'), 5); // the first, and one after each failure
+        QTRY_COMPARE(testsupport::childProcesses().size(), 1); // the hung one is gone
+    }
+
     void adderGoneWhileProbing()
     {
         QTemporaryDir work;
