@@ -27,6 +27,8 @@ public:
 
     // Starts with the files and folders as given. Folders are listed here.
     void start(const QStringList &paths);
+    // Adds only: the report says what a run would start from (CliDryRun.h).
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // SIGINT / SIGTERM: stop what runs, report, end with 130.
     void interrupt();
 
@@ -41,6 +43,7 @@ private:
         QString output;  // where the batch wrote (or would have written) it
     };
 
+    BatchConversionOptions conversionOptions() const;
     void onFileDone(const QString &path, bool added);
     void onAddingIdle();
     void startBatch();
@@ -49,6 +52,8 @@ private:
     void report(int exitStatus);
     void progressLine(const QString &text, bool final);
 
+    OutputFolderChoice m_folder;
+    bool m_dryRun = false;
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;

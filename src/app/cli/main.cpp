@@ -112,6 +112,7 @@ int main(int argc, char *argv[])
     }
 
     CliRun run(catalog, format, folder, ::isatty(STDERR_FILENO) == 1);
+    run.setDryRun(options.dryRun);
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
         char c;
