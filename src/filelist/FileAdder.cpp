@@ -505,6 +505,8 @@ void FileAdder::updateBusy()
         m_total = 0;
         m_encoderMissingShown = false;
         m_lookedUp = false;
+        if (m_pool)
+            m_pool->endIdle(); // no helper outlives the add
     }
     Q_EMIT busyChanged(busy);
 }

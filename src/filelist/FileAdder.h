@@ -25,7 +25,8 @@ struct Answer;
 // length cells when the encoder cannot read it.
 //
 // Everything is asynchronous: the probing runs in kestrovid-probe helpers
-// (ProbePool), several at a time, each kept across files; a file a helper
+// (ProbePool), several at a time, each kept across the files of an add and
+// ended when the adder is idle; a file a helper
 // crashed or hung on is probed by the encoder instead (CVideoConv), and the
 // file list shows no length for it. Without a helper every file is probed by
 // the encoder and measured on the worker pool. Rows are appended on the

@@ -86,6 +86,14 @@ void ProbePool::dropAll()
     }
 }
 
+void ProbePool::endIdle()
+{
+    for (auto &helper : m_helpers) {
+        if (helper->id == 0)
+            retire(*helper);
+    }
+}
+
 void ProbePool::dispatch()
 {
     while (!m_queue.empty()) {

@@ -42,6 +42,9 @@ public:
     void drop(quint64 id);
     // Forgets every request and ends every busy helper.
     void dropAll();
+    // Ends the helpers that have nothing to do (at the end of an add); the
+    // next request starts them again.
+    void endIdle();
 
 Q_SIGNALS:
     void answered(quint64 id, const probeprotocol::Answer &answer);

@@ -575,7 +575,7 @@ private Q_SLOTS:
         QFile started(log);
         QVERIFY(started.open(QIODevice::ReadOnly));
         QCOMPARE(started.readAll().count('\n'), 5); // the first, and one after each failure
-        QTRY_COMPARE(testsupport::childProcesses().size(), 1); // the hung one is gone
+        QTRY_VERIFY(testsupport::childProcesses().isEmpty()); // the hung one too; none outlives the add
     }
 
     void adderGoneWhileProbing()
