@@ -88,4 +88,82 @@ inline void compare(int runs, const char *plainName, const std::function<double(
     std::printf("median %12.1f %14.1f %8.3f  (%s / %s)\n", median(a), median(b), median(ratios), oursName, plainName);
 }
 
+// Runs `program args` (under `taskset -c CPUS` when cpus is not empty) and
+// returns the wall time in ms; its standard output goes to *out when given.
+inline double timedRun(const QString &cpus, const QString &program, const QStringList &args,
+                       QByteArray *out = nullptr, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    if (cpus.isEmpty())
+        p.start(program, args);
+    else
+        p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, program} + args);
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    const QByteArray all = p.readAllStandardOutput();
+    if (out)
+        *out = all;
+    return ms;
+}
+
+// `ls | xargs -P$(nproc) ffprobe` over the folder's files, the plain way to
+// probe a folder with every core.
+inline double xargsFfprobe(const QString &cpus, const QString &dir)
+{
+    return timedRun(cpus, QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("cd \"$1\" && ls | xargs -d '\\n' -n1 -P\"$(nproc)\" ffprobe -v quiet >/dev/null"),
+                     QStringLiteral("sh"), dir});
+}
+
+// One mediainfo process over the whole folder.
+inline double mediainfoOnce(const QString &cpus, const QString &dir)
+{
+    return timedRun(cpus, QStringLiteral("mediainfo"), {dir});
+}
+
+// `count` clips of one second at 160x120 in dir, made `parallel` at a time.
+inline bool makeShortClips(const QString &dir, int count, int parallel)
+{
+    QDir().mkpath(dir);
+    QList<QProcess *> running;
+    int next = 0;
+    bool ok = true;
+    while (next < count || !running.isEmpty()) {
+        while (next < count && running.size() < parallel) {
+            auto *p = new QProcess;
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=1:size=160x120:rate=25"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=1"),
+                      QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                      QStringLiteral("-shortest"), QStringLiteral("-y"),
+                      QDir(dir).filePath(QStringLiteral("clip %1.mp4").arg(next, 4, 10, QLatin1Char('0')))});
+            running << p;
+            ++next;
+        }
+        QProcess *p = running.takeFirst();
+        p->waitForFinished(120000);
+        ok = ok && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        delete p;
+    }
+    return ok;
+}
+
+// One row of a side-by-side table: the figures of every run, then the median.
+struct Row
+{
+    QString name;
+    QList<double> values;
+    double median() const { return bench::median(values); }
+};
+
 } // namespace bench

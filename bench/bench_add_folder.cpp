@@ -1,17 +1,19 @@
-// Adds a folder of short generated clips through the file adder and prints
-// the wall time beside a sequential shell loop of `ffmpeg -i` over the same
-// files, and the longest gap of the GUI thread's event loop while adding.
+// Adds a folder of one-second clips through the window's file adder, on all
+// cores and under `taskset -c 0,1`, beside `xargs -P$(nproc) ffprobe` and one
+// mediainfo process over the same files. The runs are interleaved; the table
+// gives each run and the medians, and the longest gap of the adding
+// program's event loop (a 5 ms ticker).
+//
+//   bench_add_folder [clip count] [runs]
+//   bench_add_folder --once FOLDER   (one add in this process: "ms gap rows")
 
+#include "BenchSupport.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "Messages.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -20,88 +22,29 @@
 
 namespace {
 
-bool generateClips(const QString &dir, int count)
-{
-    const int parallel = qMax(2, QThread::idealThreadCount());
-    QList<QProcess *> running;
-    int next = 0;
-    bool ok = true;
-    while (next < count || !running.isEmpty()) {
-        while (next < count && running.size() < parallel) {
-            auto *p = new QProcess;
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->setStandardInputFile(QProcess::nullDevice());
-            const QString d = QString::number(0.5 + (next % 5) * 0.25);
-            p->start(QStringLiteral("ffmpeg"),
-                     {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("testsrc=duration=%1:size=160x120:rate=25").arg(d), QStringLiteral("-f"),
-                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=%1").arg(d),
-                      QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                      QStringLiteral("-shortest"), QStringLiteral("-y"),
-                      QDir(dir).filePath(QStringLiteral("clip %1.mp4").arg(next, 3, 10, QLatin1Char('0')))});
-            running << p;
-            ++next;
-        }
-        QProcess *p = running.takeFirst();
-        p->waitForFinished(120000);
-        ok = ok && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
-        delete p;
-    }
-    return ok;
-}
-
-double shellLoopSeconds(const QString &dir)
-{
-    QProcess sh;
-    sh.setStandardInputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    sh.start(QStringLiteral("sh"),
-             {QStringLiteral("-c"),
-              QStringLiteral("for f in \"$1\"/*; do ffmpeg -hide_banner -i \"$f\" >/dev/null 2>&1; done"),
-              QStringLiteral("sh"), dir});
-    sh.waitForFinished(-1);
-    return t.elapsed() / 1000.0;
-}
-
-struct AddRun
-{
-    double seconds = 0;
-    double longestGapMs = 0;
-    int rows = 0;
-    int messages = 0;
-};
-
-class CountingSink : public MessageSink
+class QuietSink : public MessageSink
 {
 public:
     void showMessage(MessageKind, const QString &text) override
     {
-        ++count;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    int count = 0;
 };
 
-AddRun adderRun(const QString &dir, int probes)
+int addOnce(const QString &dir)
 {
-    AddRun run;
-    CountingSink sink;
+    QuietSink sink;
     ScopedMessageSink scoped(&sink);
     FileListModel model;
     FileAdder adder(&model);
-    if (probes > 0)
-        adder.setMaxConcurrentProbes(probes);
 
-    // A 5 ms ticker: the longest gap between two ticks is the longest time
-    // the event loop could not run.
+    double longestGapMs = 0;
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        run.longestGapMs = qMax(run.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+        longestGapMs = qMax(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.restart();
     });
 
@@ -118,11 +61,9 @@ AddRun adderRun(const QString &dir, int probes)
         adder.addFolder(dir);
     });
     loop.exec();
-    run.seconds = wall.elapsed() / 1000.0;
-    ticker.stop();
-    run.rows = model.rowCount();
-    run.messages = sink.count;
-    return run;
+    const double ms = wall.nsecsElapsed() / 1e6;
+    std::printf("%.1f %.1f %d\n", ms, longestGapMs, model.rowCount());
+    return 0;
 }
 
 } // namespace
@@ -131,28 +72,66 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qunsetenv("KESTROVID_FFMPEG");
-    // bench_add_folder [clip count]
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.at(0) == QLatin1String("--once"))
+        return addOnce(args.at(1));
 
-    QTemporaryDir dir;
-    if (!dir.isValid() || !generateClips(dir.path(), count)) {
+    const int count = args.size() > 0 ? args.at(0).toInt() : 1000;
+    const int runs = args.size() > 1 ? args.at(1).toInt() : 3;
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("clips"));
+    if (!tmp.isValid() || !bench::makeShortClips(dir, count, qMax(2, QThread::idealThreadCount()))) {
         std::fprintf(stderr, "could not generate the clips\n");
         return 1;
     }
-    std::printf("clips: %d short mp4 clips (0.5-1.5 s, 160x120), cores: %d\n", count, QThread::idealThreadCount());
+    std::printf("%d one-second mp4 clips (160x120), %d cores, %d runs, wall time in ms\n", count,
+                QThread::idealThreadCount(), runs);
+    bench::mediainfoOnce(QString(), dir); // warms the file cache
 
-    // Warm the file cache and the encoder's pages once, for both sides alike.
-    shellLoopSeconds(dir.path());
-    const double loop = shellLoopSeconds(dir.path());
-    std::printf("sequential shell loop of ffmpeg -i:  %.2f s\n", loop);
+    const QString self = QCoreApplication::applicationFilePath();
+    struct Setting
+    {
+        QString cpus;
+        const char *label;
+    };
+    const QList<Setting> settings{{QString(), "all cores"}, {QStringLiteral("0,1"), "taskset -c 0,1"}};
+    QList<bench::Row> adder(2), ffprobe(2), mediainfo(2), gaps(2);
+    int rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (int s = 0; s < settings.size(); ++s) {
+            const QString cpus = settings.at(s).cpus;
+            // Alternate the order so that warm caches favour no one.
+            const auto ours = [&] {
+                QByteArray out;
+                bench::timedRun(cpus, self, {QStringLiteral("--once"), dir}, &out);
+                const QList<QByteArray> f = out.trimmed().split(' ');
+                adder[s].values << (f.size() == 3 ? f.at(0).toDouble() : -1);
+                gaps[s].values << (f.size() == 3 ? f.at(1).toDouble() : -1);
+                rows = f.size() == 3 ? f.at(2).toInt() : -1;
+            };
+            if (run % 2)
+                ours();
+            ffprobe[s].values << bench::xargsFfprobe(cpus, dir);
+            mediainfo[s].values << bench::mediainfoOnce(cpus, dir);
+            if (!(run % 2))
+                ours();
+        }
+    }
 
-    // The default (one probe per core), then 4 at once as on a 4-core machine.
-    for (int probes : {0, 0, 4}) {
-        const AddRun r = adderRun(dir.path(), probes);
-        std::printf("add folder, %2d probes at once:       %.2f s  (%.1fx faster), rows %d, messages %d, "
-                    "longest event-loop gap %.1f ms\n",
-                    probes > 0 ? probes : QThread::idealThreadCount(), r.seconds, loop / r.seconds, r.rows,
-                    r.messages, r.longestGapMs);
+    for (int s = 0; s < settings.size(); ++s) {
+        std::printf("\n%s:\n", settings.at(s).label);
+        const auto print = [&](const char *name, const bench::Row &r) {
+            std::printf("  %-34s", name);
+            for (double v : r.values)
+                std::printf(" %9.1f", v);
+            std::printf("   median %9.1f\n", r.median());
+        };
+        print("file adder (window's road)", adder[s]);
+        print("xargs -P$(nproc) ffprobe", ffprobe[s]);
+        print("mediainfo, one process", mediainfo[s]);
+        print("longest event-loop gap (ms)", gaps[s]);
+        std::printf("  adder is %.1fx faster than xargs ffprobe, %.2fx the time of mediainfo; rows %d of %d\n",
+                    ffprobe[s].median() / adder[s].median(), adder[s].median() / mediainfo[s].median(), rows, count);
     }
     return 0;
 }

@@ -1,10 +1,18 @@
 // Eight generated 10-second clips converted by kestrovid-cli, against a shell
 // loop of ffmpeg with the same options. The program's probe of every file is
 // part of its time.
+//
+// With --dry-run: `kestrovid-cli --dry-run` over a folder of one-second
+// clips, on all cores and under `taskset -c 0,1`, beside
+// `xargs -P$(nproc) ffprobe` and one mediainfo process, interleaved.
+//
+//   bench_cli [runs]
+//   bench_cli --dry-run [clip count] [runs]
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -33,11 +41,64 @@ double runCli(const QStringList &clips, const QString &outDir, const QString &se
     return t.nsecsElapsed() / 1e6;
 }
 
+int dryRunTable(int count, int runs)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("clips"));
+    if (!tmp.isValid() || !bench::makeShortClips(dir, count, qMax(2, QThread::idealThreadCount())))
+        return 1;
+    std::printf("kestrovid-cli --dry-run over %d one-second mp4 clips, %d cores, %d runs, wall time in ms\n", count,
+                QThread::idealThreadCount(), runs);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), tmp.filePath(QStringLiteral("settings")));
+    env.remove(QStringLiteral("KESTROVID_FFMPEG"));
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+    const QStringList args{QStringLiteral("--dry-run"), QStringLiteral("--out"), tmp.filePath(QStringLiteral("out")),
+                           dir};
+    bench::mediainfoOnce(QString(), dir); // warms the file cache
+
+    const QStringList cpuSets{QString(), QStringLiteral("0,1")};
+    QList<bench::Row> ours(2), ffprobe(2), mediainfo(2);
+    int lines = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (int s = 0; s < cpuSets.size(); ++s) {
+            const auto cliRun = [&] {
+                QByteArray out;
+                ours[s].values << bench::timedRun(cpuSets.at(s), cli, args, &out, env);
+                lines = out.count("Waiting Conversion\t");
+            };
+            if (run % 2)
+                cliRun();
+            ffprobe[s].values << bench::xargsFfprobe(cpuSets.at(s), dir);
+            mediainfo[s].values << bench::mediainfoOnce(cpuSets.at(s), dir);
+            if (!(run % 2))
+                cliRun();
+        }
+    }
+    for (int s = 0; s < cpuSets.size(); ++s) {
+        std::printf("\n%s:\n", cpuSets.at(s).isEmpty() ? "all cores" : "taskset -c 0,1");
+        const auto print = [&](const char *name, const bench::Row &r) {
+            std::printf("  %-34s", name);
+            for (double v : r.values)
+                std::printf(" %9.1f", v);
+            std::printf("   median %9.1f\n", r.median());
+        };
+        print("kestrovid-cli --dry-run", ours[s]);
+        print("xargs -P$(nproc) ffprobe", ffprobe[s]);
+        print("mediainfo, one process", mediainfo[s]);
+        std::printf("  dry run is %.1fx faster than xargs ffprobe, %.2fx the time of mediainfo; %d of %d waiting\n",
+                    ffprobe[s].median() / ours[s].median(), ours[s].median() / mediainfo[s].median(), lines, count);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--dry-run")
+        return dryRunTable(argc > 2 ? atoi(argv[2]) : 1000, argc > 3 ? atoi(argv[3]) : 3);
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
     QTemporaryDir dir;
     const QStringList clips = bench::makeClips(dir.path(), 8, 10, "avi", {"-c:v", "mpeg4", "-c:a", "mp3"});

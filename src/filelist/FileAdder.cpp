@@ -6,20 +6,24 @@
 #include "FolderListing.h"
 #include "MediaFacts.h"
 #include "Messages.h"
+#include "ProbePool.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 const QColor UnknownFormatColor(220, 10, 10);
 
-// Error number and text the old file service gave for a file it could not find.
-constexpr int FileNotFoundNumber = 53;
-const char FileNotFoundText[] = "File not found";
+// Helpers kept by default: more rarely pays, since each reads files too.
+constexpr int MaxDefaultHelpers = 4;
 
 } // namespace
 
@@ -43,6 +47,9 @@ struct FileAdder::Item
     bool accept = false; // Ready: append a row
     Facts facts;         // Ready and accept: what the row shows; !ok: the error to tell
     bool error = false;
+    bool haveDuration = false; // the helper read the length
+    QString duration;
+    quint64 ticket = 0;        // the helper request in flight
     CVideoConv *probe = nullptr;
     QObject *watcher = nullptr;
 };
@@ -50,12 +57,15 @@ struct FileAdder::Item
 FileAdder::FileAdder(FileListModel *model, QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_maxProbes(qMax(1, QThread::idealThreadCount()))
+    , m_maxProbes(qBound(1, QThread::idealThreadCount(), MaxDefaultHelpers))
+    , m_probeLimitMs(ProbePool::DefaultAnswerLimitMs)
 {
 }
 
 FileAdder::~FileAdder()
 {
+    if (m_pool)
+        m_pool->dropAll();
     for (auto &item : m_items)
         releaseItem(*item);
 }
@@ -68,7 +78,36 @@ QString FileAdder::progressText(int done, int total)
 void FileAdder::setMaxConcurrentProbes(int count)
 {
     m_maxProbes = qMax(1, count);
+    if (m_pool)
+        m_pool->setSize(m_maxProbes);
     pump();
+}
+
+void FileAdder::setProbeTimeLimit(int milliseconds)
+{
+    m_probeLimitMs = qMax(1, milliseconds);
+    if (m_pool)
+        m_pool->setAnswerLimit(m_probeLimitMs);
+}
+
+ProbePool *FileAdder::probePool()
+{
+    if (m_helperProgram.isEmpty())
+        return nullptr;
+    if (m_pool && m_pool->property("program").toString() != m_helperProgram) {
+        m_pool->dropAll();
+        m_pool->deleteLater();
+        m_pool = nullptr;
+    }
+    if (!m_pool) {
+        m_pool = new ProbePool(m_helperProgram, this);
+        m_pool->setProperty("program", m_helperProgram);
+        m_pool->setSize(m_maxProbes);
+        m_pool->setAnswerLimit(m_probeLimitMs);
+        connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);
+        connect(m_pool, &ProbePool::failed, this, &FileAdder::onHelperFailed);
+    }
+    return m_pool;
 }
 
 bool FileAdder::isBusy() const
@@ -131,6 +170,12 @@ void FileAdder::enqueue(const QStringList &paths, bool summary)
 {
     if (paths.isEmpty())
         return;
+    if (!m_lookedUp) {
+        // Once per add, never per file.
+        m_lookedUp = true;
+        m_encoderFound = encoderAvailable();
+        m_helperProgram = ProbePool::findHelper();
+    }
     auto choice = std::make_shared<Choice>();
     choice->summary = summary;
     choice->remaining = paths.size();
@@ -195,18 +240,62 @@ void FileAdder::startItem(Item *item)
 void FileAdder::onInspected(Item *item, Kind kind)
 {
     if (kind == Kind::Special) {
-        // A pipe or a device: the encoder would wait on it forever. The
-        // measuring refuses it below.
+        // A pipe or a device: reading it could wait forever. The measuring
+        // refuses it below.
         onProbed(item, true);
         return;
     }
-    if (!encoderAvailable()) {
-        // Every probe would fail to start and say so: say it once for the
-        // whole add, and count the files as readable as a failed probe does.
-        if (!m_encoderMissingShown) {
-            m_encoderMissingShown = true;
-            showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
-        }
+    if (!m_encoderFound && !m_encoderMissingShown) {
+        // Every encoder probe would fail to start and say so: say it once
+        // for the whole add, and count the files as readable as a failed
+        // probe does.
+        m_encoderMissingShown = true;
+        showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+    }
+    if (ProbePool *pool = probePool()) {
+        item->state = Item::State::Probing;
+        item->ticket = pool->submit(item->path);
+        m_tickets.insert(item->ticket, item);
+        return;
+    }
+    probeWithEncoder(item);
+}
+
+FileAdder::Item *FileAdder::itemOfTicket(quint64 ticket) const
+{
+    return m_tickets.value(ticket, nullptr);
+}
+
+void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer)
+{
+    Item *item = itemOfTicket(ticket);
+    if (!item)
+        return;
+    m_tickets.remove(ticket);
+    item->ticket = 0;
+    item->haveDuration = true;
+    item->duration = answer.duration;
+    onProbed(item, m_encoderFound ? answer.supported : true);
+}
+
+void FileAdder::onHelperFailed(quint64 ticket)
+{
+    Item *item = itemOfTicket(ticket);
+    if (!item)
+        return;
+    m_tickets.remove(ticket);
+    item->ticket = 0;
+    // The helper died or hung on this file: its length is not read again
+    // in this process (the parser that failed could take the program down
+    // with it), and the encoder gives the verdict.
+    item->haveDuration = true;
+    item->duration = QStringLiteral("Error");
+    probeWithEncoder(item);
+}
+
+void FileAdder::probeWithEncoder(Item *item)
+{
+    if (!m_encoderFound) {
         onProbed(item, true);
         return;
     }
@@ -241,21 +330,45 @@ void FileAdder::onProbed(Item *item, bool supported)
         onMeasured(item, watcher->result());
     });
     const QString path = item->path;
-    watcher->setFuture(QtConcurrent::run([path] { return measure(path); }));
+    const bool readDuration = !item->haveDuration;
+    const QString duration = item->duration;
+    watcher->setFuture(
+        QtConcurrent::run([path, readDuration, duration] { return measure(path, readDuration, duration); }));
     pump();
 }
 
-FileAdder::Facts FileAdder::measure(const QString &path)
+QString FileAdder::whatItIs(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == EACCES ? QStringLiteral("permission denied") : QStringLiteral("no such file");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("is a named pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("is a device");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("is a folder");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is not a plain file");
+}
+
+FileAdder::Facts FileAdder::measure(const QString &path, bool readDuration, const QString &duration)
 {
     Facts facts;
-    const QString duration = GetMediaDuration(path);
+    const QString length = readDuration ? GetMediaDuration(path) : duration;
     const QFileInfo info(path);
     if (!info.isFile()) {
-        facts.errorNumber = FileNotFoundNumber;
-        facts.errorText = QString::fromLatin1(FileNotFoundText);
+        facts.errorText = whatItIs(path);
         return facts;
     }
-    facts.duration = duration;
+    QFile readable(path);
+    if (!readable.open(QIODevice::ReadOnly)) {
+        facts.errorText = readable.error() == QFileDevice::PermissionsError ? QStringLiteral("permission denied")
+                                                                             : readable.errorString();
+        return facts;
+    }
+    facts.duration = length;
     if (path.right(3).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0)
         facts.size = QStringLiteral("CD Track");
     else
@@ -297,9 +410,8 @@ void FileAdder::finishItem(Item &item)
 
     bool added = false;
     if (item.error) {
-        showMessage(MessageKind::Error, QStringLiteral("An error occured while Adding File\r")
-                                            + QString::number(item.facts.errorNumber) + QLatin1Char(':')
-                                            + item.facts.errorText);
+        showMessage(MessageKind::Error, QStringLiteral("An error occured while Adding File\r") + item.path
+                                            + QStringLiteral(": ") + item.facts.errorText);
     } else if (item.accept && m_model && !m_model->IsFileInList(item.path)) {
         FileRow row;
         row.FilePath = item.path;
@@ -336,6 +448,12 @@ void FileAdder::finishItem(Item &item)
 
 void FileAdder::releaseItem(Item &item)
 {
+    if (item.ticket) {
+        m_tickets.remove(item.ticket);
+        if (m_pool)
+            m_pool->drop(item.ticket); // a helper on it is ended
+        item.ticket = 0;
+    }
     if (item.probe) {
         item.probe->disconnect(this);
         item.probe->StopConversion(); // ends the encoder at once
@@ -355,6 +473,8 @@ void FileAdder::cancel()
     m_listings = 0;
     std::deque<std::unique_ptr<Item>> dropped;
     dropped.swap(m_items);
+    if (m_pool)
+        m_pool->dropAll(); // busy helpers are ended, idle ones kept
     for (auto &item : dropped)
         releaseItem(*item);
     dropped.clear();
@@ -374,6 +494,9 @@ void FileAdder::updateBusy()
         m_done = 0;
         m_total = 0;
         m_encoderMissingShown = false;
+        m_lookedUp = false;
+        if (m_pool)
+            m_pool->endIdle(); // no helper outlives the add
     }
     Q_EMIT busyChanged(busy);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -11,6 +12,10 @@
 #include <memory>
 
 class FileListModel;
+class ProbePool;
+namespace probeprotocol {
+struct Answer;
+}
 
 // Brings files into the file list. Every path is normalised, refused when it
 // is already listed (or already on its way in), probed by the encoder, refused
@@ -18,8 +23,12 @@ class FileListModel;
 // appended as "Waiting Conversion", or "Unkown Format" with red status and
 // length cells when the encoder cannot read it.
 //
-// Everything is asynchronous: encoder probes run as child processes, several
-// at a time; the measuring runs on the worker pool. Rows are appended on the
+// Everything is asynchronous: the probing runs in kestrovid-probe helpers
+// (ProbePool), several at a time, each kept across the files of an add and
+// ended when the adder is idle; a file a helper
+// crashed or hung on is probed by the encoder instead (CVideoConv), and the
+// file list shows no length for it. Without a helper every file is probed by
+// the encoder and measured on the worker pool. Rows are appended on the
 // GUI thread only, in the order the paths were given, whatever order the
 // probes finish in. A call returns at once; progress, busyChanged and
 // fileDone tell what happens.
@@ -27,8 +36,9 @@ class FileListModel;
 // A "choice" (open dialog, folder) ends with the message "Some files are not
 // supported or already exist and will not be added" when any of its files was
 // not added; dropped files never give that message. A file that cannot be
-// measured (it vanished, it is not a plain file) gives "An error occured while
-// Adding File" with the error's number and description, and no row.
+// added (it vanished, it is not a plain file, it cannot be read) gives "An
+// error occured while Adding File" followed by its path and what it is, and
+// no row.
 class FileAdder : public QObject
 {
     Q_OBJECT
@@ -58,8 +68,11 @@ public:
     int doneCount() const { return m_done; }
     int totalCount() const { return m_total; }
 
-    // How many encoder probes may run at once (default: the number of cores).
+    // How many probes may run at once, and so how many helpers are kept
+    // (default: the number of cores, at most 4).
     void setMaxConcurrentProbes(int count);
+    // How long a helper may take over one file before it is killed.
+    void setProbeTimeLimit(int milliseconds);
     int maxConcurrentProbes() const { return m_maxProbes; }
 
     // "Adding files… 37 of 500"
@@ -84,8 +97,7 @@ private:
     struct Facts
     {
         bool ok = false;
-        int errorNumber = 0;
-        QString errorText;
+        QString errorText; // what the path is, when !ok
         QString duration;
         QString size;
     };
@@ -95,13 +107,20 @@ private:
     void startItem(Item *item);
     void onInspected(Item *item, Kind kind);
     void onProbed(Item *item, bool supported);
+    void probeWithEncoder(Item *item);
+    void onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer);
+    void onHelperFailed(quint64 ticket);
+    Item *itemOfTicket(quint64 ticket) const;
+    ProbePool *probePool();
     void onMeasured(Item *item, const Facts &facts);
     void flush();
     void finishItem(Item &item);
     void releaseItem(Item &item);
     void updateBusy();
     static Kind inspect(const QString &path);
-    static Facts measure(const QString &path);
+    // The row's facts; the length is read here unless the probe gave it.
+    static Facts measure(const QString &path, bool readDuration, const QString &duration);
+    static QString whatItIs(const QString &path);
 
     QPointer<FileListModel> m_model;
     std::deque<std::unique_ptr<Item>> m_items;
@@ -116,4 +135,11 @@ private:
     bool m_busy = false;
     bool m_flushing = false;
     bool m_encoderMissingShown = false; // "File or command not found" once per add
+    // Looked up once per add (when the adder turns busy).
+    bool m_lookedUp = false;
+    bool m_encoderFound = true;
+    QString m_helperProgram;
+    ProbePool *m_pool = nullptr;
+    QHash<quint64, Item *> m_tickets; // helper requests in flight
+    int m_probeLimitMs;
 };

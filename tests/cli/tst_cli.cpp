@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,68 @@ private Q_SLOTS:
         QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Refused"));
         QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
+    }
+
+    // --dry-run adds as a run would and prints what the run would start
+    // from; nothing is converted and no folder is made.
+    void dryRunPrintsWhatARunWouldStartFrom()
+    {
+        const QString dir = freshDir("dry");
+        QVERIFY(QFile::copy(m_clipA, dir + "/good.avi"));
+        QVERIFY(QFile::copy(m_clipB, dir + "/taken.mov"));
+        QFile notes(dir + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("text\n");
+        notes.close();
+        QFile junk(dir + "/junk.avi");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a film\n");
+        junk.close();
+        const QString out = m_dir.filePath("dry-out/not yet");
+        const QStringList format{"--custom-container", "MP4"};
+
+        const CliResult r = run(format + QStringList{"--dry-run", "--out", out, dir, dir + "/good.avi"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-out")));
+        QMap<QString, QStringList> fieldsOf;
+        for (const QString &line : r.lines()) {
+            const QStringList f = line.split('\t');
+            QCOMPARE(f.size(), 4);
+            fieldsOf[fieldsOf.contains(f[1]) ? f[1] + "#2" : f[1]] = f;
+        }
+        QCOMPARE(fieldsOf.size(), 5);
+        QCOMPARE(fieldsOf.value(dir + "/good.avi"),
+                 (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
+        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Refused", dir + "/notes.txt", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
+        QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
+        QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
+
+        // Beside the source, a taken name is skipped as a real run skips it;
+        // still nothing is written.
+        QVERIFY(QFile::copy(m_clipA, dir + "/taken.MP4"));
+        const QStringList before = QDir(dir).entryList(QDir::Files);
+        const CliResult beside = run(format + QStringList{"--dry-run", "--same-folder", dir + "/taken.mov"});
+        QCOMPARE(beside.exitCode, 0);
+        QCOMPARE(beside.lines(), QStringList{"Waiting Conversion\t" + dir + "/taken.mov\t" + dir
+                                             + "/taken_Converted.MP4\t00:00:01"});
+        QCOMPARE(QDir(dir).entryList(QDir::Files), before);
+    }
+
+    // With nothing to convert the adding phase ends with 1, as a run's does.
+    void dryRunWithNothingAdded()
+    {
+        const QString dir = freshDir("dry-none");
+        QFile notes(dir + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        const CliResult r = run({"--dry-run", "--out", m_dir.filePath("dry-none-out"), dir + "/notes.txt",
+                                 dir + "/missing.avi"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines(), (QStringList{"Refused\t" + dir + "/notes.txt\t\t", "Refused\t" + dir + "/missing.avi\t\t"}));
+        QVERIFY(r.err.contains("An error occured while Adding File\n" + dir + "/missing.avi: no such file"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-none-out")));
     }
 
     void usageErrors_data()

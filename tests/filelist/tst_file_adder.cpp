@@ -25,7 +25,12 @@ namespace {
 
 const QString NotAdded = QStringLiteral("Some files are not supported or already exist and will not be added");
 const QString FolderEmpty = QStringLiteral("Selected Folder is empty.");
-const QString Vanished = QStringLiteral("An error occured while Adding File\r53:File not found");
+const QString AddError = QStringLiteral("An error occured while Adding File\r");
+
+QString addError(const QString &path, const char *what)
+{
+    return AddError + path + QStringLiteral(": ") + QLatin1String(what);
+}
 const QColor Red(220, 10, 10);
 
 QByteArray hashOf(const QString &path)
@@ -109,6 +114,29 @@ class TestFileAdder : public QObject
                      .arg(log, release));
     }
 
+    // A stand-in probe helper with the same manners as fakeProbe, logging
+    // to the same file.
+    QString fakeHelper(const QString &dir)
+    {
+        const QString log = QDir(dir).filePath(QStringLiteral("probes.log"));
+        const QString release = QDir(dir).filePath(QStringLiteral("release"));
+        return testsupport::writeFakeEncoder(
+            dir, QStringLiteral("while IFS= read -r f; do\n"
+                                "echo \"start $f\" >> '%1'\n"
+                                "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
+                                "case \"$f\" in *bad*) printf 'no\\tError\\tInvalid data\\n';;\n"
+                                "*) printf 'yes\\t00:00:02\\t\\n';; esac\n"
+                                "done\n")
+                     .arg(log, release));
+    }
+
+    // The encoder and the helper both replaced by stand-ins.
+    void useStandIns(const QString &dir)
+    {
+        qputenv("KESTROVID_FFMPEG", fakeProbe(dir).toLocal8Bit());
+        qputenv("KESTROVID_PROBE", fakeHelper(dir).toLocal8Bit());
+    }
+
     static QStringList probeLog(const QString &dir)
     {
         QFile f(QDir(dir).filePath(QStringLiteral("probes.log")));
@@ -135,7 +163,11 @@ private Q_SLOTS:
                                                    QStringLiteral("libmp3lame")}));
     }
 
-    void cleanup() { qunsetenv("KESTROVID_FFMPEG"); }
+    void cleanup()
+    {
+        qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KESTROVID_PROBE");
+    }
 
     void cleanupTestCase() { QTest::qWait(200); } // lets killed probes be reaped
 
@@ -165,7 +197,7 @@ private Q_SLOTS:
         QTest::newRow("truncated mp4") << "cut.mp4" << "truncated" << true << unknown << "Error" << none;
         QTest::newRow("random bytes as mkv") << "noise.mkv" << "random" << true << unknown << "Error" << none;
         QTest::newRow("vanished before the probe") << "gone.mp4" << "vanish" << false << "" << ""
-                                                   << QStringList{Vanished, NotAdded};
+                                                   << QStringList{QStringLiteral("vanished"), NotAdded};
         QTest::newRow("spaces") << "my holiday clip.mp4" << "clip" << true << waiting << "00:00:02" << none;
         QTest::newRow("quotes") << "it's \"quoted\".mp4" << "clip" << true << waiting << "00:00:02" << none;
         QTest::newRow("dollar and backtick") << "$HOME `x` $(y).mp4" << "clip" << true << waiting << "00:00:02"
@@ -228,6 +260,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(file)); // gone before anything ran
         QVERIFY(waitIdle(adder));
 
+        messages.replaceInStrings(QStringLiteral("vanished"), addError(file, "no such file"));
         QCOMPARE(sink.texts(), messages);
         for (const auto &m : sink.messages) {
             QCOMPARE(m.first, m.second == NotAdded ? MessageKind::Exclamation : MessageKind::Error);
@@ -265,7 +298,7 @@ private Q_SLOTS:
         adder.addDroppedFiles({fifo});
         QVERIFY(waitIdle(adder, 20000));
         QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(sink.texts(), QStringList{Vanished});
+        QCOMPARE(sink.texts(), QStringList{addError(fifo, "is a named pipe")});
     }
 #endif
 
@@ -383,7 +416,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         QStringList files;
         for (const char *n : {"1 slow.mp4", "2.mp4", "3 bad.mp4", "4.mp4", "5.mp4", "6.mp3", "7.mkv"})
             files << copyClip(work.filePath(QString::fromLatin1(n)));
@@ -429,7 +462,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         QStringList files;
         for (int i = 0; i < 8; ++i)
             files << copyClip(work.filePath(QStringLiteral("slow %1.mp4").arg(i)));
@@ -468,7 +501,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         const QStringList files{copyClip(work.filePath(QStringLiteral("a.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("b.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("c slow.mp4"))),
@@ -484,11 +517,73 @@ private Q_SLOTS:
         QVERIFY(sink.texts().isEmpty());
     }
 
+    // A helper that crashes, hangs or answers garbage on a file loses only
+    // that file: it gets the encoder's verdict (the real encoder here) and no
+    // length, the helper starts afresh, and the next file is the helper's.
+    void helperFailuresFallBackToTheEncoder()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString log = work.filePath(QStringLiteral("helper.log"));
+        const QString helper = testsupport::writeFakeEncoder(
+            work.path(), QStringLiteral("echo started >> '%1'\n"
+                                        "while IFS= read -r f; do\n"
+                                        "case \"$f\" in\n"
+                                        "*crash*) kill -SEGV $$;;\n"
+                                        "*hang*) exec sleep 600;;\n"
+                                        "*garbage*) echo 'Segmentation fault (not really)';;\n"
+                                        "*twice*) printf 'yes\\t00:00:07\\t\\nyes\\t00:00:07\\t\\n';;\n"
+                                        "*) printf 'yes\\t00:00:07\\t\\n';;\n"
+                                        "esac\n"
+                                        "done\n")
+                             .arg(log));
+        qputenv("KESTROVID_PROBE", helper.toLocal8Bit());
+        const QString text = work.filePath(QStringLiteral("crash notes.avi"));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a video\n");
+        }
+        const QStringList files{copyClip(work.filePath(QStringLiteral("a.mp4"))), text,
+                                copyClip(work.filePath(QStringLiteral("b.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("hang.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("c.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("garbage.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("d.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("twice.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("e.mp4")))};
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(1);
+        adder.setProbeTimeLimit(1500);
+        adder.addChoice(files);
+        QVERIFY(waitIdle(adder));
+
+        QCOMPARE(paths(model), files);
+        QVERIFY(sink.texts().isEmpty());
+        const QStringList expected{"Waiting Conversion|00:00:07", "Unkown Format|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07"};
+        QStringList seen;
+        for (const FileRow &r : model.rows())
+            seen << r.Status + QLatin1Char('|') + r.Duration;
+        QCOMPARE(seen, expected);
+        QCOMPARE(model.cellColor(1, FileListModel::ColStatus), Red);
+
+        QFile started(log);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll().count('\n'), 5); // the first, and one after each failure
+        QTRY_VERIFY(testsupport::childProcesses().isEmpty()); // the hung one too; none outlives the add
+    }
+
     void adderGoneWhileProbing()
     {
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        qputenv("KESTROVID_FFMPEG", fakeProbe(work.path()).toLocal8Bit());
+        useStandIns(work.path());
         FileListModel model;
         {
             FileAdder adder(&model);

@@ -97,6 +97,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
             if (!noValue())
                 return false;
             o->custom = true;
+        } else if (name == QLatin1String("dry-run")) {
+            if (!noValue())
+                return false;
+            o->dryRun = true;
         } else if (name == QLatin1String("same-folder")) {
             if (!noValue())
                 return false;
@@ -168,6 +172,8 @@ QString cliUsage()
         "  --same-folder            write beside each source\n"
         "Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...\n"
         "\n"
+        "  --dry-run                add the files and print what a run would start from, without\n"
+        "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"
         "  --list-presets           print category, label and extension of every preset\n"
         "  --list-codecs            print type, description and name of every codec\n"
         "  --help                   this text\n"

@@ -12,6 +12,7 @@ struct CliOptions
     bool version = false;
     bool listPresets = false;
     bool listCodecs = false;
+    bool dryRun = false;
 
     // Preset choice; each empty when not given.
     QString category, codec, container;

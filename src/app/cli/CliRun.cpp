@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliDryRun.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
 #include "Messages.h"
@@ -33,6 +34,7 @@ void ProgressOutput::line(const QString &text, bool final)
 CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const OutputFolderChoice &folder,
                ProgressOutput &progress, QObject *parent)
     : QObject(parent)
+    , m_folder(folder)
     , m_catalog(catalog)
     , m_format(format)
     , m_batch(&m_list)
@@ -46,14 +48,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     });
 
     m_batch.setOutputFolder(folder.sameFolder, folder.otherFolder);
-    m_batch.setOptionsProvider([this] {
-        const ::ConversionOptions built = GetParamaters(m_format, m_catalog);
-        BatchConversionOptions o;
-        o.parametersText = built.text;
-        o.parameterArguments = built.arguments;
-        o.extension = built.extension.isEmpty() ? OutputExtension(m_format) : built.extension;
-        return o;
-    });
+    m_batch.setOptionsProvider([this] { return conversionOptions(); });
     connect(&m_batch, &BatchConverter::fileStarted, this, [this](int row, const QString &source, const QString &out) {
         Q_UNUSED(row);
         ++m_filesStarted;
@@ -74,6 +69,16 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
+}
+
+BatchConversionOptions CliRun::conversionOptions() const
+{
+    const ::ConversionOptions built = GetParamaters(m_format, m_catalog);
+    BatchConversionOptions o;
+    o.parametersText = built.text;
+    o.parameterArguments = built.arguments;
+    o.extension = built.extension.isEmpty() ? OutputExtension(m_format) : built.extension;
+    return o;
 }
 
 void CliRun::start(const QStringList &paths)
@@ -131,6 +136,10 @@ void CliRun::onAddingIdle()
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (m_interrupted) {
         report(130);
+        return;
+    }
+    if (m_dryRun) {
+        report(m_list.rowCount() == 0 ? 1 : 0);
         return;
     }
     startBatch();
@@ -205,6 +214,14 @@ void CliRun::report(int exitStatus)
     if (m_reported)
         return;
     m_reported = true;
+    if (m_dryRun) {
+        QVector<DryRunFile> files;
+        for (const Entry &e : std::as_const(m_entries))
+            files.append({e.source, e.state == 1});
+        printDryRun(files, m_list, m_folder, conversionOptions().extension);
+        Q_EMIT done(exitStatus);
+        return;
+    }
     bool allComplete = !m_entries.isEmpty();
     for (const Entry &e : std::as_const(m_entries)) {
         QString status = QStringLiteral("Refused");

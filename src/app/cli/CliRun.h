@@ -45,6 +45,8 @@ public:
 
     // Starts with the files and folders as given. Folders are listed here.
     void start(const QStringList &paths);
+    // Adds only: the report says what a run would start from (CliDryRun.h).
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // SIGINT / SIGTERM: stop what runs, report, end with 130.
     void interrupt();
 
@@ -61,6 +63,7 @@ private:
         QString output; // where the batch wrote (or would have written) it
     };
 
+    BatchConversionOptions conversionOptions() const;
     void onFileDone(const QString &path, bool added);
     void onAddingIdle();
     void startBatch();
@@ -68,6 +71,8 @@ private:
     void onStatusChanged(int row);
     void report(int exitStatus);
 
+    OutputFolderChoice m_folder;
+    bool m_dryRun = false;
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;

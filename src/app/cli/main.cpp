@@ -118,6 +118,7 @@ int main(int argc, char *argv[])
     }
 
     CliRun run(catalog, format, folder, progress);
+    run.setDryRun(options.dryRun);
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
         char c;

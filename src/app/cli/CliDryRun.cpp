@@ -1,0 +1,38 @@
+#include "CliDryRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+QString dryRunOutputPath(const OutputFolderChoice &folder, const QString &source, const QString &extension)
+{
+    const QString dir = folder.sameFolder ? QDir::toNativeSeparators(QFileInfo(source).path()) : folder.otherFolder;
+    if (dir.isEmpty())
+        return QString();
+    if (QFileInfo(dir).isDir())
+        return GetOutputFilePath(folder, source, extension); // creates nothing for an existing folder
+    return QDir::toNativeSeparators(QDir(dir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.')
+                                                        + extension));
+}
+
+void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, const OutputFolderChoice &folder,
+                 const QString &extension)
+{
+    for (const DryRunFile &f : files) {
+        QString status = QStringLiteral("Refused");
+        QString output;
+        QString duration;
+        const int row = f.added ? list.findRow(f.source) : -1;
+        if (row >= 0) {
+            const FileRow &r = list.row(row);
+            status = r.Status;
+            duration = r.Duration;
+            if (status == QLatin1String("Waiting Conversion"))
+                output = dryRunOutputPath(folder, f.source, extension);
+        }
+        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(f.source), qPrintable(output),
+                    qPrintable(duration));
+    }
+    std::fflush(stdout);
+}

@@ -1,0 +1,42 @@
+// kestrovid-probe: reads one path per line on standard input and answers one
+// line per path on standard output (see ProbeProtocol.h). Ends at the end of
+// its input. The file adder keeps one or more running for a whole add.
+#include "ProbeProtocol.h"
+#include "ProbeReader.h"
+
+#include <cstdio>
+#include <string>
+
+int main()
+{
+    initProbeReader();
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+        line.clear();
+        bool ended = false;
+        while (std::fgets(buffer, sizeof buffer, stdin)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended && line.empty())
+            return 0;
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+
+        QString path;
+        probeprotocol::Answer answer;
+        if (probeprotocol::parseRequest(QByteArray::fromStdString(line), &path))
+            answer = probeFile(path);
+        else
+            answer.reason = QStringLiteral("malformed request");
+        const QByteArray out = probeprotocol::answerLine(answer);
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fflush(stdout);
+        if (!ended)
+            return 0;
+    }
+}
