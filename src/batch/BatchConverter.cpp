@@ -8,14 +8,12 @@
 
 #include <QLocale>
 #include <QMetaObject>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-const QString kWaiting = QStringLiteral("Waiting Conversion");
-const QString kCancelled = QStringLiteral("Cancelled");
-const QString kError = QStringLiteral("Error");
-const QString kComplete = QStringLiteral("Complete");
 constexpr int kPowerOff = 8;
 } // namespace
 
@@ -24,16 +22,32 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
     , m_list(list)
     , m_folder{false, defaultOutputFolder()}
 {
-    // Rows can be removed while a stopped file winds down; its row is found
-    // again by path so its final status never lands on another row.
-    if (m_list)
-        connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
-            if (m_converting && !m_currentFile.isEmpty())
-                FindCurrentRow();
-        });
+    if (!m_list)
+        return;
+    // Rows can be removed while stopped files wind down; their rows are
+    // found again by path so a final state never lands on another row.
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_converting)
+            findRows();
+    });
+    // Files dropped during the batch join it, at once when a place is free.
+    connect(m_list, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_converting && !m_stop)
+            scheduleStep();
+    });
 }
 
 BatchConverter::~BatchConverter() = default;
+
+QColor BatchConverter::completeColor()
+{
+    return FileListModel::completeColor();
+}
+
+QColor BatchConverter::failedColor()
+{
+    return FileListModel::failedColor();
+}
 
 void BatchConverter::setOptionsProvider(std::function<BatchConversionOptions()> provider)
 {
@@ -49,6 +63,29 @@ void BatchConverter::setOutputFolder(bool sameFolder, const QString &otherFolder
 {
     m_folderProvider = nullptr;
     m_folder = OutputFolderChoice{sameFolder, otherFolder};
+}
+
+void BatchConverter::setMaxJobs(int jobs)
+{
+    m_maxJobs = qBound(1, jobs, MaxJobs);
+    if (m_converting && !m_stop)
+        scheduleStep();
+}
+
+int BatchConverter::autoJobCount(int cores)
+{
+    // One encode keeps about four cores busy.
+    return qBound(1, cores / 4, MaxJobs);
+}
+
+int BatchConverter::autoJobCount()
+{
+    return autoJobCount(QThread::idealThreadCount());
+}
+
+int BatchConverter::jobCount(int choice)
+{
+    return choice <= 0 ? autoJobCount() : qMin(choice, MaxJobs);
 }
 
 bool BatchConverter::ConvertBatch(bool selectedOnly)
@@ -76,9 +113,32 @@ void BatchConverter::stop()
     if (!m_converting || m_stop)
         return;
     m_stop = true;
-    if (m_job && m_job->isRunning())
-        m_job->StopConversion();
+    for (const Running &r : m_running)
+        if (r.job && r.job->isRunning())
+            r.job->StopConversion();
     Q_EMIT stopped();
+}
+
+QList<int> BatchConverter::runningRows() const
+{
+    QList<int> rows;
+    for (const Running &r : m_running)
+        rows << r.row;
+    return rows;
+}
+
+bool BatchConverter::isRunning(int row) const
+{
+    return row >= 0 && std::any_of(m_running.begin(), m_running.end(), [row](const Running &r) { return r.row == row; });
+}
+
+QList<CVideoConv *> BatchConverter::runningJobs() const
+{
+    QList<CVideoConv *> jobs;
+    for (const Running &r : m_running)
+        if (r.job)
+            jobs << r.job.data();
+    return jobs;
 }
 
 // Each step runs from the event loop, so no handler ever waits inside another.
@@ -98,17 +158,17 @@ void BatchConverter::step()
     if (!m_converting)
         return;
     // The row count is read at every step: files dropped during the batch join it.
-    while (!m_stop && m_nextRow < m_list->rowCount()) {
+    while (!m_stop && int(m_running.size()) < m_maxJobs && m_nextRow < m_list->rowCount()) {
         const int row = m_nextRow++;
         const FileRow &r = m_list->row(row);
-        if (r.Status != kWaiting && r.Status != kCancelled)
+        if (!FileListModel::isConvertible(r.State))
             continue;
         if (m_selectedOnly && r.CheckBox == 0)
             continue;
         startRow(row);
-        return;
     }
-    finishBatch();
+    if (m_running.empty())
+        finishBatch();
 }
 
 void BatchConverter::finishBatch()
@@ -129,21 +189,33 @@ void BatchConverter::finishBatch()
 
 void BatchConverter::startRow(int row)
 {
-    m_currentFile = m_list->row(row).FilePath;
+    Running file;
+    file.source = m_list->row(row).FilePath;
+    file.row = row;
     const QString duration = m_list->row(row).Duration;
-    FindCurrentRow();
+    m_currentFile = file.source;
+    m_currentRow = row;
     m_anyStarted = true;
 
     const BatchConversionOptions options = m_options ? m_options() : BatchConversionOptions();
     const OutputFolderChoice folder = m_folderProvider ? m_folderProvider() : m_folder;
-    const QString outFile = GetOutputFilePath(folder, m_currentFile, options.extension);
-    Q_EMIT fileStarted(m_currentRow, m_currentFile, outFile);
-    ConvertVideo(m_currentFile, outFile, duration, options);
+    file.output = GetOutputFilePath(folder, file.source, options.extension, &m_reserved);
+    m_list->setOutputPath(row, file.output);
+    Q_EMIT fileStarted(row, file.source, file.output);
+    // A handler of fileStarted may have changed the list; the row is found again.
+    file.row = m_list->findRow(file.source);
+    if (!ConvertVideo(file, duration, options)) {
+        m_list->setOutputPath(file.row, QString());
+        endRow(file.row, RowState::Error);
+    }
 }
 
-void BatchConverter::FindCurrentRow()
+void BatchConverter::findRows()
 {
-    m_currentRow = m_list->findRow(m_currentFile);
+    for (Running &r : m_running)
+        r.row = m_list->findRow(r.source);
+    if (!m_currentFile.isEmpty())
+        m_currentRow = m_list->findRow(m_currentFile);
 }
 
 bool BatchConverter::durationSeconds(const QString &sDuration, float *seconds)
@@ -168,26 +240,19 @@ bool BatchConverter::durationSeconds(const QString &sDuration, float *seconds)
     return true;
 }
 
-void BatchConverter::ConvertVideo(const QString &origfile, const QString &outFile, const QString &sDuration,
-                                  const BatchConversionOptions &options)
+bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options)
 {
     float seconds = 0;
-    if (!durationSeconds(sDuration, &seconds)) {
-        endRow(kError);
-        return;
-    }
+    if (!durationSeconds(sDuration, &seconds))
+        return false;
     // No name could be given; the naming has told the user why.
-    if (outFile.isEmpty()) {
-        endRow(kError);
-        return;
-    }
+    if (file.output.isEmpty())
+        return false;
 
-    if (m_job)
-        m_job->deleteLater();
     CVideoConv *job = new CVideoConv(this);
-    m_job = job;
-    job->setInputFile(origfile);
-    job->setOutputFile(outFile);
+    file.job = job;
+    job->setInputFile(file.source);
+    job->setOutputFile(file.output);
     if (options.parameterArguments.isEmpty())
         job->setParametrs(options.parametersText + QStringLiteral(" -y"));
     else
@@ -195,47 +260,61 @@ void BatchConverter::ConvertVideo(const QString &origfile, const QString &outFil
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
     job->setFileTimeLength(seconds);
 
-    connect(job, &CVideoConv::CurrentStatus, this, [this, job](const QString &sStatus) {
-        if (job == m_job && m_converting)
-            writeStatus(sStatus);
-    });
     connect(job, &CVideoConv::Progress, this, [this, job](int iProgress) {
-        if (job == m_job && m_converting)
-            writeStatus(QString::number(iProgress));
+        showProgress(job, ConversionProgress::percentDone(iProgress));
     });
+    connect(job, &CVideoConv::SecondsConverted, this, [this, job](const QString &converted) {
+        showProgress(job, ConversionProgress::secondsConverted(converted));
+    });
+    connect(job, &CVideoConv::UnknownFormat, this,
+            [this, job] { showProgress(job, ConversionProgress::unknownFormat()); });
     connect(job, &CVideoConv::finished, this,
-            [this, job](CVideoConv::Result result) { onJobFinished(job, static_cast<int>(result)); });
+            [this, job](CVideoConv::Result result) { onJobFinished(job, result); });
+
+    m_reserved.insert(file.output);
+    m_running.push_back(file);
+    m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
+    return true;
 }
 
-void BatchConverter::onJobFinished(CVideoConv *job, int result)
+BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 {
-    if (job != m_job || !m_converting)
+    for (Running &r : m_running)
+        if (r.job == job)
+            return &r;
+    return nullptr;
+}
+
+void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
+{
+    const Running *file = runningOf(job);
+    if (file && m_converting)
+        m_list->setState(file->row, RowState::Converting, progress);
+}
+
+void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
+{
+    const auto it = std::find_if(m_running.begin(), m_running.end(), [job](const Running &r) { return r.job == job; });
+    if (it == m_running.end())
         return;
-    const auto outcome = static_cast<CVideoConv::Result>(result);
-    QString status = m_currentRow >= 0 ? m_list->row(m_currentRow).Status : QString();
-    if (status == kError || status == kCancelled) {
-        endRow(status);
-    } else if (outcome == CVideoConv::Result::Success) {
-        endRow(kComplete);
-    } else {
-        // A failed or stopped run never shows as done.
-        endRow(outcome == CVideoConv::Result::Stopped ? kCancelled : kError);
-    }
+    const Running file = *it;
+    m_running.erase(it);
+    m_reserved.remove(file.output);
+    job->deleteLater();
+    // The job may have saved under another name than the one it was given;
+    // a failed or stopped one has left nothing.
+    m_list->setOutputPath(file.row, result == CVideoConv::Result::Success ? job->OutputFile() : QString());
+    // A failed or stopped run never shows as done.
+    const RowState state = result == CVideoConv::Result::Success ? RowState::Complete
+                           : result == CVideoConv::Result::Stopped ? RowState::Cancelled
+                                                                   : RowState::Error;
+    endRow(file.row, state);
 }
 
-void BatchConverter::endRow(const QString &status)
+void BatchConverter::endRow(int row, RowState state)
 {
-    writeStatus(status);
-    if (m_currentRow >= 0)
-        m_list->setCellColor(m_currentRow, FileListModel::ColStatus,
-                             status == kComplete ? completeColor() : failedColor());
-    Q_EMIT fileFinished(m_currentRow, status);
+    m_list->setState(row, state);
+    Q_EMIT fileFinished(row, state);
     scheduleStep();
-}
-
-void BatchConverter::writeStatus(const QString &status)
-{
-    if (m_currentRow >= 0)
-        m_list->setStatus(m_currentRow, status);
 }

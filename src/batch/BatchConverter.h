@@ -1,18 +1,19 @@
 #pragma once
 
 #include "CVideoConv.h"
+#include "FileListModel.h"
 #include "OutputNaming.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
-
-class FileListModel;
 class SessionEnder;
 
 // The output format as it stands when a file starts.
@@ -23,16 +24,18 @@ struct BatchConversionOptions
     QString extension;              // the output extension without the dot, as the list shows it
 };
 
-// Converts the rows of a file list one after the other ("Convert All", or
-// only the ticked rows for "Convert Selected"). Rows qualify when their
-// status is "Waiting Conversion" or "Cancelled"; they are taken in list
-// order, and rows appended while the batch runs are taken too. Each row's
-// Status follows its conversion and ends "Complete" (green), "Error" or
-// "Cancelled" (red).
+// Converts the rows of a file list ("Convert All", or only the ticked rows
+// for "Convert Selected"), up to maxJobs() at a time. Rows qualify when
+// their state is waiting or cancelled; they are taken in list order, and
+// rows appended while the batch runs are taken too. Each row's state follows
+// its conversion and ends complete, error or cancelled, decided by the job's
+// result alone. Output names are reserved while their conversions run, so
+// two files converting at once never get the same name.
 //
 // Everything is asynchronous: ConvertBatch returns at once, the rows are
-// converted from the event loop, finished() reports the end. stop() ends the
-// running conversion (its row becomes "Cancelled") and the batch.
+// converted from the event loop, finished() reports the end, once the last
+// running conversion is over. stop() ends every running conversion (their
+// rows become cancelled) and the batch.
 class BatchConverter : public QObject
 {
     Q_OBJECT
@@ -56,30 +59,46 @@ public:
     void setSessionEnder(SessionEnder *ender) { m_ender = ender; }
     SessionEnder *sessionEnder() const { return m_ender; }
 
+    // Conversions at once, 1 to MaxJobs (other values are bounded). A change
+    // during a batch applies as conversions end or start.
+    void setMaxJobs(int jobs);
+    int maxJobs() const { return m_maxJobs; }
+    static constexpr int MaxJobs = 4;
+    // "Auto": one conversion per four cores, at least one, at most MaxJobs.
+    static int autoJobCount(int cores);
+    static int autoJobCount();
+    // The count for a choice: 0 is Auto, 1 to MaxJobs themselves.
+    static int jobCount(int choice);
+
     // Starts a batch. On an empty list it tells the user "The list is empty,
     // Please add Video files from step 1" and returns false; it also returns
     // false while a batch runs. Otherwise started() has been emitted, and
     // finished() follows from the event loop.
     bool ConvertBatch(bool selectedOnly);
-    // Ends the running conversion and the batch; stopped() at once, finished() later.
+    // Ends every running conversion and the batch; stopped() at once, finished() later.
     void stop();
 
     bool isConverting() const { return m_converting; }
     bool isStopRequested() const { return m_stop; }
     bool isSelectedOnly() const { return m_selectedOnly; }
-    // The file being converted and its row (-1 for none).
+    // The file taken last and its row (-1 for none).
     QString currentFile() const { return m_currentFile; }
     int currentRow() const { return m_currentRow; }
-    // The job of the current file; the last one stays until the next file starts.
-    CVideoConv *currentJob() const { return m_job; }
+    // The rows whose conversions run now, in the order they were taken.
+    QList<int> runningRows() const;
+    bool isRunning(int row) const;
+    QList<CVideoConv *> runningJobs() const;
+    int runningCount() const { return int(m_running.size()); }
+    // The output names held by running conversions.
+    const QSet<QString> &reservedOutputs() const { return m_reserved; }
 
     // The duration text of a row in seconds: "h:m:s" with decimal parts, or 0
     // (length unknown) for a text without ":". False for a text with ":" that
     // has fewer than three parts or a part that is not a number.
     static bool durationSeconds(const QString &sDuration, float *seconds);
 
-    static QColor completeColor() { return QColor(113, 177, 98); }
-    static QColor failedColor() { return QColor(220, 10, 10); }
+    static QColor completeColor();
+    static QColor failedColor();
 
 Q_SIGNALS:
     void started(bool selectedOnly);
@@ -87,22 +106,30 @@ Q_SIGNALS:
     void stopped();
     // A row was taken; outputPath is empty when no name could be given.
     void fileStarted(int row, const QString &sourcePath, const QString &outputPath);
-    // A row's conversion has ended with this status.
-    void fileFinished(int row, const QString &status);
+    // A row's conversion has ended in this state.
+    void fileFinished(int row, RowState state);
     // The batch is over; anyStarted: at least one file was taken.
     void finished(bool anyStarted);
 
 private:
+    struct Running
+    {
+        QString source;
+        int row = -1;
+        QString output; // the reserved name
+        QPointer<CVideoConv> job;
+    };
+
     void scheduleStep();
     void step();
     void finishBatch();
     void startRow(int row);
-    void FindCurrentRow();
-    void ConvertVideo(const QString &origfile, const QString &outFile, const QString &sDuration,
-                      const BatchConversionOptions &options);
-    void onJobFinished(CVideoConv *job, int result);
-    void endRow(const QString &status);
-    void writeStatus(const QString &status);
+    void findRows();
+    bool ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options);
+    void onJobFinished(CVideoConv *job, CVideoConv::Result result);
+    Running *runningOf(const CVideoConv *job);
+    void endRow(int row, RowState state);
+    void showProgress(const CVideoConv *job, const ConversionProgress &progress);
 
     FileListModel *m_list;
     std::function<BatchConversionOptions()> m_options;
@@ -111,6 +138,7 @@ private:
 
     bool m_shutdownAfter = false;
     SessionEnder *m_ender = nullptr;
+    int m_maxJobs = 1;
 
     bool m_converting = false;
     bool m_stop = false;
@@ -120,5 +148,6 @@ private:
     int m_nextRow = 0;
     QString m_currentFile;
     int m_currentRow = -1;
-    QPointer<CVideoConv> m_job;
+    std::vector<Running> m_running;
+    QSet<QString> m_reserved;
 };

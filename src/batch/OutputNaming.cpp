@@ -9,7 +9,7 @@ namespace {
 
 // Any entry counts as taken, a folder or a dangling link too: the encoder's
 // result could not be saved under that name either.
-bool taken(const QString &path)
+bool existsOnDisk(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -23,7 +23,7 @@ bool endsWithSeparator(const QString &folder)
 } // namespace
 
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
-                          const QString &extension)
+                          const QString &extension, const QSet<QString> *reserved)
 {
     QString folder = sameFolder ? QDir::toNativeSeparators(QFileInfo(sourcePath).path()) : otherFolder;
 
@@ -40,6 +40,9 @@ QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QSt
     if (!endsWithSeparator(folder))
         folder += QDir::separator();
     const QString dotExt = QLatin1Char('.') + extension;
+    auto taken = [reserved](const QString &path) {
+        return (reserved && reserved->contains(path)) || existsOnDisk(path);
+    };
 
     QString candidate = folder + base + dotExt;
     if (!taken(candidate))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // Where converted files go: beside their source, or into one chosen folder.
@@ -14,12 +15,13 @@ struct OutputFolderChoice
 // file: a taken name gets "_Converted", then "_0" ... "_10000". A missing
 // folder is created (with its parents); when that fails the user is told and
 // the result is empty, as it is when every numbered name is taken.
-// Nothing is created at the returned path.
+// Nothing is created at the returned path. Names in reserved (outputs of
+// conversions still running, which have no file yet) count as taken too.
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
-                          const QString &extension);
+                          const QString &extension, const QSet<QString> *reserved = nullptr);
 
 inline QString GetOutputFilePath(const OutputFolderChoice &folder, const QString &sourcePath,
-                                 const QString &extension)
+                                 const QString &extension, const QSet<QString> *reserved = nullptr)
 {
-    return GetOutputFilePath(folder.sameFolder, folder.otherFolder, sourcePath, extension);
+    return GetOutputFilePath(folder.sameFolder, folder.otherFolder, sourcePath, extension, reserved);
 }

@@ -204,6 +204,7 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
     if (saysUnknownFormat(line)) {
         if (!m_unknownFormatSeen) {
             m_unknownFormatSeen = true;
+            Q_EMIT UnknownFormat();
             Q_EMIT CurrentStatus(QStringLiteral("Unknown format"));
             Q_EMIT Progress(-1);
         }
@@ -228,8 +229,9 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
         Q_EMIT Progress(static_cast<int>(roundHalfEven(whole / m_length * 100.0f)));
     } else {
         const bool plainSeconds = !timeText.contains(QLatin1Char(':'));
-        Q_EMIT CurrentStatus((plainSeconds ? timeText : QString::number(seconds, 'f', 2))
-                             + QStringLiteral(" Seconds Converted"));
+        const QString shown = plainSeconds ? timeText : QString::number(seconds, 'f', 2);
+        Q_EMIT SecondsConverted(shown);
+        Q_EMIT CurrentStatus(shown + QStringLiteral(" Seconds Converted"));
     }
 }
 

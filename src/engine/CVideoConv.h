@@ -71,6 +71,11 @@ public:
 Q_SIGNALS:
     void Progress(int iProgress);
     void CurrentStatus(const QString &sStatus);
+    // The typed forms of two CurrentStatus texts: the seconds converted while
+    // the length is unknown (as the encoder prints them), and the encoder's
+    // word that it cannot read the input.
+    void SecondsConverted(const QString &seconds);
+    void UnknownFormat();
     void finished(CVideoConv::Result result);
     void FileSupported(bool supported);
 

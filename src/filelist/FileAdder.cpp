@@ -8,7 +8,6 @@
 #include "Messages.h"
 #include "ProbePool.h"
 
-#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -19,8 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QColor UnknownFormatColor(220, 10, 10);
 
 // Helpers kept by default: more rarely pays, since each reads files too.
 constexpr int MaxDefaultHelpers = 4;
@@ -417,12 +414,8 @@ void FileAdder::finishItem(Item &item)
         row.FilePath = item.path;
         row.Duration = item.facts.duration;
         row.FileSize = item.facts.size;
-        row.Status = item.supported ? QStringLiteral("Waiting Conversion") : QStringLiteral("Unkown Format");
-        const int at = m_model->appendRow(row);
-        if (!item.supported) {
-            m_model->setCellColor(at, FileListModel::ColStatus, UnknownFormatColor);
-            m_model->setCellColor(at, FileListModel::ColDuration, UnknownFormatColor);
-        }
+        row.State = item.supported ? RowState::Waiting : RowState::Unsupported;
+        m_model->appendRow(row); // the list gives the state its text and colours
         added = true;
     }
 

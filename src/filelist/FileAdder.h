@@ -20,8 +20,8 @@ struct Answer;
 // Brings files into the file list. Every path is normalised, refused when it
 // is already listed (or already on its way in), probed by the encoder, refused
 // for an excluded or missing extension, measured (length and size) and then
-// appended as "Waiting Conversion", or "Unkown Format" with red status and
-// length cells when the encoder cannot read it.
+// appended waiting, or unsupported when the encoder cannot read it (the list
+// shows "Waiting Conversion", or "Unkown Format" with red status and length cells).
 //
 // Everything is asynchronous: the probing runs in kestrovid-probe helpers
 // (ProbePool), several at a time, each kept across the files of an add and

@@ -106,11 +106,86 @@ int FileListModel::appendRow(const FileRow &row)
     const int at = m_rows.size();
     beginInsertRows(QModelIndex(), at, at);
     m_rows.append(row);
+    FileRow &added = m_rows.last();
+    if (added.Status.isEmpty())
+        added.Status = statusText(added.State, added.Progress);
+    else
+        added.State = stateFromText(added.Status, &added.Progress);
     m_looks.append(RowLook());
+    if (statusColor(added.State).isValid())
+        m_looks.last().colors.insert(ColStatus, statusColor(added.State));
+    if (durationColor(added.State).isValid())
+        m_looks.last().colors.insert(ColDuration, durationColor(added.State));
     if (!m_index.contains(row.FilePath))
         m_index.insert(row.FilePath, at);
     endInsertRows();
     return at;
+}
+
+QString FileListModel::statusText(RowState state, const ConversionProgress &progress)
+{
+    switch (state) {
+    case RowState::Waiting: return QStringLiteral("Waiting Conversion");
+    case RowState::Unsupported: return QStringLiteral("Unkown Format");
+    case RowState::Starting: return QStringLiteral("Starting...");
+    case RowState::Converting:
+        switch (progress.kind) {
+        case ConversionProgress::Kind::Percent: return QString::number(progress.percent);
+        case ConversionProgress::Kind::Seconds: return progress.seconds + QStringLiteral(" Seconds Converted");
+        case ConversionProgress::Kind::UnknownFormat: return QStringLiteral("Unknown format");
+        }
+        break;
+    case RowState::Complete: return QStringLiteral("Complete");
+    case RowState::Error: return QStringLiteral("Error");
+    case RowState::Cancelled: return QStringLiteral("Cancelled");
+    }
+    return QString();
+}
+
+QColor FileListModel::statusColor(RowState state)
+{
+    switch (state) {
+    case RowState::Complete: return completeColor();
+    case RowState::Unsupported:
+    case RowState::Error:
+    case RowState::Cancelled: return failedColor();
+    default: return QColor();
+    }
+}
+
+QColor FileListModel::durationColor(RowState state)
+{
+    return state == RowState::Unsupported ? failedColor() : QColor();
+}
+
+RowState FileListModel::stateFromText(const QString &status, ConversionProgress *progress)
+{
+    ConversionProgress p;
+    RowState state = RowState::Error; // a text no state stands for is never taken again
+    bool isNumber = false;
+    const int percent = status.toInt(&isNumber);
+    const QLatin1String secondsTail(" Seconds Converted");
+    if (isNumber) {
+        state = RowState::Converting;
+        p = ConversionProgress::percentDone(percent);
+    } else if (status.endsWith(secondsTail)) {
+        state = RowState::Converting;
+        p = ConversionProgress::secondsConverted(status.chopped(secondsTail.size()));
+    } else if (status == statusText(RowState::Converting, ConversionProgress::unknownFormat())) {
+        state = RowState::Converting;
+        p = ConversionProgress::unknownFormat();
+    } else {
+        for (RowState s : {RowState::Waiting, RowState::Unsupported, RowState::Starting, RowState::Complete,
+                           RowState::Error, RowState::Cancelled}) {
+            if (status == statusText(s)) {
+                state = s;
+                break;
+            }
+        }
+    }
+    if (progress)
+        *progress = p;
+    return state;
 }
 
 bool FileListModel::IsFileInList(const QString &filePath) const
@@ -127,9 +202,53 @@ void FileListModel::setStatus(int row, const QString &status)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].Status == status)
         return;
-    m_rows[row].Status = status;
+    FileRow &r = m_rows[row];
+    r.Status = status;
+    r.State = stateFromText(status, &r.Progress);
     const QModelIndex i = index(row, ColStatus);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void FileListModel::setState(int row, RowState state, const ConversionProgress &progress)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    FileRow &r = m_rows[row];
+    const ConversionProgress kept = state == RowState::Converting ? progress : ConversionProgress();
+    const QString text = statusText(state, kept);
+    const bool changed = r.State != state || !(r.Progress == kept) || r.Status != text;
+    r.State = state;
+    r.Progress = kept;
+    r.Status = text;
+    if (changed) {
+        const QModelIndex i = index(row, ColStatus);
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+    applyLook(row, state);
+}
+
+void FileListModel::applyLook(int row, RowState state)
+{
+    const QColor status = statusColor(state);
+    if (status.isValid() && cellColor(row, ColStatus) != status)
+        setCellColor(row, ColStatus, status);
+    const QColor duration = durationColor(state);
+    if (duration.isValid() && cellColor(row, ColDuration) != duration)
+        setCellColor(row, ColDuration, duration);
+}
+
+RowState FileListModel::state(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return RowState::Error;
+    return m_rows.at(row).State;
+}
+
+void FileListModel::setOutputPath(int row, const QString &path)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].OutputPath = path;
 }
 
 void FileListModel::setCheckBox(int row, qint32 value)

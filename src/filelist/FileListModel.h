@@ -3,8 +3,33 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QVector>
+
+// Where a row stands. Only the list turns it into the words and colours the
+// user sees.
+enum class RowState { Waiting, Unsupported, Starting, Converting, Complete, Error, Cancelled };
+Q_DECLARE_METATYPE(RowState)
+
+// How far a converting row is: a percentage when the source's length is
+// known, the seconds converted when it is not, or the encoder's word that it
+// cannot read the input (before the row ends "Error").
+struct ConversionProgress
+{
+    enum class Kind { Percent, Seconds, UnknownFormat };
+    Kind kind = Kind::Percent;
+    int percent = 0;
+    QString seconds; // as the encoder prints them, for Kind::Seconds
+
+    static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
+    static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
+    static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    bool operator==(const ConversionProgress &o) const
+    {
+        return kind == o.kind && percent == o.percent && seconds == o.seconds;
+    }
+};
 
 // One source file of the list.
 struct FileRow
@@ -12,9 +37,15 @@ struct FileRow
     qint32 ID = 0;       // always 0; hidden in the grid
     qint32 CheckBox = 0; // 0 not ticked; any other value ticked (a user's tick stores -1)
     QString FilePath;
-    QString Status;      // "Waiting Conversion", "Unkown Format", percentages, "Complete", ...
+    // The state's text ("Waiting Conversion", "Unkown Format", percentages,
+    // "Complete", ...), kept by the list. A row appended with a text and no
+    // state of its own gets the state that text stands for.
+    QString Status;
     QString Duration;    // "hh:mm:ss", "Error" or empty
     QString FileSize;    // "12.5 MB" ...
+    RowState State = RowState::Waiting;
+    ConversionProgress Progress; // while Converting
+    QString OutputPath;  // where the row's conversion writes or wrote; empty before
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -48,6 +79,28 @@ public:
     // The first row whose FilePath equals the path exactly, or -1.
     int findRow(const QString &filePath) const;
 
+    // The row's state; the status text and colours follow from it. States
+    // without a colour of their own (waiting, starting, converting) leave the
+    // cell colours as they are.
+    void setState(int row, RowState state, const ConversionProgress &progress = ConversionProgress());
+    RowState state(int row) const;
+    void setOutputPath(int row, const QString &path);
+
+    // The words and colours of a state, the one place they are decided.
+    static QString statusText(RowState state, const ConversionProgress &progress = ConversionProgress());
+    // The Status cell's colour for a state; invalid: the state sets none.
+    static QColor statusColor(RowState state);
+    // The Duration cell's colour for a state; invalid: the state sets none.
+    static QColor durationColor(RowState state);
+    // The state a status text stands for, for rows given as text.
+    static RowState stateFromText(const QString &status, ConversionProgress *progress = nullptr);
+    // Whether a batch takes a row in this state.
+    static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
+
+    static QColor completeColor() { return QColor(113, 177, 98); }
+    static QColor failedColor() { return QColor(220, 10, 10); }
+
+    // Sets the row's text and the state that text stands for.
     void setStatus(int row, const QString &status);
     void setCheckBox(int row, qint32 value);
     // Text colour of one cell; an invalid colour clears it.
@@ -74,6 +127,7 @@ private:
         QHash<int, QColor> colors; // column -> text colour
     };
     void rebuildIndex();
+    void applyLook(int row, RowState state);
 
     QVector<FileRow> m_rows;
     QVector<RowLook> m_looks;

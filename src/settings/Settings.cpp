@@ -30,6 +30,7 @@ QVector<Value> table()
         {QStringLiteral("txtChannels"), QStringLiteral("2")},
         {QStringLiteral("txtCVBitrate"), QStringLiteral("320")},
         {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
+        {QStringLiteral("cmbJobs"), QStringLiteral("Auto")},
     };
 }
 
@@ -183,6 +184,40 @@ void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &fo
     const RegisterBatch session(reg); // the store written once
     SaveFolder(reg, folder);
     SaveFormat(reg, format);
+}
+
+bool parseJobs(const QString &text, int *choice)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("Auto"), Qt::CaseInsensitive) == 0) {
+        *choice = JobsAuto;
+        return true;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 1 || n > MaxJobsChoice)
+        return false;
+    *choice = n;
+    return true;
+}
+
+QString jobsText(int choice)
+{
+    return choice == JobsAuto ? QStringLiteral("Auto") : QString::number(choice);
+}
+
+int LoadJobs(CRegister &reg, int current)
+{
+    int choice = current;
+    const QString name = QStringLiteral("cmbJobs");
+    if (!parseJobs(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &choice))
+        return current;
+    return choice;
+}
+
+void SaveJobs(CRegister &reg, int choice)
+{
+    save(reg, QStringLiteral("cmbJobs"), jobsText(choice));
 }
 
 bool Delete(CRegister &reg)

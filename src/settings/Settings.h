@@ -22,7 +22,8 @@ struct Value
     QString name;         // the control's name, which is the value's name
     QString defaultValue; // used when the value is missing
 };
-// The 17 values in the order they are saved.
+// The 17 values of the folder and the format in the order they are saved,
+// then "Conversions at once" (cmbJobs).
 QVector<Value> table();
 
 // The output folder part of the window.
@@ -49,6 +50,17 @@ void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folde
 void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format);
 void SaveFolder(CRegister &reg, const OutputFolderState &folder);
 void SaveFormat(CRegister &reg, const FormatState &format);
+
+// "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count. Stored
+// as "Auto" or the number; Auto on first start.
+constexpr int JobsAuto = 0;
+constexpr int MaxJobsChoice = 4;
+// "Auto" (any case) or a whole number from 1 to MaxJobsChoice.
+bool parseJobs(const QString &text, int *choice);
+QString jobsText(int choice);
+// The stored choice; a stored value that does not fit leaves current.
+int LoadJobs(CRegister &reg, int current = JobsAuto);
+void SaveJobs(CRegister &reg, int choice);
 
 // Deletes the whole key, so that the next Load gives the first-start choices.
 bool Delete(CRegister &reg);

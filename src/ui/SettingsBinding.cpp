@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
@@ -52,9 +53,10 @@ bool complete(const SettingsBinding::FolderControls &c)
 
 } // namespace
 
-SettingsBinding::SettingsBinding(const FolderControls &folder, FormatPanel *panel)
+SettingsBinding::SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs)
     : m_folder(folder)
     , m_panel(panel)
+    , m_jobs(jobs)
 {
 }
 
@@ -62,7 +64,9 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
 {
     FolderControls c;
     FormatPanel *panel = nullptr;
+    QComboBox *jobs = nullptr;
     if (root) {
+        jobs = root->findChild<QComboBox *>(QStringLiteral("cmbJobs"));
         c.other = root->findChild<QRadioButton *>(QStringLiteral("optOtherFolder"));
         c.same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
         c.path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
@@ -71,11 +75,12 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
         if (!panel)
             panel = root->findChild<FormatPanel *>();
     }
-    return SettingsBinding(c, panel);
+    return SettingsBinding(c, panel, jobs);
 }
 
 void SettingsBinding::load(CRegister &reg) const
 {
+    const RegisterBatch session(reg); // the store read once
     Settings::OutputFolderState folder = folderFrom(m_folder);
     FormatState format = m_panel ? m_panel->formatState() : FormatState::initial();
     const FormatCatalog empty;
@@ -92,6 +97,10 @@ void SettingsBinding::load(CRegister &reg) const
     if (m_folder.browse)
         m_folder.browse->setEnabled(folder.pathControlsEnabled);
 
+    // Before the summary, which stays the last step.
+    if (m_jobs)
+        m_jobs->setCurrentIndex(Settings::LoadJobs(reg, qMax(m_jobs->currentIndex(), 0)));
+
     if (m_panel) {
         m_panel->setFormatState(format);
         m_panel->ShowFormatSummary();
@@ -106,6 +115,8 @@ void SettingsBinding::save(CRegister &reg) const
         Settings::SaveFolder(reg, folderFrom(m_folder));
     if (m_panel)
         Settings::SaveFormat(reg, m_panel->formatState());
+    if (m_jobs && m_jobs->currentIndex() >= 0)
+        Settings::SaveJobs(reg, m_jobs->currentIndex());
 }
 
 void SettingsBinding::restoreDefaults(CRegister &reg) const

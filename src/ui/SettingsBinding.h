@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -23,10 +24,12 @@ public:
         QAbstractButton *browse = nullptr; // cmdBrowse
     };
 
-    SettingsBinding(const FolderControls &folder, FormatPanel *panel);
+    // jobs: the "Conversions at once" list (cmbJobs), its entries Auto, 1 ... 4
+    // in that order.
+    SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs = nullptr);
 
     // The controls under root by the names their values are saved under
-    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse), and the format
+    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, cmbJobs), and the format
     // panel under root (root itself included). The one place that maps saved
     // names to controls.
     static SettingsBinding fromNames(QWidget *root);
@@ -34,7 +37,7 @@ public:
     // Applies the stored choices (or the first-start ones), then writes the
     // format summary (FormatPanel::ShowFormatSummary).
     void load(CRegister &reg) const;
-    // Writes all 17 values. Without the three folder controls (or the panel),
+    // Writes all 18 values. Without the three folder controls (or the panel),
     // their values keep what the store holds.
     void save(CRegister &reg) const;
     // "Restore Defaults": deletes the stored settings, then loads again.
@@ -43,6 +46,7 @@ public:
 private:
     FolderControls m_folder;
     FormatPanel *m_panel;
+    QComboBox *m_jobs;
 };
 
 // The same on the controls found by name under root (see fromNames), with

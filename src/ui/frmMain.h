@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -129,6 +130,7 @@ private:
     QLabel *lblFormat = nullptr, *Label9 = nullptr, *lblAdding = nullptr;
     FileGrid *Grid = nullptr;
     QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr;
+    QComboBox *cmbJobs = nullptr; // "Conversions at once": Auto, 1 ... 4
     QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
     QLineEdit *txtOutPath = nullptr;
 

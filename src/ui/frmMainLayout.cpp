@@ -15,6 +15,7 @@
 #include "frmMainTexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +193,22 @@ void frmMain::buildMainFrame()
     chkShutdown = new QCheckBox(QStringLiteral("Shutdown after conversion complete"), f);
     chkShutdown->setObjectName(QStringLiteral("chkShutdown"));
     placeFitTw(chkShutdown, 7590, 8115, 285);
+    // How many files convert at once, in the free place left of the buttons;
+    // a list like the format panel's.
+    label("lblJobs", QStringLiteral("Conversions at once:"), 450, 8145);
+    cmbJobs = new QComboBox(f);
+    cmbJobs->setObjectName(QStringLiteral("cmbJobs"));
+    cmbJobs->setFont(uiFont(8.25));
+    cmbJobs->addItems({QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                       QStringLiteral("4")});
+    {
+        QPalette pal = cmbJobs->palette();
+        pal.setColor(QPalette::Button, vbColor(0x00FFC0C0));
+        pal.setColor(QPalette::Base, vbColor(0x00FFC0C0));
+        pal.setColor(QPalette::ButtonText, vbColor(0x00400000));
+        cmbJobs->setPalette(pal);
+    }
+    placeTw(cmbJobs, 2085, 8070, 960, 330);
 
     static const int lines[20][4] = {
         {4665, 1095, 10650, 1080}, {10665, 1095, 10665, 1845}, {240, 1275, 240, 1845},

@@ -269,6 +269,10 @@ private Q_SLOTS:
         QTest::newRow("unknown size") << QStringList{"--size", "huge", "x.avi"};
         QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
         QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
+        QTest::newRow("zero jobs") << QStringList{"--jobs", "0", "x.avi"};
+        QTest::newRow("five jobs") << QStringList{"--jobs", "5", "x.avi"};
+        QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "x.avi"};
+        QTest::newRow("jobs without value") << QStringList{"x.avi", "--jobs"};
     }
     void usageErrors()
     {
@@ -295,6 +299,7 @@ private Q_SLOTS:
         const CliResult help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.contains("Usage: kestrovid-cli"));
+        QVERIFY(help.out.contains("--jobs N|auto"));
         const CliResult version = run({"--version"});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.contains("1.0.0.0"));
@@ -350,9 +355,10 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
         p.setProcessEnvironment(env);
-        // A slow custom encode so that the signal lands mid-run.
-        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, longClip,
-                            m_clipA});
+        // A slow custom encode so that the signal lands mid-run; one at a
+        // time, so the second file is still waiting.
+        p.start(program(), {"--jobs", "1", "--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out",
+                            out, longClip, m_clipA});
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty(), 30000);
         QVERIFY(!processesWithArgument(out).isEmpty()); // the encoder writing into it

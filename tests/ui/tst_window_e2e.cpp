@@ -13,6 +13,7 @@
 #include "frmMain.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -403,6 +404,10 @@ void tst_WindowE2E::systemCloseDuringBatch()
     frmMain *w = m_window.get();
     const QString out = addLongClipWithPowerOff(QStringLiteral("long2"));
     QVERIFY(!out.isEmpty());
+    // One at a time, so that a file dropped during the batch waits.
+    auto *jobs = w->findChild<QComboBox *>(QStringLiteral("cmbJobs"));
+    QVERIFY(jobs);
+    jobs->setCurrentIndex(1);
     QTest::mouseClick(button(w, "cmdConvert"), Qt::LeftButton);
     bool number = false;
     QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);

@@ -28,7 +28,7 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
             const FileRow &r = list.row(row);
             status = r.Status;
             duration = r.Duration;
-            if (status == QLatin1String("Waiting Conversion"))
+            if (r.State == RowState::Waiting)
                 output = dryRunOutputPath(folder, f.source, extension);
         }
         std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(f.source), qPrintable(output),

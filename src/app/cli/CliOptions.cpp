@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "Settings.h"
+
 #include <QHash>
 
 namespace {
@@ -114,6 +116,16 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
             o->outFolder = v;
+        } else if (name == QLatin1String("jobs")) {
+            QString v;
+            if (!takeValue(&v))
+                return false;
+            int choice = Settings::JobsAuto;
+            if (!Settings::parseJobs(v, &choice)) {
+                *error = QStringLiteral("--jobs takes auto or a number from 1 to %1").arg(Settings::MaxJobsChoice);
+                return false;
+            }
+            o->jobs = choice;
         } else {
             bool known = false;
             for (const ValueOption &vo : kValueOptions) {
@@ -171,6 +183,9 @@ QString cliUsage()
         "  --out DIR                write into DIR (created when missing)\n"
         "  --same-folder            write beside each source\n"
         "Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...\n"
+        "\n"
+        "  --jobs N|auto            conversions at once, 1 to 4; auto: one per four cores\n"
+        "                           (default: the choice saved by the window, first auto)\n"
         "\n"
         "  --dry-run                add the files and print what a run would start from, without\n"
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"

@@ -25,6 +25,9 @@ struct CliOptions
     std::optional<QString> outFolder;
     bool sameFolder = false;
 
+    // Conversions at once (Settings::parseJobs: 0 is auto); unset means the saved choice.
+    std::optional<int> jobs;
+
     QStringList paths;
 
     bool presetGiven() const { return !category.isEmpty() || !codec.isEmpty() || !container.isEmpty(); }

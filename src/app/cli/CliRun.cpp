@@ -51,8 +51,8 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     m_batch.setOptionsProvider([this] { return conversionOptions(); });
     connect(&m_batch, &BatchConverter::fileStarted, this, [this](int row, const QString &source, const QString &out) {
         Q_UNUSED(row);
-        ++m_filesStarted;
-        m_lastQuarter = -1;
+        m_startNumber.insert(source, ++m_filesStarted);
+        m_lastQuarter.remove(source);
         for (Entry &e : m_entries)
             if (e.state == EntryState::Added && e.source == source && e.output.isEmpty()) {
                 e.output = out;
@@ -61,12 +61,23 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     });
     connect(&m_list, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &from, const QModelIndex &to) {
-                if (from.column() <= FileListModel::ColStatus && to.column() >= FileListModel::ColStatus
-                    && m_batch.isConverting() && m_batch.currentRow() >= from.row() && m_batch.currentRow() <= to.row())
-                    onStatusChanged(m_batch.currentRow());
+                if (from.column() > FileListModel::ColStatus || to.column() < FileListModel::ColStatus
+                    || !m_batch.isConverting())
+                    return;
+                for (int row = from.row(); row <= to.row(); ++row)
+                    if (m_batch.isRunning(row))
+                        onStatusChanged(row);
             });
-    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, const QString &status) {
-        m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
+    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, RowState state) {
+        if (row < 0)
+            return;
+        const FileRow &r = m_list.row(row);
+        // The job may have saved under another name at its end.
+        for (Entry &e : m_entries)
+            if (e.state == EntryState::Added && e.source == r.FilePath && !r.OutputPath.isEmpty())
+                e.output = r.OutputPath;
+        m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
+                        true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
@@ -153,7 +164,7 @@ void CliRun::startBatch()
     }
     m_toConvert = 0;
     for (const FileRow &r : m_list.rows())
-        m_toConvert += r.Status == QLatin1String("Waiting Conversion") ? 1 : 0;
+        m_toConvert += r.State == RowState::Waiting ? 1 : 0;
     m_batchRunning = true;
     if (!m_batch.ConvertBatch(false)) {
         m_batchRunning = false;
@@ -165,23 +176,24 @@ void CliRun::onStatusChanged(int row)
 {
     const FileRow &r = m_list.row(row);
     const QString name = QFileInfo(r.FilePath).fileName();
-    bool isNumber = false;
-    const int percent = r.Status.toInt(&isNumber);
-    const QString counter = QStringLiteral("[%1/%2] ").arg(m_filesStarted).arg(qMax(m_toConvert, m_filesStarted));
+    const bool isPercent = r.State == RowState::Converting && r.Progress.kind == ConversionProgress::Kind::Percent;
+    const int percent = r.Progress.percent;
+    const QString counter =
+        QStringLiteral("[%1/%2] ").arg(m_startNumber.value(r.FilePath)).arg(qMax(m_toConvert, m_filesStarted));
     if (m_progress.live()) {
-        m_progress.line(counter + name + QStringLiteral(": ") + (isNumber ? QString::number(percent) + QLatin1Char('%') : r.Status),
+        m_progress.line(counter + name + QStringLiteral(": ") + (isPercent ? QString::number(percent) + QLatin1Char('%') : r.Status),
                      false);
         return;
     }
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
-    if (!isNumber) {
-        if (r.Status == QLatin1String("Starting..."))
-            m_progress.line(counter + name + QStringLiteral(": Starting..."), true);
+    if (!isPercent) {
+        if (r.State == RowState::Starting)
+            m_progress.line(counter + name + QStringLiteral(": ") + r.Status, true);
         return;
     }
     const int quarter = qBound(0, percent, 100) / 25;
-    if (quarter > m_lastQuarter && quarter > 0) {
-        m_lastQuarter = quarter;
+    if (quarter > m_lastQuarter.value(r.FilePath, -1) && quarter > 0) {
+        m_lastQuarter.insert(r.FilePath, quarter);
         m_progress.line(counter + name + QStringLiteral(": ") + QString::number(quarter * 25) + QLatin1Char('%'), true);
     }
 }
@@ -217,7 +229,7 @@ void CliRun::report(int exitStatus)
     if (m_dryRun) {
         QVector<DryRunFile> files;
         for (const Entry &e : std::as_const(m_entries))
-            files.append({e.source, e.state == 1});
+            files.append({e.source, e.state == EntryState::Added});
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
@@ -226,13 +238,15 @@ void CliRun::report(int exitStatus)
     for (const Entry &e : std::as_const(m_entries)) {
         QString status = QStringLiteral("Refused");
         QString output;
+        bool complete = false;
         if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
+            complete = row >= 0 && m_list.row(row).State == RowState::Complete;
             status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
-            if (status == QLatin1String("Complete") && QFileInfo::exists(e.output))
+            if (complete && QFileInfo::exists(e.output))
                 output = e.output;
         }
-        if (status != QLatin1String("Complete"))
+        if (!complete)
             allComplete = false;
         std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(e.source), qPrintable(output));
     }

@@ -6,6 +6,7 @@
 #include "FormatState.h"
 #include "OutputNaming.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -34,8 +35,8 @@ private:
     bool m_lineOpen = false; // a live line without its line end
 };
 
-// One run of the command-line program: add the files, convert them one
-// after the other, print one line per file. Ends with done(exitStatus).
+// One run of the command-line program: add the files, convert them (up to
+// the given count at a time), print one line per file. Ends with done(exitStatus).
 class CliRun : public QObject
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     void start(const QStringList &paths);
     // Adds only: the report says what a run would start from (CliDryRun.h).
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+    // Conversions at once (BatchConverter::setMaxJobs).
+    void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // SIGINT / SIGTERM: stop what runs, report, end with 130.
     void interrupt();
 
@@ -83,7 +86,8 @@ private:
     bool m_interrupted = false;
     bool m_reported = false;
     bool m_batchRunning = false;
-    int m_lastQuarter = -1;
+    QHash<QString, int> m_lastQuarter; // source -> last quarter printed (plain output)
+    QHash<QString, int> m_startNumber; // source -> its place among the files started
     int m_filesStarted = 0;
     int m_toConvert = 0; // rows the batch will take
 };
