@@ -75,6 +75,25 @@ public:
     QList<QPair<int, QString>> entries;
 };
 
+// The most conversions the batch had running at once.
+class RunningPeak
+{
+public:
+    explicit RunningPeak(BatchConverter *batch)
+    {
+        QObject::connect(batch, &BatchConverter::fileStarted, batch,
+                         [this, batch] { peak = qMax(peak, batch->runningCount() + 1); });
+    }
+    int peak = 0;
+};
+
+BatchConversionOptions realtimeMpeg4Mp4()
+{
+    BatchConversionOptions o = mpeg4Mp4();
+    o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
+    return o;
+}
+
 } // namespace
 
 class tst_BatchRun : public QObject
@@ -517,6 +536,261 @@ private Q_SLOTS:
         QVERIFY(p.ok);
         QCOMPARE(p.formatName, QStringLiteral("avi"));
         QCOMPARE(p.audioCodec, QStringLiteral("mp3"));
+    }
+
+    // Auto: one conversion per four cores, one to four.
+    void autoJobCount_data()
+    {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("unknown") << -1 << 1;
+        QTest::newRow("1 core") << 1 << 1;
+        QTest::newRow("2 cores") << 2 << 1;
+        QTest::newRow("7 cores") << 7 << 1;
+        QTest::newRow("8 cores") << 8 << 2;
+        QTest::newRow("15 cores") << 15 << 3;
+        QTest::newRow("16 cores") << 16 << 4;
+        QTest::newRow("64 cores") << 64 << 4;
+    }
+
+    void autoJobCount()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, jobs);
+        QCOMPARE(BatchConverter::autoJobCount(cores), jobs);
+        QCOMPARE(BatchConverter::jobCount(0), BatchConverter::autoJobCount());
+        QCOMPARE(BatchConverter::jobCount(3), 3);
+        Fixture f;
+        f.batch.setMaxJobs(9);
+        QCOMPARE(f.batch.maxJobs(), 4);
+        f.batch.setMaxJobs(0);
+        QCOMPARE(f.batch.maxJobs(), 1);
+    }
+
+    // Three rows at two at a time: taken in list order, two running at once,
+    // all "Complete" with valid outputs, and the power-off asked once, after
+    // the last row has ended.
+    void threeRowsTwoAtATime()
+    {
+        Fixture f;
+        QStringList sources;
+        for (const char *name : {"one.avi", "two.mkv", "three.mp4"}) {
+            const QString path = f.clip(QString::fromLatin1(name));
+            QVERIFY(!path.isEmpty());
+            sources << path;
+            f.add(path);
+        }
+        f.batch.setMaxJobs(2);
+        f.batch.setShutdownAfterConversion(true);
+        RunningPeak running(&f.batch);
+        QSignalSpy fileStarted(&f.batch, &BatchConverter::fileStarted);
+        QList<int> endedBeforePowerOff;
+        connect(&f.batch, &BatchConverter::fileFinished, &f.batch, [&](int row, RowState state) {
+            QVERIFY(f.ender.modes.isEmpty()); // never while a row still runs
+            QCOMPARE(f.list.state(row), state);
+            endedBeforePowerOff << row;
+        });
+
+        bool any = false;
+        QVERIFY(runBatch(f, false, &any));
+        QVERIFY(any);
+        QCOMPARE(running.peak, 2);
+        QCOMPARE(fileStarted.size(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(fileStarted.at(row).at(0).toInt(), row); // list order
+            const QStringList seen = f.log.of(row);
+            QCOMPARE(seen.first(), QStringLiteral("Starting..."));
+            QVERIFY2(std::any_of(seen.begin(), seen.end(), isNumber), qPrintable(seen.join(QLatin1Char('|'))));
+            QCOMPARE(f.list.state(row), RowState::Complete);
+            QCOMPARE(f.list.row(row).Status, QStringLiteral("Complete"));
+            QCOMPARE(f.statusColor(row), QColor(113, 177, 98));
+            QCOMPARE(f.list.row(row).OutputPath, fileStarted.at(row).at(2).toString());
+        }
+        // The second started before the first had ended.
+        QVERIFY(f.log.indexOf(1, "Starting...") < f.log.indexOf(0, "Complete"));
+        QCOMPARE(f.outputs(), (QStringList{"one.mp4", "three.mp4", "two.mp4"}));
+        for (const QString &name : f.outputs()) {
+            const auto p = testsupport::probe(QDir(f.out).filePath(name));
+            QVERIFY2(p.ok, qPrintable(name));
+            QCOMPARE(p.videoCodec, QStringLiteral("mpeg4"));
+            QVERIFY(p.duration > 1.5 && p.duration < 2.5);
+        }
+        QCOMPARE(endedBeforePowerOff.size(), 3);
+        QCOMPARE(f.ender.modes, QList<int>{8});
+        QVERIFY(f.batch.reservedOutputs().isEmpty());
+        QVERIFY(f.sink.messages.isEmpty());
+    }
+
+    // Stop with two running: both end "Cancelled" in red, nothing is left in
+    // the folder, no encoder is left running, the third row stays waiting and
+    // the power-off still comes, once.
+    void stopWithTwoRunning()
+    {
+        Fixture f;
+        for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+            const QString path = f.clip(QString::fromLatin1(name), 4);
+            QVERIFY(!path.isEmpty());
+            f.add(path, QStringLiteral("00:00:04"));
+        }
+        f.batch.setOptionsProvider(realtimeMpeg4Mp4);
+        f.batch.setMaxJobs(2);
+        f.batch.setShutdownAfterConversion(true);
+        QSignalSpy stopped(&f.batch, &BatchConverter::stopped);
+        QSignalSpy finished(&f.batch, &BatchConverter::finished);
+        bool stopAsked = false;
+        connect(&f.list, &FileListModel::dataChanged, &f.list, [&] {
+            if (stopAsked || !isNumber(f.list.row(0).Status) || !isNumber(f.list.row(1).Status))
+                return;
+            stopAsked = true;
+            QVERIFY(f.batch.runningCount() == 2);
+            QVERIFY(testsupport::childProcesses().size() >= 2);
+            QTimer::singleShot(0, &f.batch, &BatchConverter::stop);
+        });
+
+        QVERIFY(f.batch.ConvertBatch(false));
+        QVERIFY(finished.wait(kBatchTimeoutMs));
+        QVERIFY(stopAsked);
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        for (int row : {0, 1}) {
+            QCOMPARE(f.list.state(row), RowState::Cancelled);
+            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
+            QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
+            QVERIFY(f.list.row(row).OutputPath.isEmpty());
+        }
+        QCOMPARE(f.list.row(2).Status, kWaiting);
+        QVERIFY(f.outputs().isEmpty()); // no output, no temporary file
+        QVERIFY(f.sink.messages.isEmpty());
+        QCOMPARE(f.ender.modes, QList<int>{8});
+        QTRY_VERIFY(testsupport::childProcesses().isEmpty());
+    }
+
+    // Two sources with the same base name converting at once into one folder
+    // get different names; neither output is overwritten.
+    void sameBaseNameAtOnce()
+    {
+        Fixture f;
+        const QString a = QDir(f.src).filePath("a/clip.mp4");
+        const QString b = QDir(f.src).filePath("b/clip.mp4");
+        QVERIFY(QDir().mkpath(QFileInfo(a).path()) && QDir().mkpath(QFileInfo(b).path()));
+        const QStringList codecs{QStringLiteral("-c:v"), QStringLiteral("mpeg4")};
+        QVERIFY(testsupport::makeClip(a, 2, codecs, QStringLiteral("160x120")));
+        QVERIFY(testsupport::makeClip(b, 3, codecs, QStringLiteral("320x240")));
+        f.add(a);
+        f.add(b, QStringLiteral("00:00:03"));
+        f.batch.setMaxJobs(2);
+        RunningPeak running(&f.batch);
+        QSignalSpy fileStarted(&f.batch, &BatchConverter::fileStarted);
+
+        bool any = false;
+        QVERIFY(runBatch(f, false, &any));
+        QCOMPARE(running.peak, 2);
+        QCOMPARE(f.list.state(0), RowState::Complete);
+        QCOMPARE(f.list.state(1), RowState::Complete);
+        const QString first = QDir(f.out).filePath("clip.mp4");
+        const QString second = QDir(f.out).filePath("clip_Converted.mp4");
+        QCOMPARE(fileStarted.at(0).at(2).toString(), first);
+        QCOMPARE(fileStarted.at(1).at(2).toString(), second);
+        QCOMPARE(f.outputs(), (QStringList{"clip.mp4", "clip_Converted.mp4"}));
+        // Each output is its own source's.
+        QCOMPARE(testsupport::probe(first).width, 160);
+        QCOMPARE(testsupport::probe(second).width, 320);
+        QVERIFY(f.sink.messages.isEmpty());
+    }
+
+    // One failing row among three, two at a time: it ends "Error", the
+    // others are converted, the batch goes on to the end.
+    void oneFailingAmongThree()
+    {
+        Fixture f;
+        const QString broken = QDir(f.src).filePath("broken.mp4");
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QString a = f.clip("a.avi");
+        const QString c = f.clip("c.avi");
+        QVERIFY(!a.isEmpty() && !c.isEmpty());
+        f.add(a);
+        f.add(broken);
+        f.add(c);
+        f.batch.setMaxJobs(2);
+        f.batch.setShutdownAfterConversion(true);
+
+        bool any = false;
+        QVERIFY(runBatch(f, false, &any));
+        QCOMPARE(f.list.state(0), RowState::Complete);
+        QCOMPARE(f.list.state(1), RowState::Error);
+        QCOMPARE(f.list.row(1).Status, QStringLiteral("Error"));
+        QCOMPARE(f.statusColor(1), QColor(220, 10, 10));
+        QVERIFY(f.log.of(1).contains("Unknown format"));
+        QCOMPARE(f.list.state(2), RowState::Complete);
+        QCOMPARE(f.outputs(), (QStringList{"a.mp4", "c.mp4"}));
+        QCOMPARE(f.sink.messages.size(), 1);
+        QVERIFY(f.sink.messages.at(0).second.startsWith("Error converting file: broken.mp4\r\n"));
+        QCOMPARE(f.ender.modes, QList<int>{8});
+    }
+
+    // Rows removed while two stopped files wind down: each final state lands
+    // on its own row, found again by path.
+    void rowsRemovedWhileTwoStoppedFilesEnd()
+    {
+        Fixture f;
+        const QString done = f.clip("done.avi");
+        const QString x = f.clip("x.avi", 4);
+        const QString y = f.clip("y.avi", 4);
+        QVERIFY(!done.isEmpty() && !x.isEmpty() && !y.isEmpty());
+        f.add(done, QStringLiteral("00:00:02"), QStringLiteral("Complete"), 1);
+        f.add(x, QStringLiteral("00:00:04"));
+        f.add(y, QStringLiteral("00:00:04"));
+        f.batch.setOptionsProvider(realtimeMpeg4Mp4);
+        f.batch.setMaxJobs(3);
+        QSignalSpy finished(&f.batch, &BatchConverter::finished);
+        bool removed = false;
+        connect(&f.list, &FileListModel::dataChanged, &f.list, [&] {
+            if (removed || f.list.rowCount() < 3 || !isNumber(f.list.row(1).Status) || !isNumber(f.list.row(2).Status))
+                return;
+            removed = true;
+            QTimer::singleShot(0, &f.list, [&f] {
+                f.batch.stop();
+                f.list.removeSelected(); // the ticked, finished row goes
+            });
+        });
+
+        QVERIFY(f.batch.ConvertBatch(false));
+        QVERIFY(finished.wait(kBatchTimeoutMs));
+        QVERIFY(removed);
+        QCOMPARE(f.list.rowCount(), 2);
+        QCOMPARE(f.list.row(0).FilePath, x);
+        QCOMPARE(f.list.row(1).FilePath, y);
+        for (int row : {0, 1}) {
+            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
+            QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
+        }
+        QVERIFY(f.outputs().isEmpty());
+    }
+
+    // A row added while a place is free starts at once, beside the running one.
+    void rowAddedJoinsAtOnce()
+    {
+        Fixture f;
+        const QString a = f.clip("a.avi", 3);
+        const QString b = f.clip("b.avi");
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        f.add(a, QStringLiteral("00:00:03"));
+        f.batch.setOptionsProvider(realtimeMpeg4Mp4);
+        f.batch.setMaxJobs(2);
+        connect(&f.batch, &BatchConverter::fileStarted, &f.batch, [&](int row) {
+            if (row == 0)
+                f.add(b); // a drop on the list
+        });
+        bool any = false;
+        QVERIFY(runBatch(f, false, &any));
+        QCOMPARE(f.list.state(0), RowState::Complete);
+        QCOMPARE(f.list.state(1), RowState::Complete);
+        QVERIFY(f.log.indexOf(1, "Starting...") < f.log.indexOf(0, "Complete"));
+        QCOMPARE(f.outputs(), (QStringList{"a.mp4", "b.mp4"}));
     }
 };
 

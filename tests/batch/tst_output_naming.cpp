@@ -88,6 +88,38 @@ private Q_SLOTS:
             << false << "" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "" << true;
     }
 
+    // Names held by conversions still running count as taken, beside the
+    // files that exist; names held elsewhere do not.
+    void reservedNames_data()
+    {
+        QTest::addColumn<QStringList>("reserved");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain name reserved") << QStringList{"out/a.mp4"} << QStringList{} << "out/a_Converted.mp4";
+        QTest::newRow("reserved and existing names mix")
+            << QStringList{"out/a.mp4", "out/a_Converted_0.mp4"} << QStringList{"out/a_Converted.mp4"}
+            << "out/a_Converted_1.mp4";
+        QTest::newRow("another folder's name") << QStringList{"elsewhere/a.mp4"} << QStringList{} << "out/a.mp4";
+        QTest::newRow("another extension") << QStringList{"out/a.avi"} << QStringList{} << "out/a.mp4";
+    }
+
+    void reservedNames()
+    {
+        QFETCH(QStringList, reserved);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(at("out")));
+        for (const QString &e : existing)
+            QVERIFY(touch(at(e)));
+        QSet<QString> names;
+        for (const QString &r : reserved)
+            names.insert(QDir(m_dir.path()).filePath(r));
+        const OutputFolderChoice folder{false, at("out")};
+        QCOMPARE(GetOutputFilePath(folder, at("v/a.avi"), QStringLiteral("mp4"), &names), at(expected));
+        // Without the reservation the plain name is free: no file has it.
+        QCOMPARE(GetOutputFilePath(folder, at("v/a.avi"), QStringLiteral("mp4")), at("out/a.mp4"));
+    }
+
     void naming()
     {
         QFETCH(bool, sameFolder);

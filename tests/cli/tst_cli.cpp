@@ -1,4 +1,5 @@
 // The command-line program, run as a user runs it, with the real encoder.
+#include "BatchConverter.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "Settings.h"
@@ -159,6 +160,55 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), content);
         QCOMPARE(QFileInfo(store).lastModified(), before);
         QVERIFY(QFile::remove(store));
+    }
+
+    // --jobs, or the window's saved choice: with two at a time both files
+    // start before either ends, with one the second starts after the first.
+    // Two sources of one base name into one folder get different names.
+    void conversionsAtOnce_data()
+    {
+        QTest::addColumn<QString>("saved"); // empty: nothing saved
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("together");
+        QTest::newRow("--jobs 2") << "" << QStringList{"--jobs", "2"} << true;
+        QTest::newRow("--jobs 1") << "" << QStringList{"--jobs=1"} << false;
+        QTest::newRow("saved 2") << "2" << QStringList{} << true;
+        QTest::newRow("saved 2, --jobs 1") << "2" << QStringList{"--jobs", "1"} << false;
+        QTest::newRow("saved 1, --jobs AUTO") << "1" << QStringList{"--jobs", "AUTO"}
+                                               << (BatchConverter::autoJobCount() >= 2);
+    }
+    void conversionsAtOnce()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, args);
+        QFETCH(bool, together);
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QFile::remove(store);
+        if (!saved.isEmpty()) {
+            qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
+            CRegister reg;
+            Settings::SaveJobs(reg, saved.toInt());
+            qunsetenv("KESTROVID_SETTINGS_DIR");
+        }
+        const QString a = m_dir.filePath("jobs/a/clip.avi");
+        const QString b = m_dir.filePath("jobs/b/clip.avi");
+        QDir().mkpath(QFileInfo(a).path());
+        QDir().mkpath(QFileInfo(b).path());
+        QVERIFY(QFile::exists(a) || makeClip(a, 1, {"-c:v", "mpeg4"}, "160x120"));
+        QVERIFY(QFile::exists(b) || makeClip(b, 1, {"-c:v", "mpeg4"}, "320x240"));
+        const QString out = freshDir("out-jobs-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+        const CliResult r = run(args + QStringList{"--custom", "--custom-container", "MP4", "--vcodec", "mpeg4",
+                                                   "--out", out, a, b});
+        QFile::remove(store);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), (QStringList{"Complete\t" + a + "\t" + out + "/clip.MP4",
+                                         "Complete\t" + b + "\t" + out + "/clip_Converted.MP4"}));
+        QCOMPARE(probe(out + "/clip.MP4").width, 160);
+        QCOMPARE(probe(out + "/clip_Converted.MP4").width, 320);
+        const int secondStarts = int(r.err.indexOf("[2/2] clip.avi: Starting..."));
+        const int firstEnds = int(r.err.indexOf("clip.avi: Complete"));
+        QVERIFY2(secondStarts >= 0 && firstEnds >= 0, qPrintable(r.err));
+        QCOMPARE(secondStarts < firstEnds, together);
     }
 
     void refusedAndUnreadableFiles()

@@ -173,6 +173,111 @@ private Q_SLOTS:
         QCOMPARE(m.data(status).toString(), QStringLiteral("Complete"));
     }
 
+    // Every state with the words and colours the user sees; a row given as
+    // that text stands for the same state.
+    void stateTextAndColours_data()
+    {
+        QTest::addColumn<RowState>("state");
+        QTest::addColumn<int>("kind"); // ConversionProgress::Kind
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("statusColor");
+        QTest::addColumn<QColor>("durationColor");
+        const QColor none;
+        const QColor green(113, 177, 98);
+        const QColor red(220, 10, 10);
+        const int percent = int(ConversionProgress::Kind::Percent);
+        QTest::newRow("waiting") << RowState::Waiting << percent << 0 << "" << "Waiting Conversion" << none << none;
+        QTest::newRow("unsupported") << RowState::Unsupported << percent << 0 << "" << "Unkown Format" << red << red;
+        QTest::newRow("starting") << RowState::Starting << percent << 0 << "" << "Starting..." << none << none;
+        QTest::newRow("0 %") << RowState::Converting << percent << 0 << "" << "0" << none << none;
+        QTest::newRow("37 %") << RowState::Converting << percent << 37 << "" << "37" << none << none;
+        QTest::newRow("over 100 %") << RowState::Converting << percent << 104 << "" << "104" << none << none;
+        QTest::newRow("-1") << RowState::Converting << percent << -1 << "" << "-1" << none << none;
+        QTest::newRow("seconds as printed") << RowState::Converting << int(ConversionProgress::Kind::Seconds) << 0
+                                            << "12.34" << "12.34 Seconds Converted" << none << none;
+        QTest::newRow("unknown format") << RowState::Converting << int(ConversionProgress::Kind::UnknownFormat) << 0
+                                        << "" << "Unknown format" << none << none;
+        QTest::newRow("complete") << RowState::Complete << percent << 0 << "" << "Complete" << green << none;
+        QTest::newRow("error") << RowState::Error << percent << 0 << "" << "Error" << red << none;
+        QTest::newRow("cancelled") << RowState::Cancelled << percent << 0 << "" << "Cancelled" << red << none;
+    }
+
+    void stateTextAndColours()
+    {
+        QFETCH(RowState, state);
+        QFETCH(int, kind);
+        QFETCH(int, percent);
+        QFETCH(QString, seconds);
+        QFETCH(QString, text);
+        QFETCH(QColor, statusColor);
+        QFETCH(QColor, durationColor);
+        const ConversionProgress progress{ConversionProgress::Kind(kind), percent, seconds};
+
+        QCOMPARE(FileListModel::statusText(state, progress), text);
+        QCOMPARE(FileListModel::statusColor(state), statusColor);
+        QCOMPARE(FileListModel::durationColor(state), durationColor);
+        ConversionProgress parsed;
+        QCOMPARE(FileListModel::stateFromText(text, &parsed), state);
+        if (state == RowState::Converting)
+            QVERIFY(parsed == progress);
+
+        // Set on a row: the grid reads the text and the colours.
+        FileListModel m;
+        m.appendRow(row(QStringLiteral("/v/a.avi")));
+        QSignalSpy changed(&m, &FileListModel::dataChanged);
+        m.setState(0, state, progress);
+        QCOMPARE(m.state(0), state);
+        QCOMPARE(m.row(0).Status, text);
+        QCOMPARE(m.data(m.index(0, FileListModel::ColStatus)).toString(), text);
+        QCOMPARE(m.cellColor(0, FileListModel::ColStatus), statusColor);
+        QCOMPARE(m.cellColor(0, FileListModel::ColDuration), durationColor);
+        QCOMPARE(changed.isEmpty(), state == RowState::Waiting); // the row was waiting already
+
+        // Appended with a state and no text: the same words and colours.
+        FileRow r = row(QStringLiteral("/v/b.avi"), QString());
+        r.State = state;
+        r.Progress = progress;
+        m.appendRow(r);
+        QCOMPARE(m.row(1).Status, text);
+        QCOMPARE(m.cellColor(1, FileListModel::ColStatus), statusColor);
+        QCOMPARE(m.cellColor(1, FileListModel::ColDuration), durationColor);
+    }
+
+    // States without a colour keep the one the row has: a cancelled row taken
+    // again stays red until it ends; a removal drops every colour, whatever
+    // the state.
+    void coloursFollowTheEnd()
+    {
+        FileListModel m;
+        m.appendRow(row(QStringLiteral("/v/a.avi"), QStringLiteral("Cancelled")));
+        QCOMPARE(m.state(0), RowState::Cancelled);
+        QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(220, 10, 10));
+        m.setState(0, RowState::Starting);
+        m.setState(0, RowState::Converting, ConversionProgress::percentDone(50));
+        QCOMPARE(m.row(0).Status, QStringLiteral("50"));
+        QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(220, 10, 10));
+        m.setState(0, RowState::Complete);
+        QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(113, 177, 98));
+        m.setOutputPath(0, QStringLiteral("/out/a.mp4"));
+        QCOMPARE(m.row(0).OutputPath, QStringLiteral("/out/a.mp4"));
+
+        m.appendRow(row(QStringLiteral("/v/b.avi")));
+        m.setCheckBox(1, -1);
+        m.removeSelected();
+        QCOMPARE(m.state(0), RowState::Complete);
+        QVERIFY(!m.cellColor(0, FileListModel::ColStatus).isValid());
+        QCOMPARE(m.row(0).OutputPath, QStringLiteral("/out/a.mp4"));
+
+        // A text no state stands for is never taken by a batch.
+        m.setStatus(0, QStringLiteral("something else"));
+        QCOMPARE(m.row(0).Status, QStringLiteral("something else"));
+        QVERIFY(!FileListModel::isConvertible(m.state(0)));
+        m.setStatus(0, QStringLiteral("Cancelled"));
+        QVERIFY(FileListModel::isConvertible(m.state(0)));
+    }
+
     void manyRowsAndLongPaths()
     {
         // No row or path limit.

@@ -1,5 +1,6 @@
 // The main window, offscreen, found by the control names.
 
+#include "BatchConverter.h"
 #include "DocumentOpener.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
@@ -10,6 +11,7 @@
 #include "MyButton.h"
 #include "MyFrame.h"
 #include "SessionEnder.h"
+#include "Settings.h"
 #include "TestSupport.h"
 #include "VbColor.h"
 #include "frmMain.h"
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void selectAllAndRemove();
     void formatPanelSaveAndClose();
     void restoreDefaultsFromPanel();
+    void conversionsAtOnce();
     void minimizeButton();
     void secondCopy();
     void startupMessageOverWindow();
@@ -769,6 +772,72 @@ void tst_MainWindow::restoreDefaultsFromPanel()
         w->tmrAnimate_Timer();
     QVERIFY(child<QWidget>(w, QStringLiteral("cmdBrowse"))->isEnabled());
     QVERIFY(child<QWidget>(w, QStringLiteral("txtOutPath"))->isEnabled());
+}
+
+void tst_MainWindow::conversionsAtOnce()
+{
+    // A store of its own: Auto on first start.
+    QTemporaryDir store;
+    QVERIFY(store.isValid());
+    auto w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    w->setSessionEnder(m_ender.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *jobs = child<QComboBox>(w.get(), QStringLiteral("cmbJobs"));
+    QVERIFY(jobs);
+    QStringList items;
+    for (int i = 0; i < jobs->count(); ++i)
+        items << jobs->itemText(i);
+    QCOMPARE(items, (QStringList{"Auto", "1", "2", "3", "4"}));
+    QCOMPARE(jobs->currentText(), QStringLiteral("Auto"));
+    QCOMPARE(w->batch()->maxJobs(), BatchConverter::autoJobCount());
+
+    // In step 3, on the row of the convert buttons, in the window's font,
+    // overlapping nothing.
+    auto *shutdown = child<QCheckBox>(w.get(), QStringLiteral("chkShutdown"));
+    auto *label = child<QLabel>(w.get(), QStringLiteral("lblJobs"));
+    QCOMPARE(label->text(), QStringLiteral("Conversions at once:"));
+    QCOMPARE(jobs->font().family(), shutdown->font().family());
+    QCOMPARE(jobs->font().pointSizeF(), shutdown->font().pointSizeF());
+    QCOMPARE(label->font(), shutdown->font());
+    QVERIFY(jobs->isVisible() && label->isVisible());
+    const QRect buttons = child<QWidget>(w.get(), QStringLiteral("cmdConvertSelected"))->geometry();
+    QVERIFY(jobs->geometry().intersects(QRect(0, buttons.top(), w->width(), buttons.height())));
+    for (QWidget *other : {static_cast<QWidget *>(shutdown), child<QWidget>(w.get(), QStringLiteral("cmdConvertSelected")),
+                           static_cast<QWidget *>(label)})
+        QVERIFY(!jobs->geometry().intersects(other->geometry()));
+    QVERIFY(label->geometry().right() < jobs->geometry().left());
+    QVERIFY(jobs->geometry().bottom() < w->height());
+
+    // A choice applies to the batch and is saved with the others on close.
+    jobs->setCurrentIndex(3);
+    QCOMPARE(w->batch()->maxJobs(), 3);
+    QVERIFY(w->close());
+    w.reset();
+    CRegister reg{StoreLocation(store.path())};
+    QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("cmbJobs"), QString()),
+             QStringLiteral("3"));
+
+    // Restored at the next start.
+    w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    jobs = child<QComboBox>(w.get(), QStringLiteral("cmbJobs"));
+    QCOMPARE(jobs->currentText(), QStringLiteral("3"));
+    QCOMPARE(w->batch()->maxJobs(), 3);
+
+    // Restore Defaults gives Auto back and forgets the stored value.
+    child<QAbstractButton>(w.get(), QStringLiteral("cmdDefaults"))->click();
+    QCOMPARE(jobs->currentText(), QStringLiteral("Auto"));
+    QCOMPARE(w->batch()->maxJobs(), BatchConverter::autoJobCount());
+    CRegister after{StoreLocation(store.path())};
+    QCOMPARE(after.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("cmbJobs"), QStringLiteral("none")),
+             QStringLiteral("none"));
+
+    // A stored value that does not fit leaves the first-start choice.
+    after.REGSaveSetting(Settings::Hive, Settings::key(), QStringLiteral("cmbJobs"), QStringLiteral("9"));
+    w.reset();
+    w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    QCOMPARE(child<QComboBox>(w.get(), QStringLiteral("cmbJobs"))->currentText(), QStringLiteral("Auto"));
+    w.reset();
 }
 
 void tst_MainWindow::minimizeButton()
