@@ -38,6 +38,23 @@ inline QStringList makeClips(const QString &dir, int count, double seconds, cons
     return clips;
 }
 
+// Runs a shell script with its arguments ("$1" ...) and returns the wall
+// time in ms; what fails is reported under the name `what`.
+inline double runShellScript(const QString &script, const QStringList &args, const char *what)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + args);
+    p.waitForFinished(-1);
+    p.readAll();
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "%s failed\n", what);
+    return t.nsecsElapsed() / 1e6;
+}
+
 // for f; do ffmpeg -i "$f" OPTIONS -y "$out/<name>.EXT"; done — the way a
 // user converts a folder by hand. Returns the wall time in ms.
 inline double runShellLoop(const QStringList &clips, const QString &outDir, const QString &options,
@@ -49,19 +66,7 @@ inline double runShellLoop(const QStringList &clips, const QString &outDir, cons
         QStringLiteral("out=$1; enc=$2; shift 2\n"
                        "for f; do b=${f##*/}; \"$enc\" -i \"$f\" %1 -y \"$out/${b%.*}.%2\" || exit 1; done\n")
             .arg(options, ext);
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), outDir,
-                                                   encoderProgram()}
-                                            + clips);
-    p.waitForFinished(-1);
-    p.readAll();
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "the shell loop failed\n");
-    return t.nsecsElapsed() / 1e6;
+    return runShellScript(script, QStringList{outDir, encoderProgram()} + clips, "the shell loop");
 }
 
 // Runs both sides `runs` times, alternating which goes first so that warm

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -75,19 +74,8 @@ double runXargs(const QStringList &clips, const QString &outDir, int parallel)
                        "printf '%s\\0' \"$@\" | OUT=\"$out\" ENC=\"$enc\" xargs -0 -n1 -P\"$n\" sh -c "
                        "'b=${1##*/}; \"$ENC\" -nostdin -i \"$1\" %1 -y \"$OUT/${b%.*}.mp4\" >/dev/null 2>&1' sh\n")
             .arg(kOptions.join(' '));
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), outDir,
-                                                   encoderProgram(), QString::number(parallel)}
-                                            + clips);
-    p.waitForFinished(-1);
-    p.readAll();
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "xargs failed\n");
-    return t.nsecsElapsed() / 1e6;
+    return bench::runShellScript(script, QStringList{outDir, encoderProgram(), QString::number(parallel)} + clips,
+                                 "xargs");
 }
 
 struct Contender

@@ -100,6 +100,7 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     m_stop = false;
     m_selectedOnly = selectedOnly;
     m_anyStarted = false;
+    m_summary = RunSummary();
     m_nextRow = 0;
     m_currentRow = -1;
     m_currentFile.clear();
@@ -315,6 +316,12 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
 void BatchConverter::endRow(int row, RowState state)
 {
     m_list->setState(row, state);
+    if (state == RowState::Complete)
+        ++m_summary.complete;
+    else if (state == RowState::Cancelled)
+        ++m_summary.cancelled;
+    else
+        ++m_summary.failed;
     Q_EMIT fileFinished(row, state);
     scheduleStep();
 }

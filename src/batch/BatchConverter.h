@@ -92,6 +92,17 @@ public:
     // The output names held by running conversions.
     const QSet<QString> &reservedOutputs() const { return m_reserved; }
 
+    // How the rows of the last (or the running) batch ended, counted from
+    // their end states.
+    struct RunSummary
+    {
+        int complete = 0;
+        int failed = 0;
+        int cancelled = 0;
+        int ended() const { return complete + failed + cancelled; }
+    };
+    RunSummary summary() const { return m_summary; }
+
     // The duration text of a row in seconds: "h:m:s" with decimal parts, or 0
     // (length unknown) for a text without ":". False for a text with ":" that
     // has fewer than three parts or a part that is not a number.
@@ -149,5 +160,6 @@ private:
     QString m_currentFile;
     int m_currentRow = -1;
     std::vector<Running> m_running;
+    RunSummary m_summary;
     QSet<QString> m_reserved;
 };

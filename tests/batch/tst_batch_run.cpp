@@ -148,6 +148,15 @@ private:
             return QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         }
         QColor statusColor(int row) const { return list.cellColor(row, FileListModel::ColStatus); }
+        // A file the encoder cannot read.
+        QString broken(const QString &name)
+        {
+            const QString path = QDir(src).filePath(name);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(4096, 'x')) != 4096)
+                return QString();
+            return path;
+        }
     };
 
     // Runs a batch to its end; returns finished's argument through anyStarted.
@@ -297,12 +306,7 @@ private Q_SLOTS:
         f.add(second, QStringLiteral("00:00:04"));
         f.add(third);
         // The second file is paced to real time so the stop lands mid-run.
-        f.batch.setOptionsProvider([&f] {
-            BatchConversionOptions o = mpeg4Mp4();
-            if (f.batch.currentRow() == 1)
-                o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
-            return o;
-        });
+        f.batch.setOptionsProvider([&f] { return f.batch.currentRow() == 1 ? realtimeMpeg4Mp4() : mpeg4Mp4(); });
         f.batch.setShutdownAfterConversion(true);
         QSignalSpy stopped(&f.batch, &BatchConverter::stopped);
         QSignalSpy finished(&f.batch, &BatchConverter::finished);
@@ -344,25 +348,38 @@ private Q_SLOTS:
     }
 
     // After Stop the window gives "Remove Selected" back at once; removing rows
-    // before the stopped file has ended must not move its status to another row.
+    // before the stopped files have ended must not move their statuses to
+    // other rows: each is found again by path, one running or several.
+    void rowsRemovedWhileStoppedFileEnds_data()
+    {
+        QTest::addColumn<int>("running");
+        QTest::newRow("one running") << 1;
+        QTest::newRow("two at once") << 2;
+    }
+
     void rowsRemovedWhileStoppedFileEnds()
     {
+        QFETCH(int, running);
         Fixture f;
         const QString done = f.clip("done.avi");
-        const QString running = f.clip("running.avi", 4);
-        QVERIFY(!done.isEmpty() && !running.isEmpty());
+        QVERIFY(!done.isEmpty());
         f.add(done, QStringLiteral("00:00:02"), QStringLiteral("Complete"), 1);
-        f.add(running, QStringLiteral("00:00:04"));
-        f.batch.setOptionsProvider([] {
-            BatchConversionOptions o = mpeg4Mp4();
-            o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
-            return o;
-        });
+        QStringList paths;
+        for (int i = 0; i < running; ++i) {
+            paths << f.clip(i == 0 ? QStringLiteral("running.avi") : QStringLiteral("running%1.avi").arg(i), 4);
+            QVERIFY(!paths.last().isEmpty());
+            f.add(paths.last(), QStringLiteral("00:00:04"));
+        }
+        f.batch.setOptionsProvider(realtimeMpeg4Mp4);
+        f.batch.setMaxJobs(running);
         QSignalSpy finished(&f.batch, &BatchConverter::finished);
         bool removed = false;
-        connect(&f.list, &FileListModel::dataChanged, &f.list, [&](const QModelIndex &i) {
-            if (removed || i.row() != 1 || i.column() != FileListModel::ColStatus || !isNumber(f.list.row(1).Status))
+        connect(&f.list, &FileListModel::dataChanged, &f.list, [&] {
+            if (removed || f.list.rowCount() != running + 1)
                 return;
+            for (int row = 1; row <= running; ++row)
+                if (!isNumber(f.list.row(row).Status))
+                    return;
             removed = true;
             QTimer::singleShot(0, &f.list, [&f] {
                 f.batch.stop();
@@ -373,10 +390,12 @@ private Q_SLOTS:
         QVERIFY(f.batch.ConvertBatch(false));
         QVERIFY(finished.wait(kBatchTimeoutMs));
         QVERIFY(removed);
-        QCOMPARE(f.list.rowCount(), 1);
-        QCOMPARE(f.list.row(0).FilePath, running);
-        QCOMPARE(f.list.row(0).Status, QStringLiteral("Cancelled"));
-        QCOMPARE(f.statusColor(0), QColor(220, 10, 10));
+        QCOMPARE(f.list.rowCount(), running);
+        for (int row = 0; row < running; ++row) {
+            QCOMPARE(f.list.row(row).FilePath, paths.at(row));
+            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
+            QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
+        }
         QVERIFY(f.outputs().isEmpty());
     }
 
@@ -384,12 +403,8 @@ private Q_SLOTS:
     void unreadableRowEndsErrorAndBatchGoesOn()
     {
         Fixture f;
-        const QString broken = QDir(f.src).filePath("broken.mp4");
-        {
-            QFile file(broken);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-        }
+        const QString broken = f.broken("broken.mp4");
+        QVERIFY(!broken.isEmpty());
         const QString good = f.clip("good.avi");
         QVERIFY(!good.isEmpty());
         f.add(broken);
@@ -616,6 +631,8 @@ private Q_SLOTS:
             QVERIFY(p.duration > 1.5 && p.duration < 2.5);
         }
         QCOMPARE(endedBeforePowerOff.size(), 3);
+        QCOMPARE(f.batch.summary().complete, 3);
+        QCOMPARE(f.batch.summary().ended(), 3);
         QCOMPARE(f.ender.modes, QList<int>{8});
         QVERIFY(f.batch.reservedOutputs().isEmpty());
         QVERIFY(f.sink.messages.isEmpty());
@@ -659,6 +676,8 @@ private Q_SLOTS:
             QVERIFY(f.list.row(row).OutputPath.isEmpty());
         }
         QCOMPARE(f.list.row(2).Status, kWaiting);
+        QCOMPARE(f.batch.summary().cancelled, 2);
+        QCOMPARE(f.batch.summary().ended(), 2);
         QVERIFY(f.outputs().isEmpty()); // no output, no temporary file
         QVERIFY(f.sink.messages.isEmpty());
         QCOMPARE(f.ender.modes, QList<int>{8});
@@ -703,12 +722,8 @@ private Q_SLOTS:
     void oneFailingAmongThree()
     {
         Fixture f;
-        const QString broken = QDir(f.src).filePath("broken.mp4");
-        {
-            QFile file(broken);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-        }
+        const QString broken = f.broken("broken.mp4");
+        QVERIFY(!broken.isEmpty());
         const QString a = f.clip("a.avi");
         const QString c = f.clip("c.avi");
         QVERIFY(!a.isEmpty() && !c.isEmpty());
@@ -727,48 +742,11 @@ private Q_SLOTS:
         QVERIFY(f.log.of(1).contains("Unknown format"));
         QCOMPARE(f.list.state(2), RowState::Complete);
         QCOMPARE(f.outputs(), (QStringList{"a.mp4", "c.mp4"}));
+        QCOMPARE(f.batch.summary().complete, 2);
+        QCOMPARE(f.batch.summary().failed, 1);
         QCOMPARE(f.sink.messages.size(), 1);
         QVERIFY(f.sink.messages.at(0).second.startsWith("Error converting file: broken.mp4\r\n"));
         QCOMPARE(f.ender.modes, QList<int>{8});
-    }
-
-    // Rows removed while two stopped files wind down: each final state lands
-    // on its own row, found again by path.
-    void rowsRemovedWhileTwoStoppedFilesEnd()
-    {
-        Fixture f;
-        const QString done = f.clip("done.avi");
-        const QString x = f.clip("x.avi", 4);
-        const QString y = f.clip("y.avi", 4);
-        QVERIFY(!done.isEmpty() && !x.isEmpty() && !y.isEmpty());
-        f.add(done, QStringLiteral("00:00:02"), QStringLiteral("Complete"), 1);
-        f.add(x, QStringLiteral("00:00:04"));
-        f.add(y, QStringLiteral("00:00:04"));
-        f.batch.setOptionsProvider(realtimeMpeg4Mp4);
-        f.batch.setMaxJobs(3);
-        QSignalSpy finished(&f.batch, &BatchConverter::finished);
-        bool removed = false;
-        connect(&f.list, &FileListModel::dataChanged, &f.list, [&] {
-            if (removed || f.list.rowCount() < 3 || !isNumber(f.list.row(1).Status) || !isNumber(f.list.row(2).Status))
-                return;
-            removed = true;
-            QTimer::singleShot(0, &f.list, [&f] {
-                f.batch.stop();
-                f.list.removeSelected(); // the ticked, finished row goes
-            });
-        });
-
-        QVERIFY(f.batch.ConvertBatch(false));
-        QVERIFY(finished.wait(kBatchTimeoutMs));
-        QVERIFY(removed);
-        QCOMPARE(f.list.rowCount(), 2);
-        QCOMPARE(f.list.row(0).FilePath, x);
-        QCOMPARE(f.list.row(1).FilePath, y);
-        for (int row : {0, 1}) {
-            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
-            QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
-        }
-        QVERIFY(f.outputs().isEmpty());
     }
 
     // A row added while a place is free starts at once, beside the running one.
