@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build.
 # Debian 12 packages the project needs to build, run and test.
 KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
-ffmpeg xvfb xauth imagemagick fonts-dejavu-core"
+libavformat-dev ffmpeg xvfb xauth imagemagick fonts-dejavu-core"
 
 kv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 

@@ -457,7 +457,9 @@ private Q_SLOTS:
             QCOMPARE(f.log.of(row), QStringList{"Error"});
             QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
         }
-        QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created."));
+        // The fixed text, then what stands in the way.
+        QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created.\r\n"
+                                                    + blocker.fileName() + " is a file, not a folder."));
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Error);
     }
 
