@@ -2,6 +2,7 @@
 // error excerpt. Pure functions, checked as tables.
 #include "CVideoConv.h"
 #include "Encoder.h"
+#include "MuxerName.h"
 
 #include <QTest>
 
@@ -161,6 +162,26 @@ private Q_SLOTS:
         const QString got = CVideoConv::inputFailureReason(line, "/v/a.avi");
         QCOMPARE(got, reason);
         QCOMPARE(got.isNull(), reason.isNull());
+    }
+
+    // The muxer FFmpeg itself picks for a name, for files that have none yet.
+    void muxerForName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("muxer");
+        QTest::newRow("mp4") << "a.mp4" << "mp4";
+        QTest::newRow("case of the extension") << "a.MKV" << "matroska";
+        QTest::newRow("webm") << "a b.webm" << "webm";
+        QTest::newRow("transport stream") << "x.y.ts" << "mpegts";
+        QTest::newRow("windows media") << "a.WMV" << "asf";
+        QTest::newRow("no extension") << "a" << "";
+        QTest::newRow("unknown extension") << "a.nosuchformat" << "";
+    }
+    void muxerForName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, muxer);
+        QCOMPARE(muxerForFileName(name), muxer);
     }
 
     void commandLineForDisplay()
