@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -323,6 +324,40 @@ private Q_SLOTS:
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
         QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // An encoder that never writes again does not notice that its reader is
+    // gone: it ends all the same. (A stand-in: the real one always writes.)
+    void hardKillEndsASilentEncoder()
+    {
+        QTemporaryDir scripts;
+        const QString pidFile = scripts.filePath("pid");
+        // The probe gets an empty answer; the conversion (the run with -y) hangs.
+        const QString standIn = writeFakeEncoder(
+            scripts.path(), QString("for a; do [ \"$a\" = -y ] && { echo $$ > '%1'; trap '' PIPE HUP; exec sleep 600; }; done\n"
+                                    "exit 0")
+                                .arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_FFMPEG", standIn);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--out", freshDir("out-kill-silent"), m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 30000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 encoder = f.readAll().trimmed().toLongLong();
+        QVERIFY(encoder > 0 && processAlive(encoder));
+        // Should the check fail, the stand-in is not left running.
+        const auto reap = qScopeGuard([encoder] {
+            if (processAlive(encoder))
+                ::kill(pid_t(encoder), SIGKILL);
+        });
+        ::kill(p.processId(), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 2000);
     }
 
     // Something takes the output's name while the encoder runs: nothing is
