@@ -485,21 +485,10 @@ private Q_SLOTS:
         f.add(a);
         const QString name = QDir(f.out).filePath("a.mp4");
         const QString target = f.dir.filePath("target.mp4");
-        if (holder == "link") {
-            QFile t(target);
-            QVERIFY(t.open(QIODevice::WriteOnly));
-            t.write("target\n");
-        }
         QString announced;
         connect(&f.batch, &BatchConverter::fileStarted, &f.batch, [&](int, const QString &, const QString &out) {
             announced = out;
-            if (holder == "file") {
-                QFile mine(out);
-                if (mine.open(QIODevice::NewOnly))
-                    mine.write("mine\n");
-            } else {
-                QFile::link(target, out);
-            }
+            testsupport::takeName(holder, out, target);
         });
         QSignalSpy fileFinished(&f.batch, &BatchConverter::fileFinished);
         bool any = false;
@@ -512,16 +501,7 @@ private Q_SLOTS:
         const QString saved = QDir(f.out).filePath("a_Converted.mp4");
         QCOMPARE(fileFinished.at(0).at(2).toString(), saved);
         QVERIFY(testsupport::probe(saved).ok);
-        if (holder == "file") {
-            QFile mine(name);
-            QVERIFY(mine.open(QIODevice::ReadOnly));
-            QCOMPARE(mine.readAll(), QByteArray("mine\n"));
-        } else {
-            QCOMPARE(QFileInfo(name).symLinkTarget(), target);
-            QCOMPARE(fileHash(target), holder == "link" ? QCryptographicHash::hash("target\n", QCryptographicHash::Sha256)
-                                                        : QByteArray());
-            QCOMPARE(QFileInfo::exists(target), holder == "link");
-        }
+        QCOMPARE(testsupport::nameHolderChange(holder, name, target), QString());
     }
 
     void emptyList()

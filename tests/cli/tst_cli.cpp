@@ -378,39 +378,14 @@ private Q_SLOTS:
         const QString target = m_dir.filePath("target-" + holder);
         QProcess p;
         QVERIFY(!startSlowEncode(p, out).isEmpty());
-        if (holder == "link") {
-            QFile t(target);
-            QVERIFY(t.open(QIODevice::WriteOnly));
-            t.write("target\n");
-            t.close();
-        }
-        if (holder == "file") {
-            QFile f(name);
-            QVERIFY(f.open(QIODevice::NewOnly));
-            f.write("mine\n");
-        } else {
-            QVERIFY(QFile::link(target, name));
-        }
+        QVERIFY(takeName(holder, name, target));
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
         const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         const QString saved = out + "/long_Converted.MP4";
         QCOMPARE(lines, QStringList{"Complete\t" + longClip() + "\t" + saved});
         QVERIFY(probe(saved).ok);
-        if (holder == "file") {
-            QFile f(name);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("mine\n"));
-        } else {
-            QCOMPARE(QFileInfo(name).symLinkTarget(), target);
-            if (holder == "link") {
-                QFile t(target);
-                QVERIFY(t.open(QIODevice::ReadOnly));
-                QCOMPARE(t.readAll(), QByteArray("target\n"));
-            } else {
-                QVERIFY(!QFileInfo::exists(target));
-            }
-        }
+        QCOMPARE(nameHolderChange(holder, name, target), QString());
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
     }
 

@@ -490,7 +490,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<bool>("unnamed"); // false: a file system with no unnamed files
         for (const bool unnamed : {true, false}) {
-            for (const char *holder : {"file", "link", "dangling link", "folder"}) {
+            for (const char *holder : {"file", "link", "dangling", "folder"}) {
                 QTest::addRow("%s, %s", holder, unnamed ? "unnamed file" : "hidden temporary")
                     << QString::fromLatin1(holder) << unnamed;
             }
@@ -523,48 +523,20 @@ private Q_SLOTS:
                          && temp.contains(QString("-%1-").arg(QCoreApplication::applicationPid())),
                      qPrintable(temp));
         }
-        if (holder == "file") {
-            QFile f(name);
-            QVERIFY(f.open(QIODevice::NewOnly));
-            f.write("mine\n");
-        } else if (holder == "link") {
-            QFile t(target);
-            QVERIFY(t.open(QIODevice::NewOnly));
-            t.write("target\n");
-            t.close();
-            QVERIFY(QFile::link(target, name));
-        } else if (holder == "dangling link") {
-            QVERIFY(QFile::link(target, name));
-        } else {
-            QVERIFY(QDir().mkdir(name));
-        }
+        QVERIFY(takeName(holder, name, target));
         QVERIFY(run.done.wait(60000));
         QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('|')));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
         QCOMPARE(asked, 1);
         QCOMPARE(run.job.finalOutputFile(), other);
         QCOMPARE(probe(other).videoCodec, QString("mpeg4"));
-        QStringList expected{"clip.mp4", "clip_Converted.mp4"};
-        if (holder == "file") {
-            QFile f(name);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("mine\n"));
-        } else if (holder == "folder") {
-            QVERIFY(QFileInfo(name).isDir());
-            QVERIFY(QDir(name).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-            expected = QStringList{"clip_Converted.mp4"}; // files only
-        } else {
-            QCOMPARE(QFileInfo(name).symLinkTarget(), target);
-            if (holder == "link") {
-                QFile t(target);
-                QVERIFY(t.open(QIODevice::ReadOnly));
-                QCOMPARE(t.readAll(), QByteArray("target\n"));
-                expected << "target.mp4";
-            } else {
-                QVERIFY(!QFileInfo::exists(target));
-                expected = QStringList{"clip_Converted.mp4"}; // a dangling link is no file
-            }
-        }
+        QCOMPARE(nameHolderChange(holder, name, target), QString());
+        // Files only: a folder or a dangling link is none.
+        QStringList expected{"clip_Converted.mp4"};
+        if (holder == "file" || holder == "link")
+            expected << "clip.mp4";
+        if (holder == "link")
+            expected << "target.mp4";
         expected.sort();
         QStringList files = run.files();
         files.sort();
