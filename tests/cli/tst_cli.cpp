@@ -59,6 +59,12 @@ class TestCli : public QObject
         return r;
     }
 
+    static bool writeText(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    }
+
     QString freshDir(const QString &name)
     {
         const QString d = m_dir.filePath(name);
@@ -165,14 +171,8 @@ private Q_SLOTS:
     {
         const QString dir = freshDir("mixed");
         QFile::copy(m_clipA, dir + "/good.avi");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = freshDir("out-mixed");
         // The folder, plus one file given twice.
         const CliResult r = run({"--out", out, dir, dir + "/good.avi"});
@@ -200,14 +200,8 @@ private Q_SLOTS:
         const QString dir = freshDir("dry");
         QVERIFY(QFile::copy(m_clipA, dir + "/good.avi"));
         QVERIFY(QFile::copy(m_clipB, dir + "/taken.mov"));
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = m_dir.filePath("dry-out/not yet");
         const QStringList format{"--custom-container", "MP4"};
 
@@ -244,9 +238,7 @@ private Q_SLOTS:
     void dryRunWithNothingAdded()
     {
         const QString dir = freshDir("dry-none");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.close();
+        QVERIFY(writeText(dir + "/notes.txt", ""));
         const CliResult r = run({"--dry-run", "--out", m_dir.filePath("dry-none-out"), dir + "/notes.txt",
                                  dir + "/missing.avi"});
         QCOMPARE(r.exitCode, 1);
