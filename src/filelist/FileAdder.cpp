@@ -94,14 +94,13 @@ ProbePool *FileAdder::probePool()
 {
     if (m_helperProgram.isEmpty())
         return nullptr;
-    if (m_pool && m_pool->property("program").toString() != m_helperProgram) {
+    if (m_pool && m_pool->program() != m_helperProgram) {
         m_pool->dropAll();
         m_pool->deleteLater();
         m_pool = nullptr;
     }
     if (!m_pool) {
         m_pool = new ProbePool(m_helperProgram, this);
-        m_pool->setProperty("program", m_helperProgram);
         m_pool->setSize(m_maxProbes);
         m_pool->setAnswerLimit(m_probeLimitMs);
         connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);

@@ -247,6 +247,30 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-none-out")));
     }
 
+    // A probe helper never outlives the program, even one killed outright.
+    void probeHelperDiesWithTheProgram()
+    {
+        const QString dir = freshDir("orphan");
+        const QString pidFile = dir + "/helper.pid";
+        const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_PROBE", helper);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--dry-run", "--out", dir + "/out", m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 pid = f.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0 && processAlive(pid));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");

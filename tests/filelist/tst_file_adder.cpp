@@ -149,6 +149,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KESTROVID_PROBE");
         QVERIFY(!testsupport::realEncoder().isEmpty());
         m_clip = path(QStringLiteral("src/clip.mp4"));
         m_avi = path(QStringLiteral("src/clip.avi"));
