@@ -60,6 +60,12 @@ class TestCli : public QObject
         return r;
     }
 
+    static bool writeText(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    }
+
     QString freshDir(const QString &name)
     {
         const QString d = m_dir.filePath(name);
@@ -166,14 +172,8 @@ private Q_SLOTS:
     {
         const QString dir = freshDir("mixed");
         QFile::copy(m_clipA, dir + "/good.avi");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = freshDir("out-mixed");
         // The folder, plus one file given twice.
         const CliResult r = run({"--out", out, dir, dir + "/good.avi"});
@@ -201,14 +201,8 @@ private Q_SLOTS:
         const QString dir = freshDir("dry");
         QVERIFY(QFile::copy(m_clipA, dir + "/good.avi"));
         QVERIFY(QFile::copy(m_clipB, dir + "/taken.mov"));
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = m_dir.filePath("dry-out/not yet");
         const QStringList format{"--custom-container", "MP4"};
 
@@ -245,15 +239,37 @@ private Q_SLOTS:
     void dryRunWithNothingAdded()
     {
         const QString dir = freshDir("dry-none");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.close();
+        QVERIFY(writeText(dir + "/notes.txt", ""));
         const CliResult r = run({"--dry-run", "--out", m_dir.filePath("dry-none-out"), dir + "/notes.txt",
                                  dir + "/missing.avi"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.lines(), (QStringList{"Refused\t" + dir + "/notes.txt\t\t", "Refused\t" + dir + "/missing.avi\t\t"}));
         QVERIFY(r.err.contains("An error occured while Adding File\n" + dir + "/missing.avi: no such file"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-none-out")));
+    }
+
+    // A probe helper never outlives the program, even one killed outright.
+    void probeHelperDiesWithTheProgram()
+    {
+        const QString dir = freshDir("orphan");
+        const QString pidFile = dir + "/helper.pid";
+        const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_PROBE", helper);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--dry-run", "--out", dir + "/out", m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 pid = f.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0 && processAlive(pid));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
     }
 
     void usageErrors_data()
