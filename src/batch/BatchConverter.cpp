@@ -6,6 +6,8 @@
 #include "PathUtil.h"
 #include "SessionEnder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
@@ -205,10 +207,8 @@ void BatchConverter::startRow(int row)
     Q_EMIT fileStarted(row, file.source, file.output);
     // A handler of fileStarted may have changed the list; the row is found again.
     file.row = m_list->findRow(file.source);
-    if (!ConvertVideo(file, duration, options)) {
-        m_list->setOutputPath(file.row, QString());
+    if (!ConvertVideo(file, duration, options))
         endRow(file.row, RowState::Error);
-    }
 }
 
 void BatchConverter::findRows()
@@ -260,6 +260,12 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
         job->setParameterArguments(options.parametersText + QStringLiteral(" -y"),
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
     job->setFileTimeLength(seconds);
+    // A name taken while the encoder runs gives way to the next free one,
+    // never to one another running conversion holds.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(file.output).path());
+    job->setOutputNameChooser([this, folder, source = file.source, extension = options.extension] {
+        return GetOutputFilePath(false, folder, source, extension, &m_reserved);
+    });
 
     connect(job, &CVideoConv::Progress, this, [this, job](int iProgress) {
         showProgress(job, ConversionProgress::percentDone(iProgress));
@@ -303,18 +309,17 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
     m_running.erase(it);
     m_reserved.remove(file.output);
     job->deleteLater();
-    // The job may have saved under another name than the one it was given;
-    // a failed or stopped one has left nothing.
-    m_list->setOutputPath(file.row, result == CVideoConv::Result::Success ? job->OutputFile() : QString());
-    // A failed or stopped run never shows as done.
+    // A failed or stopped run never shows as done, and has left nothing.
     const RowState state = result == CVideoConv::Result::Success ? RowState::Complete
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
-    endRow(file.row, state);
+    endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 
-void BatchConverter::endRow(int row, RowState state)
+void BatchConverter::endRow(int row, RowState state, const QString &outputPath)
 {
+    // The job may have saved under another name than the one it was given.
+    m_list->setOutputPath(row, outputPath);
     m_list->setState(row, state);
     if (state == RowState::Complete)
         ++m_summary.complete;
@@ -322,6 +327,6 @@ void BatchConverter::endRow(int row, RowState state)
         ++m_summary.cancelled;
     else
         ++m_summary.failed;
-    Q_EMIT fileFinished(row, state);
+    Q_EMIT fileFinished(row, state, outputPath);
     scheduleStep();
 }

@@ -117,8 +117,10 @@ Q_SIGNALS:
     void stopped();
     // A row was taken; outputPath is empty when no name could be given.
     void fileStarted(int row, const QString &sourcePath, const QString &outputPath);
-    // A row's conversion has ended in this state.
-    void fileFinished(int row, RowState state);
+    // A row's conversion has ended in this state. outputPath: where the
+    // output was saved (complete only), which is the next free name when the
+    // one announced by fileStarted was taken while the encoder ran.
+    void fileFinished(int row, RowState state, const QString &outputPath);
     // The batch is over; anyStarted: at least one file was taken.
     void finished(bool anyStarted);
 
@@ -139,7 +141,7 @@ private:
     bool ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options);
     void onJobFinished(CVideoConv *job, CVideoConv::Result result);
     Running *runningOf(const CVideoConv *job);
-    void endRow(int row, RowState state);
+    void endRow(int row, RowState state, const QString &outputPath = QString());
     void showProgress(const CVideoConv *job, const ConversionProgress &progress);
 
     FileListModel *m_list;

@@ -68,14 +68,13 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                     if (m_batch.isRunning(row))
                         onStatusChanged(row);
             });
-    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, RowState state) {
+    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, RowState state, const QString &out) {
         if (row < 0)
             return;
         const FileRow &r = m_list.row(row);
-        // The job may have saved under another name at its end.
         for (Entry &e : m_entries)
-            if (e.state == EntryState::Added && e.source == r.FilePath && !r.OutputPath.isEmpty())
-                e.output = r.OutputPath;
+            if (e.state == EntryState::Added && e.source == r.FilePath && !out.isEmpty())
+                e.output = out; // the name it was saved under
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
     });
