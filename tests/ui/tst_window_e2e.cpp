@@ -90,10 +90,13 @@ private Q_SLOTS:
     void stopCancelsLongClip();
     void dropOnGrid();
     void systemCloseDuringBatch();
+    void twoAtOnce();
 
 private:
     void addFolderThroughDialog(const QString &folder, int expectedRows);
-    QString addLongClipWithPowerOff(const QString &name);
+    // count long clips in a folder of their own, added through the dialog,
+    // with an output folder and the power-off box ticked.
+    QString addLongClipWithPowerOff(const QString &name, int count = 1);
 
     QTemporaryDir m_dir;
     QString m_store;
@@ -283,23 +286,26 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
 // A folder "<name>" with one two-minute clip, added to the list; the output
 // goes to "<name> out" and the power-off box is ticked. Returns that folder,
 // or an empty text when something failed.
-QString tst_WindowE2E::addLongClipWithPowerOff(const QString &name)
+QString tst_WindowE2E::addLongClipWithPowerOff(const QString &name, int count)
 {
     frmMain *w = m_window.get();
     const QString src = m_dir.filePath(name);
     const QString out = m_dir.filePath(name + QStringLiteral(" out"));
     if (!QDir().mkpath(src) || !QDir().mkpath(out))
         return QString();
-    if (!testsupport::makeClip(QDir(src).filePath(QStringLiteral("long.avi")), 120.0,
-                               {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
-                                QStringLiteral("aac")},
-                               QStringLiteral("320x240")))
-        return QString();
+    for (int i = 0; i < count; ++i) {
+        const QString clip = count == 1 ? QStringLiteral("long.avi") : QStringLiteral("long%1.avi").arg(i);
+        if (!testsupport::makeClip(QDir(src).filePath(clip), 120.0,
+                                   {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                    QStringLiteral("aac")},
+                                   QStringLiteral("320x240")))
+            return QString();
+    }
     QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("optOtherFolder")), Qt::LeftButton);
     w->findChild<QLineEdit *>(QStringLiteral("txtOutPath"))->setText(out);
     QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("chkShutdown")), Qt::LeftButton);
-    addFolderThroughDialog(src, 1);
-    if (QTest::currentTestFailed() || w->fileList()->rowCount() != 1)
+    addFolderThroughDialog(src, count);
+    if (QTest::currentTestFailed() || w->fileList()->rowCount() != count)
         return QString();
     return out;
 }
@@ -432,6 +438,41 @@ void tst_WindowE2E::systemCloseDuringBatch()
     QTRY_VERIFY(testsupport::childProcesses().isEmpty());
     QCOMPARE(filesIn(out), QStringList());
     QVERIFY(m_ender->modes.isEmpty()); // the batch never ended, so no power-off
+}
+
+void tst_WindowE2E::twoAtOnce()
+{
+    // Two at a time from the window: both rows convert, each with its own
+    // percentage; the close button is refused; Stop ends both, leaves
+    // nothing behind and asks for the power-off once.
+    frmMain *w = m_window.get();
+    const QString out = addLongClipWithPowerOff(QStringLiteral("two"), 2);
+    QVERIFY(!out.isEmpty());
+    w->findChild<QComboBox *>(QStringLiteral("cmbJobs"))->setCurrentIndex(2);
+    FileListModel *list = w->fileList();
+    QAbstractButton *convert = button(w, "cmdConvert");
+    QTest::mouseClick(convert, Qt::LeftButton);
+    bool first = false;
+    bool second = false;
+    QTRY_VERIFY_WITH_TIMEOUT((list->row(0).Status.toInt(&first), list->row(1).Status.toInt(&second), first && second),
+                             60000);
+    QCOMPARE(w->batch()->runningRows(), (QList<int>{0, 1}));
+    QVERIFY(testsupport::childProcesses().size() >= 2);
+
+    QTest::mouseClick(button(w, "cmdClose"), Qt::LeftButton);
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_sink->texts(), QStringList{"Please Stop Conversion first."});
+
+    QTest::mouseClick(convert, Qt::LeftButton);
+    QCOMPARE(convert->text(), QStringLiteral("Convert All"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isConverting(), 30000);
+    for (int row : {0, 1}) {
+        QCOMPARE(list->row(row).Status, QStringLiteral("Cancelled"));
+        QCOMPARE(list->cellColor(row, FileListModel::ColStatus), QColor(220, 10, 10));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(out), QStringList(), 10000);
+    QTRY_VERIFY(testsupport::childProcesses().isEmpty());
+    QCOMPARE(m_ender->modes, QList<int>{8});
 }
 
 QTEST_MAIN(tst_WindowE2E)
