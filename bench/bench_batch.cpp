@@ -4,8 +4,8 @@
 // take turns in a rotating order, so that warm caches favour none. Prints
 // each run, the medians and the ratios.
 //
-//     bench_batch [runs]                  every core
-//     taskset -c 0,1 bench_batch [runs]   two cores (Auto follows the affinity)
+//     bench_batch [runs [seconds...]]                  every core
+//     taskset -c 0,1 bench_batch [runs [seconds...]]   two cores (Auto follows the affinity)
 #include "BatchConverter.h"
 #include "BenchSupport.h"
 #include "Encoder.h"
@@ -136,8 +136,14 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
     const int autoJobs = BatchConverter::autoJobCount();
     std::printf("%d cores available, Auto = %d conversions at once\n", QThread::idealThreadCount(), autoJobs);
+    std::fflush(stdout);
+    QList<int> lengths;
+    for (int i = 2; i < argc; ++i)
+        lengths << atoi(argv[i]);
+    if (lengths.isEmpty())
+        lengths = {20, 2};
     QTemporaryDir dir;
-    for (int seconds : {20, 2})
+    for (int seconds : std::as_const(lengths))
         measure(dir.path(), seconds, runs, autoJobs);
     return 0;
 }
