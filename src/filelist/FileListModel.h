@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // One source file of the list.
 struct FileRow
 {
@@ -60,6 +62,9 @@ public:
     // and drops every cell colour (a model reset, also when nothing is ticked).
     // Does nothing at all on an empty list.
     void removeSelected();
+    // The same for the rows at these indexes, ticked or not (the grid's
+    // highlighted rows).
+    void removeRowsAt(const QList<int> &rows);
     // Whether any row is ticked.
     bool anyTicked() const;
 
@@ -74,6 +79,7 @@ private:
         QHash<int, QColor> colors; // column -> text colour
     };
     void rebuildIndex();
+    void removeRowsWhere(const std::function<bool(int)> &remove);
 
     QVector<FileRow> m_rows;
     QVector<RowLook> m_looks;

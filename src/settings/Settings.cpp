@@ -30,6 +30,7 @@ QVector<Value> table()
         {QStringLiteral("txtChannels"), QStringLiteral("2")},
         {QStringLiteral("txtCVBitrate"), QStringLiteral("320")},
         {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
+        {QStringLiteral("chkSubFolders"), QStringLiteral("False")},
     };
 }
 
@@ -183,6 +184,19 @@ void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &fo
     const RegisterBatch session(reg); // the store written once
     SaveFolder(reg, folder);
     SaveFormat(reg, format);
+}
+
+void LoadSubFolders(CRegister &reg, bool *on)
+{
+    const QString name = QStringLiteral("chkSubFolders");
+    bool value = false;
+    if (parseOption(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &value))
+        *on = value;
+}
+
+void SaveSubFolders(CRegister &reg, bool on)
+{
+    save(reg, QStringLiteral("chkSubFolders"), optionText(on));
 }
 
 bool Delete(CRegister &reg)

@@ -22,7 +22,8 @@ struct Value
     QString name;         // the control's name, which is the value's name
     QString defaultValue; // used when the value is missing
 };
-// The 17 values in the order they are saved.
+// The 18 values in the order they are saved: the 17 of the output folder and
+// the format, then the "Include sub-folders" box of step 1.
 QVector<Value> table();
 
 // The output folder part of the window.
@@ -49,6 +50,11 @@ void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folde
 void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format);
 void SaveFolder(CRegister &reg, const OutputFolderState &folder);
 void SaveFormat(CRegister &reg, const FormatState &format);
+
+// The "Include sub-folders" box (chkSubFolders, "True"/"False", off on first
+// start). Loading leaves *on as it is when the stored text does not fit.
+void LoadSubFolders(CRegister &reg, bool *on);
+void SaveSubFolders(CRegister &reg, bool on);
 
 // Deletes the whole key, so that the next Load gives the first-start choices.
 bool Delete(CRegister &reg);

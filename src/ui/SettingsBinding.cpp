@@ -67,6 +67,7 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
         c.same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
         c.path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
         c.browse = root->findChild<QAbstractButton *>(QStringLiteral("cmdBrowse"));
+        c.subFolders = root->findChild<QAbstractButton *>(QStringLiteral("chkSubFolders"));
         panel = qobject_cast<FormatPanel *>(root);
         if (!panel)
             panel = root->findChild<FormatPanel *>();
@@ -76,6 +77,7 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
 
 void SettingsBinding::load(CRegister &reg) const
 {
+    const RegisterBatch session(reg); // the store read once
     Settings::OutputFolderState folder = folderFrom(m_folder);
     FormatState format = m_panel ? m_panel->formatState() : FormatState::initial();
     const FormatCatalog empty;
@@ -91,6 +93,11 @@ void SettingsBinding::load(CRegister &reg) const
     }
     if (m_folder.browse)
         m_folder.browse->setEnabled(folder.pathControlsEnabled);
+    if (m_folder.subFolders) {
+        bool on = false; // first start, and a stored text that does not fit
+        Settings::LoadSubFolders(reg, &on);
+        m_folder.subFolders->setChecked(on);
+    }
 
     if (m_panel) {
         m_panel->setFormatState(format);
@@ -106,6 +113,8 @@ void SettingsBinding::save(CRegister &reg) const
         Settings::SaveFolder(reg, folderFrom(m_folder));
     if (m_panel)
         Settings::SaveFormat(reg, m_panel->formatState());
+    if (m_folder.subFolders)
+        Settings::SaveSubFolders(reg, m_folder.subFolders->isChecked());
 }
 
 void SettingsBinding::restoreDefaults(CRegister &reg) const

@@ -21,12 +21,13 @@ public:
         QRadioButton *same = nullptr;   // optSameFolder
         QLineEdit *path = nullptr;      // txtOutPath
         QAbstractButton *browse = nullptr; // cmdBrowse
+        QAbstractButton *subFolders = nullptr; // chkSubFolders, beside "Add Folder..."
     };
 
     SettingsBinding(const FolderControls &folder, FormatPanel *panel);
 
     // The controls under root by the names their values are saved under
-    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse), and the format
+    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, chkSubFolders), and the format
     // panel under root (root itself included). The one place that maps saved
     // names to controls.
     static SettingsBinding fromNames(QWidget *root);
@@ -34,8 +35,8 @@ public:
     // Applies the stored choices (or the first-start ones), then writes the
     // format summary (FormatPanel::ShowFormatSummary).
     void load(CRegister &reg) const;
-    // Writes all 17 values. Without the three folder controls (or the panel),
-    // their values keep what the store holds.
+    // Writes all 18 values. Without the three folder controls (or the panel,
+    // or the sub-folder box), their values keep what the store holds.
     void save(CRegister &reg) const;
     // "Restore Defaults": deletes the stored settings, then loads again.
     void restoreDefaults(CRegister &reg) const;

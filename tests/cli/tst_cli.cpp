@@ -189,7 +189,9 @@ private Q_SLOTS:
         }
         QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
         QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
-        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Refused"));
+        // Found in the folder and no video: skipped. The exit status is 1 for
+        // the file named twice and the unreadable one.
+        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
         QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
     }
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf.value(dir + "/good.avi"),
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
         QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Refused", dir + "/notes.txt", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));

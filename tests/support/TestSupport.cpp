@@ -25,6 +25,13 @@ RecordingSink::~RecordingSink()
 void RecordingSink::showMessage(MessageKind kind, const QString &text)
 {
     messages.append({kind, text});
+    details.append(QString());
+}
+
+void RecordingSink::showDetailedMessage(MessageKind kind, const QString &text, const QString &detailText)
+{
+    messages.append({kind, text});
+    details.append(detailText);
 }
 
 QStringList RecordingSink::texts() const

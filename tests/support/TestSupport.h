@@ -19,10 +19,16 @@ public:
     RecordingSink();
     ~RecordingSink() override;
     void showMessage(MessageKind kind, const QString &text) override;
+    void showDetailedMessage(MessageKind kind, const QString &text, const QString &details) override;
 
     QList<QPair<MessageKind, QString>> messages;
+    QStringList details; // one entry per message, empty when it had none
     QStringList texts() const;
-    void clear() { messages.clear(); }
+    void clear()
+    {
+        messages.clear();
+        details.clear();
+    }
 
 private:
     MessageSink *m_previous;

@@ -20,10 +20,10 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
                  const QString &extension)
 {
     for (const DryRunFile &f : files) {
-        QString status = QStringLiteral("Refused");
+        QString status = f.skipped ? QStringLiteral("Skipped") : QStringLiteral("Refused");
         QString output;
         QString duration;
-        const int row = f.added ? list.findRow(f.source) : -1;
+        const int row = f.added && !f.skipped ? list.findRow(f.source) : -1;
         if (row >= 0) {
             const FileRow &r = list.row(row);
             status = r.Status;

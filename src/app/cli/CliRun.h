@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchConverter.h"
+#include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
@@ -9,8 +10,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
-
-class FileAdder;
 
 // Standard error of the command-line program. A live progress line has no
 // line end until it is final, so the next one can overwrite it; whatever is
@@ -47,6 +46,8 @@ public:
     void start(const QStringList &paths);
     // Adds only: the report says what a run would start from (CliDryRun.h).
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+    // Folders given are listed with their sub-folders.
+    void setRecursive(bool recursive) { m_recursive = recursive; }
     // SIGINT / SIGTERM: stop what runs, report, end with 130.
     void interrupt();
 
@@ -61,7 +62,12 @@ private:
         QString source; // the path as it goes into the list
         EntryState state = EntryState::Waiting;
         QString output; // where the batch wrote (or would have written) it
+        bool inFolder = false; // found in a folder given, not named itself
+        bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
     };
+    // Reported "Skipped": a file found in a folder and refused for its type
+    // (no video), which leaves the exit status alone.
+    bool skipped(const Entry &e) const;
 
     BatchConversionOptions conversionOptions() const;
     void onFileDone(const QString &path, bool added);
@@ -73,6 +79,7 @@ private:
 
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
+    bool m_recursive = false;
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;
