@@ -255,7 +255,10 @@ void frmMain::buildAboutFrame()
     l39->setFixedWidth(twipsToPx(5595));
     l39->adjustSize();
     const bool haveSite = !configuredMakerAddress().isEmpty();
-    label("Label40", haveSite ? QStringLiteral("Home page:") : QStringLiteral("Manual:"), 1905, 1920);
+    // Ends where the link starts, whichever of the two texts it holds.
+    auto *l40 = label("Label40", haveSite ? QStringLiteral("Home page: ") : QStringLiteral("Read the "), 1905, 1920);
+    l40->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l40->setFixedWidth(twipsToPx(3600 - 1905));
     lblWebSite = label("lblWebSite", webSiteCaption(configuredMakerAddress()), 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
     lblWebSite->setToolTip(haveSite ? makerAddress() : QStringLiteral("Help (F1)"));

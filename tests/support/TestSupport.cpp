@@ -42,6 +42,33 @@ QStringList RecordingSink::texts() const
     return out;
 }
 
+ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment,
+                         int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &change : environment) {
+        const int eq = change.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            env.remove(change);
+        else
+            env.insert(change.left(eq), change.mid(eq + 1));
+    }
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args);
+    ProgramResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
 QString realEncoder()
 {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));

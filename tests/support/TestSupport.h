@@ -75,6 +75,18 @@ bool takeName(const QString &kind, const QString &path, const QString &target);
 // was neither changed nor created; otherwise what differs.
 QString nameHolderChange(const QString &kind, const QString &path, const QString &target);
 
+// A program run to its end with standard input from the null device and
+// the given environment changes (name=value; a bare name removes it).
+struct ProgramResult
+{
+    int exitCode = -1; // -1: crashed or did not end within the time
+    QString out;
+    QString err;
+    QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment = {},
+                         int timeoutMs = 120000);
+
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();
 

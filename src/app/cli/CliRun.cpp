@@ -42,10 +42,13 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
 {
     m_adder = new FileAdder(&m_list, this);
     connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
-        // fileDone follows and marks the same entry refused: the last waiting one.
-        for (int i = int(m_entries.size()) - 1; i >= 0; --i)
-            if (m_entries[i].state == EntryState::Waiting && m_entries[i].source == path) {
-                m_entries[i].notVideo = why == FileAdder::Refusal::NotReadable || why == FileAdder::Refusal::ExcludedType;
+        // The files of one choice are answered in their order: the reason is
+        // the first waiting copy's. (A repeated path is refused as listed,
+        // which is no video question, whichever copy gets it.)
+        for (Entry &e : m_entries)
+            if (e.state == EntryState::Waiting && e.source == path && !e.reasonKnown) {
+                e.reasonKnown = true;
+                e.notVideo = why == FileAdder::Refusal::NotReadable || why == FileAdder::Refusal::ExcludedType;
                 return;
             }
     });

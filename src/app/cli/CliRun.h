@@ -63,6 +63,7 @@ private:
         EntryState state = EntryState::Waiting;
         QString output; // where the batch wrote (or would have written) it
         bool inFolder = false; // found in a folder given, not named itself
+        bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
     };
     // Reported "Skipped": a file found in a folder and refused for its type
