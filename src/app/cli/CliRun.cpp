@@ -217,7 +217,7 @@ void CliRun::report(int exitStatus)
     if (m_dryRun) {
         QVector<DryRunFile> files;
         for (const Entry &e : std::as_const(m_entries))
-            files.append({e.source, e.state == 1});
+            files.append({e.source, e.state == EntryState::Added});
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
