@@ -179,7 +179,8 @@ QString cliUsage()
         "  --help                   this text\n"
         "  --version                the version\n"
         "\n"
-        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT.\n"
+        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT;\n"
+        "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
         "Exit status: 0 when every file is Complete, 1 otherwise, 2 for a usage error,\n"
-        "130 when interrupted.\n");
+        "130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -234,7 +235,8 @@ void CliRun::report(int exitStatus)
         }
         if (status != QLatin1String("Complete"))
             allComplete = false;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(e.source), qPrintable(output));
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
+                    qPrintable(reportField(output)));
     }
     std::fflush(stdout);
     if (exitStatus == 0 && !allComplete)

@@ -47,7 +47,7 @@ public:
     void start(const QStringList &paths);
     // Adds only: the report says what a run would start from (CliDryRun.h).
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
-    // SIGINT / SIGTERM: stop what runs, report, end with 130.
+    // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
 Q_SIGNALS:
