@@ -166,4 +166,20 @@ struct Row
     double median() const { return bench::median(values); }
 };
 
+// "  name    run1 run2 ...   median m"
+inline void printRow(const char *name, const Row &row)
+{
+    std::printf("  %-34s", name);
+    for (double v : row.values)
+        std::printf(" %9.1f", v);
+    std::printf("   median %9.1f\n", row.median());
+}
+
+// The closing line of a table: how our side compares with the other two.
+inline void printVerdict(const char *ours, const Row &us, const Row &ffprobe, const Row &mediainfo)
+{
+    std::printf("  %s is %.1fx faster than xargs ffprobe, %.2fx the time of mediainfo", ours,
+                ffprobe.median() / us.median(), us.median() / mediainfo.median());
+}
+
 } // namespace bench

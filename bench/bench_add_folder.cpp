@@ -120,18 +120,12 @@ int main(int argc, char **argv)
 
     for (int s = 0; s < settings.size(); ++s) {
         std::printf("\n%s:\n", settings.at(s).label);
-        const auto print = [&](const char *name, const bench::Row &r) {
-            std::printf("  %-34s", name);
-            for (double v : r.values)
-                std::printf(" %9.1f", v);
-            std::printf("   median %9.1f\n", r.median());
-        };
-        print("file adder (window's road)", adder[s]);
-        print("xargs -P$(nproc) ffprobe", ffprobe[s]);
-        print("mediainfo, one process", mediainfo[s]);
-        print("longest event-loop gap (ms)", gaps[s]);
-        std::printf("  adder is %.1fx faster than xargs ffprobe, %.2fx the time of mediainfo; rows %d of %d\n",
-                    ffprobe[s].median() / adder[s].median(), adder[s].median() / mediainfo[s].median(), rows, count);
+        bench::printRow("file adder (window's road)", adder[s]);
+        bench::printRow("xargs -P$(nproc) ffprobe", ffprobe[s]);
+        bench::printRow("mediainfo, one process", mediainfo[s]);
+        bench::printRow("longest event-loop gap (ms)", gaps[s]);
+        bench::printVerdict("adder", adder[s], ffprobe[s], mediainfo[s]);
+        std::printf("; rows %d of %d\n", rows, count);
     }
     return 0;
 }

@@ -77,17 +77,11 @@ int dryRunTable(int count, int runs)
     }
     for (int s = 0; s < cpuSets.size(); ++s) {
         std::printf("\n%s:\n", cpuSets.at(s).isEmpty() ? "all cores" : "taskset -c 0,1");
-        const auto print = [&](const char *name, const bench::Row &r) {
-            std::printf("  %-34s", name);
-            for (double v : r.values)
-                std::printf(" %9.1f", v);
-            std::printf("   median %9.1f\n", r.median());
-        };
-        print("kestrovid-cli --dry-run", ours[s]);
-        print("xargs -P$(nproc) ffprobe", ffprobe[s]);
-        print("mediainfo, one process", mediainfo[s]);
-        std::printf("  dry run is %.1fx faster than xargs ffprobe, %.2fx the time of mediainfo; %d of %d waiting\n",
-                    ffprobe[s].median() / ours[s].median(), ours[s].median() / mediainfo[s].median(), lines, count);
+        bench::printRow("kestrovid-cli --dry-run", ours[s]);
+        bench::printRow("xargs -P$(nproc) ffprobe", ffprobe[s]);
+        bench::printRow("mediainfo, one process", mediainfo[s]);
+        bench::printVerdict("dry run", ours[s], ffprobe[s], mediainfo[s]);
+        std::printf("; %d of %d waiting\n", lines, count);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "PathUtil.h"
 #include "SessionEnder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
 
@@ -194,6 +196,11 @@ void BatchConverter::ConvertVideo(const QString &origfile, const QString &outFil
         job->setParameterArguments(options.parametersText + QStringLiteral(" -y"),
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
     job->setFileTimeLength(seconds);
+    // A name taken while the encoder runs gives way to the next free one.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(outFile).path());
+    job->setOutputNameChooser([folder, origfile, extension = options.extension] {
+        return GetOutputFilePath(false, folder, origfile, extension);
+    });
 
     connect(job, &CVideoConv::CurrentStatus, this, [this, job](const QString &sStatus) {
         if (job == m_job && m_converting)
@@ -217,20 +224,20 @@ void BatchConverter::onJobFinished(CVideoConv *job, int result)
     if (status == kError || status == kCancelled) {
         endRow(status);
     } else if (outcome == CVideoConv::Result::Success) {
-        endRow(kComplete);
+        endRow(kComplete, job->finalOutputFile());
     } else {
         // A failed or stopped run never shows as done.
         endRow(outcome == CVideoConv::Result::Stopped ? kCancelled : kError);
     }
 }
 
-void BatchConverter::endRow(const QString &status)
+void BatchConverter::endRow(const QString &status, const QString &outputPath)
 {
     writeStatus(status);
     if (m_currentRow >= 0)
         m_list->setCellColor(m_currentRow, FileListModel::ColStatus,
                              status == kComplete ? completeColor() : failedColor());
-    Q_EMIT fileFinished(m_currentRow, status);
+    Q_EMIT fileFinished(m_currentRow, status, status == kComplete ? outputPath : QString());
     scheduleStep();
 }
 

@@ -87,8 +87,10 @@ Q_SIGNALS:
     void stopped();
     // A row was taken; outputPath is empty when no name could be given.
     void fileStarted(int row, const QString &sourcePath, const QString &outputPath);
-    // A row's conversion has ended with this status.
-    void fileFinished(int row, const QString &status);
+    // A row's conversion has ended with this status. outputPath: where the
+    // output was saved ("Complete" only), which is the next free name when
+    // the one announced by fileStarted was taken while the encoder ran.
+    void fileFinished(int row, const QString &status, const QString &outputPath);
     // The batch is over; anyStarted: at least one file was taken.
     void finished(bool anyStarted);
 
@@ -101,7 +103,7 @@ private:
     void ConvertVideo(const QString &origfile, const QString &outFile, const QString &sDuration,
                       const BatchConversionOptions &options);
     void onJobFinished(CVideoConv *job, int result);
-    void endRow(const QString &status);
+    void endRow(const QString &status, const QString &outputPath = QString());
     void writeStatus(const QString &status);
 
     FileListModel *m_list;

@@ -3,7 +3,13 @@
 #include "Messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -20,6 +26,49 @@ bool endsWithSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
 }
 
+// Makes the folder and its missing parents. On failure the reason names the
+// file that stands in the way, or gives the system's words for the level
+// that could not be made.
+bool makeFolder(const QString &folder, QString *reason)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing; // from the top down
+    QString existing = path;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (info.exists() || info.isSymLink())
+            break;
+        missing.prepend(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    const QFileInfo top(existing);
+    if (top.exists() && !top.isDir()) {
+        *reason = QDir::toNativeSeparators(existing) + QStringLiteral(" is a file, not a folder.");
+        return false;
+    }
+    for (const QString &level : std::as_const(missing)) {
+#ifdef Q_OS_UNIX
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST) {
+            *reason = QDir::toNativeSeparators(level) + QStringLiteral(": ") + qt_error_string(errno);
+            return false;
+        }
+#else
+        if (!QDir().mkdir(level) && !QFileInfo(level).isDir()) {
+            *reason = QDir::toNativeSeparators(level) + QStringLiteral(": ") + qt_error_string();
+            return false;
+        }
+#endif
+    }
+    if (!QFileInfo(path).isDir()) {
+        *reason = QDir::toNativeSeparators(path) + QStringLiteral(" is not a folder.");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
@@ -28,10 +77,11 @@ QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QSt
     QString folder = sameFolder ? QDir::toNativeSeparators(QFileInfo(sourcePath).path()) : otherFolder;
 
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        if (!folder.isEmpty())
-            QDir().mkpath(folder);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            showMessage(MessageKind::Error, QStringLiteral("Output Folder is not exist and can not be created."));
+        QString reason;
+        if (folder.isEmpty() || !makeFolder(folder, &reason)) {
+            // The fixed text first; why, when there is a why, on the next line.
+            showMessage(MessageKind::Error, QStringLiteral("Output Folder is not exist and can not be created.")
+                                                + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
             return QString();
         }
     }

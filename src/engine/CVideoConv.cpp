@@ -1,17 +1,20 @@
 #include "CVideoConv.h"
 
+#include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "Encoder.h"
 #include "EncoderArguments.h"
 #include "EncoderOutput.h"
 #include "Messages.h"
+#include "MuxerName.h"
 #include "NumberUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace {
 
@@ -27,6 +30,15 @@ QString fileNamePart(const QString &path)
     const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
+
+const QRegularExpression &lineBreaks()
+{
+    static const QRegularExpression re(QStringLiteral("[\r\n]"));
+    return re;
+}
+
+// How often a taken name is replaced by the chooser's before giving up.
+constexpr int kNameAttempts = 100;
 
 } // namespace
 
@@ -49,6 +61,11 @@ CVideoConv::~CVideoConv()
         m_dos->CleanUp();
     }
     removeTemporary();
+}
+
+QString CVideoConv::temporaryOutputFile() const
+{
+    return m_pending ? m_pending->writerPath() : QString();
 }
 
 void CVideoConv::setParametrs(const QString &text)
@@ -78,12 +95,16 @@ DOSOutputs *CVideoConv::ensureRunner()
     return m_dos;
 }
 
-QStringList CVideoConv::conversionArguments(const QString &outputPath) const
+QStringList CVideoConv::conversionArguments(const QString &outputPath, const QString &muxer) const
 {
-    // -y: the encoder writes over the temporary file made for it; the user's
-    // files are protected by the rename at the end, not by the encoder.
-    return QStringList{QStringLiteral("-i"), encoderPath(m_input)} + m_parameterArgs
-           + QStringList{QStringLiteral("-y"), encoderPath(outputPath)};
+    // -y: the encoder writes over the file made for it; the user's files are
+    // protected by the naming at the end, not by the encoder.
+    QStringList args{QStringLiteral("-i"), encoderPath(m_input)};
+    if (!muxer.isEmpty())
+        args << QStringLiteral("-f") << muxer;
+    // A /proc path goes as it is: it names our descriptor, not a file.
+    const QString output = outputPath.startsWith(QLatin1String("/proc/")) ? outputPath : encoderPath(outputPath);
+    return args + m_parameterArgs + QStringList{QStringLiteral("-y"), output};
 }
 
 QStringList CVideoConv::probeArguments(const QString &mediaFile)
@@ -105,62 +126,61 @@ bool CVideoConv::StartConversion()
     m_mode = Mode::Converting;
     m_pendingLine.clear();
     m_unknownFormatSeen = false;
-    // A stop asked by a handler of "Starting..." must outlive the runner's
-    // start, which clears the flag.
-    m_dos->setStopConvert(false);
+    m_stopRequested = false;
+    m_finalOutput.clear();
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
-    const bool stopAsked = m_dos->StopConvert();
 
-    const QFileInfo out(m_output);
-    // Failures found before the encoder runs are reported from the event
-    // loop too, like every other end of a job.
-    auto failLater = [this](const QString &details) {
-        QMetaObject::invokeMethod(this, [this, details] { failConversion(details); }, Qt::QueuedConnection);
-    };
+    // Every end of a job is reported from the event loop, also the ends
+    // found before the encoder runs.
+    if (m_stopRequested) { // stopped by a handler of "Starting...": nothing is started
+        QMetaObject::invokeMethod(this, [this] { endStopped(true); }, Qt::QueuedConnection);
+        return true;
+    }
     if (m_output.isEmpty()) {
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
-    // A unique, hidden name beside the output with the same extension, so the
-    // encoder picks the same container. Created new (never over anything),
-    // with the permissions an ordinary new file gets.
-    const QString suffix = out.suffix().isEmpty() ? QString() : QLatin1Char('.') + out.suffix();
-    // Only the start of the base name: the output's own name may already be
-    // close to the file system's limit on a name's length.
-    QString base = out.completeBaseName().left(64);
-    if (!base.isEmpty() && base.back().isHighSurrogate())
-        base.chop(1);
-    QString lastError;
-    for (int attempt = 0; attempt < 100 && m_tempOutput.isEmpty(); ++attempt) {
-        const QString candidate = out.absoluteDir().filePath(
-            QLatin1Char('.') + base + QStringLiteral(".kestrovid-")
-            + QString::number(QRandomGenerator::global()->generate() % 1000000u).rightJustified(6, QLatin1Char('0'))
-            + suffix);
-        QFile temp(candidate);
-        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_tempOutput = candidate;
-        } else {
-            lastError = temp.errorString();
-            if (!out.absoluteDir().exists())
-                break;
-        }
-    }
-    if (m_tempOutput.isEmpty()) {
+    const QFileInfo out(m_output);
+    // The container FFmpeg would pick for the final name; a file with no
+    // name must have it spelled out.
+    const QString muxer = muxerForFileName(out.fileName());
+    m_pending = std::make_unique<PendingOutput>();
+    QString reason;
+    if (!m_pending->create(m_output, !muxer.isEmpty(), &reason)) {
+        m_pending.reset();
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
-                      .arg(QDir::toNativeSeparators(out.absolutePath()), lastError));
+                      .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
         return true;
     }
-
-    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_tempOutput));
-    if (stopAsked)
-        m_dos->setStopConvert(true);
+    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_pending->writerPath(),
+                                                                m_pending->isUnnamed() ? muxer : QString()));
     return true;
 }
 
 void CVideoConv::StopConversion()
 {
+    m_stopRequested = true;
     if (m_dos)
         m_dos->setStopConvert(true);
+}
+
+void CVideoConv::failLater(const QString &details)
+{
+    QMetaObject::invokeMethod(this, [this, details] {
+        if (m_stopRequested)
+            endStopped(true);
+        else
+            failConversion(details);
+    }, Qt::QueuedConnection);
+}
+
+void CVideoConv::endStopped(bool announce)
+{
+    m_mode = Mode::Idle;
+    removeTemporary();
+    if (announce)
+        Q_EMIT CurrentStatus(QStringLiteral("Cancelled"));
+    Q_EMIT finished(Result::Stopped);
 }
 
 void CVideoConv::IsFileSupported(const QString &mediaFile)
@@ -171,8 +191,9 @@ void CVideoConv::IsFileSupported(const QString &mediaFile)
     }
     ensureRunner();
     m_mode = Mode::Probing;
+    m_probeFile = mediaFile;
     m_probeTimedOut = false;
-    m_probeTimer.start(ProbeTimeoutMs);
+    m_probeTimer.start(m_probeTimeoutMs);
     m_dos->ExecuteCommand(encoderProgram(), probeArguments(mediaFile));
 }
 
@@ -186,7 +207,7 @@ void CVideoConv::objDOS_ReceiveOutputs(const QString &piece)
     }
     // Pieces are cut anywhere; progress lines end with CR, others with LF.
     QString text = m_pendingLine + piece;
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]")));
+    QStringList lines = text.split(lineBreaks());
     m_pendingLine = lines.takeLast();
     if (piece.isEmpty() && !m_pendingLine.isEmpty()) { // the end of the output
         lines << m_pendingLine;
@@ -201,7 +222,7 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
 {
     if (line.isEmpty())
         return;
-    if (saysUnknownFormat(line)) {
+    if (saysUnknownFormat(line, encoderPath(m_input))) {
         if (!m_unknownFormatSeen) {
             m_unknownFormatSeen = true;
             Q_EMIT CurrentStatus(QStringLiteral("Unknown format"));
@@ -223,12 +244,18 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
     if (!parseEncoderTime(timeText, &seconds))
         return; // "N/A" and the like: no news
     *progressSeen = true;
+    // The encoder prints negative times for streams that start early, and
+    // absurd ones for timestamps it does not have: the row stays in range.
+    const bool negative = seconds < 0;
     if (m_length > 0) {
-        const float whole = static_cast<float>(roundHalfEven(seconds));
-        Q_EMIT Progress(static_cast<int>(roundHalfEven(whole / m_length * 100.0f)));
+        const float whole = static_cast<float>(roundHalfEven(qBound(0.0, seconds, 1e12)));
+        const float percent = whole / m_length * 100.0f;
+        Q_EMIT Progress(percent < 100.0f ? static_cast<int>(roundHalfEven(percent)) : 100);
     } else {
         const bool plainSeconds = !timeText.contains(QLatin1Char(':'));
-        Q_EMIT CurrentStatus((plainSeconds ? timeText : QString::number(seconds, 'f', 2))
+        Q_EMIT CurrentStatus((negative ? QStringLiteral("0.00")
+                              : plainSeconds ? timeText
+                                             : QString::number(seconds, 'f', 2))
                              + QStringLiteral(" Seconds Converted"));
     }
 }
@@ -246,9 +273,8 @@ void CVideoConv::onRunFinished(const QString &result)
 void CVideoConv::finishProbe(const QString &output)
 {
     m_probeTimer.stop();
-    bool supported = !saysUnknownFormat(output);
-    if (m_probeTimedOut)
-        supported = false;
+    // A probe cut off at its limit proves nothing against the file.
+    const bool supported = m_probeTimedOut || !saysUnknownFormat(output, encoderPath(m_probeFile));
     Q_EMIT FileSupported(supported);
 }
 
@@ -256,30 +282,78 @@ void CVideoConv::finishConversion(const QString &output)
 {
     switch (m_dos->outcome()) {
     case DOSOutputs::Outcome::Stopped:
-        removeTemporary();
-        Q_EMIT finished(Result::Stopped);
+        endStopped(false); // the runner's "Cancelled" has been shown
         return;
     case DOSOutputs::Outcome::StartFailed:
-        failConversion(QString());
+        if (m_stopRequested)
+            endStopped(true);
+        else
+            failConversion(QString());
         return;
     case DOSOutputs::Outcome::Normal:
     case DOSOutputs::Outcome::None:
         break;
     }
     if (m_dos->exitCode() != 0) {
-        failConversion(GetErrorDetails(output));
+        failConversion(failureDetails(output));
         return;
     }
-    // Never over a file that appeared meanwhile: rename refuses an existing name.
-    if (!QFile::rename(m_tempOutput, m_output)) {
-        failConversion(QStringLiteral("The converted file could not be saved as %1%2")
-                           .arg(QDir::toNativeSeparators(m_output),
-                                QFileInfo::exists(m_output) ? QStringLiteral(": a file of that name exists.")
-                                                            : QStringLiteral(".")));
-        return;
+    saveOutput();
+}
+
+QString CVideoConv::failureDetails(const QString &output) const
+{
+    QString details = GetErrorDetails(output);
+    if (details.trimmed().isEmpty()) {
+        // The encoder stopped before its report: say why the source failed,
+        // in the system's words when it cannot be read at all.
+        details = readProblem(m_input);
+        if (details.isEmpty()) {
+            const QString input = encoderPath(m_input);
+            const QStringList lines = output.split(lineBreaks(), Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                if (!inputFailureReason(line, input).isNull()) {
+                    details = line;
+                    break;
+                }
+            }
+        }
     }
-    m_tempOutput.clear();
-    Q_EMIT finished(Result::Success);
+    // The user knows the output by its name, not by the encoder's path.
+    if (m_pending && !m_pending->writerPath().isEmpty())
+        details.replace(m_pending->writerPath(), QDir::toNativeSeparators(m_output));
+    return details;
+}
+
+void CVideoConv::saveOutput()
+{
+    // One step that never replaces: a name taken meanwhile (by a file, a
+    // folder or a link) means the next free name, never a write through it.
+    QString target = m_output;
+    for (int attempt = 0;; ++attempt) {
+        QString reason;
+        const PendingOutput::Naming naming = m_pending->giveName(QFileInfo(target).fileName(), &reason);
+        if (naming == PendingOutput::Naming::Saved) {
+            m_pending.reset();
+            m_finalOutput = target;
+            Q_EMIT finished(Result::Success);
+            return;
+        }
+        QString next;
+        if (naming == PendingOutput::Naming::Taken) {
+            reason = qt_error_string(EEXIST);
+            if (m_nameChooser && attempt < kNameAttempts)
+                next = m_nameChooser();
+            if (!next.isEmpty() && QFileInfo(next).absolutePath() != QFileInfo(m_output).absolutePath())
+                next.clear(); // the file can only be named where it was made
+        }
+        if (next.isEmpty()) {
+            failConversion(QStringLiteral("The converted file could not be saved as %1: %2")
+                               .arg(QDir::toNativeSeparators(target), reason));
+            return;
+        }
+        target = next;
+    }
 }
 
 void CVideoConv::failConversion(const QString &details)
@@ -294,16 +368,36 @@ void CVideoConv::failConversion(const QString &details)
 
 void CVideoConv::removeTemporary()
 {
-    if (!m_tempOutput.isEmpty()) {
-        QFile::remove(m_tempOutput);
-        m_tempOutput.clear();
-    }
+    m_pending.reset(); // a file with no name yet goes with it
 }
 
-bool CVideoConv::saysUnknownFormat(const QString &text)
+QString CVideoConv::inputFailureReason(const QString &line, const QString &inputPath)
 {
-    return text.contains(QLatin1String("Unknown format"), Qt::CaseInsensitive)
-           || text.contains(QLatin1String("Invalid data found when processing input"), Qt::CaseInsensitive);
+    static const QString bare = QStringLiteral("Unknown format");
+    if (line.trimmed().compare(bare, Qt::CaseInsensitive) == 0)
+        return bare; // the old encoder's own line
+    if (!inputPath.isEmpty() && line.startsWith(inputPath + QStringLiteral(": ")))
+        return line.mid(inputPath.size() + 2).trimmed();
+    // FFmpeg 6.1 on: "[in#0 @ 0x…] Error opening input: <reason>" and
+    // "Error opening input files: <reason>".
+    static const QRegularExpression formatLevel(
+        QStringLiteral("^(?:\\[in#[0-9]+[^\\]]*\\] Error opening input|Error opening input files?): (.*)$"));
+    const QRegularExpressionMatch m = formatLevel.match(line);
+    if (m.hasMatch())
+        return m.captured(1).trimmed();
+    return QString();
+}
+
+bool CVideoConv::saysUnknownFormat(const QString &text, const QString &inputPath)
+{
+    const QStringList lines = text.split(lineBreaks(), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString reason = inputFailureReason(line, inputPath);
+        if (reason.startsWith(QLatin1String("Unknown format"), Qt::CaseInsensitive)
+            || reason.startsWith(QLatin1String("Invalid data found when processing input"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString CVideoConv::GetErrorDetails(const QString &text)

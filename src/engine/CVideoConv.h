@@ -6,14 +6,20 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class DOSOutputs;
+class PendingOutput;
 
 // One conversion job: one source, one output, one set of encoder options.
 // It runs the encoder through a DOSOutputs runner, turns the encoder's console
 // text into Progress and CurrentStatus events and decides at the end whether
-// the conversion worked. The encoder writes to a temporary file beside the
-// output, which becomes the output only on success: a failed or stopped run
-// leaves nothing behind. It also probes whether the encoder can read a file.
+// the conversion worked. The encoder writes into a file in the output folder
+// that gets the output's name only on success (see PendingOutput): a failed,
+// stopped or killed run leaves nothing behind, and nothing that holds the
+// name by then is written through or replaced. It also probes whether the
+// encoder can read a file.
 class CVideoConv : public QObject
 {
     Q_OBJECT
@@ -32,6 +38,14 @@ public:
     float FileTimeLength() const { return m_length; }
     void setFileTimeLength(float seconds) { m_length = seconds; }
 
+    // Asked for another free path in the output's folder when the output's
+    // name is taken by the time the conversion ends; empty: there is none.
+    // Without one, a taken name fails the conversion.
+    void setOutputNameChooser(std::function<QString()> chooser) { m_nameChooser = std::move(chooser); }
+    // Where the last successful conversion saved its output: OutputFile, or
+    // the chooser's name when that one was taken. Empty otherwise.
+    QString finalOutputFile() const { return m_finalOutput; }
+
     // Encoder options placed between input and output. The text is split into
     // arguments with shell-like quoting; setParameterArguments gives them
     // ready-split (the text is then only for display).
@@ -47,24 +61,35 @@ public:
     bool isRunning() const;
 
     // Starts a probe of the file; FileSupported follows. A file counts as
-    // supported unless the encoder says it does not know its format (or the
-    // probe runs far too long). An encoder that cannot start counts as yes.
+    // supported unless the encoder's failure line for it says it does not
+    // know its format. A probe that runs past its limit, or an encoder that
+    // cannot start, counts as yes: the conversion decides.
     void IsFileSupported(const QString &mediaFile);
+    void setProbeTimeout(int ms) { m_probeTimeoutMs = ms; }
 
     // The command for display: program, -i, input, options, output.
     QString BuildCommandLine() const;
-    // The encoder's arguments for a conversion writing to outputPath.
-    QStringList conversionArguments(const QString &outputPath) const;
+    // The encoder's arguments for a conversion writing to outputPath, with
+    // the muxer named when it is given (the preset's own -f or -target,
+    // which come later, still win).
+    QStringList conversionArguments(const QString &outputPath, const QString &muxer = QString()) const;
     static QStringList probeArguments(const QString &mediaFile);
 
     // The useful tail of the encoder's console text, for the error message.
     static QString GetErrorDetails(const QString &text);
-    // Whether the encoder's text says it cannot read the input.
-    static bool saysUnknownFormat(const QString &text);
+    // The reason on the encoder's own failure line for the input at
+    // inputPath (as the encoder was given it): "<path>: <reason>", the
+    // format-level "Error opening input…: <reason>" lines, or an old bare
+    // "Unknown format". Null when the line is none of those.
+    static QString inputFailureReason(const QString &line, const QString &inputPath);
+    // Whether such a line in the text says the encoder cannot read the
+    // input: "Unknown format" or "Invalid data found when processing input".
+    // The same words in an echoed path, a tag or a title do not count.
+    static bool saysUnknownFormat(const QString &text, const QString &inputPath);
 
     DOSOutputs *runner() const { return m_dos; }
-    // The file the encoder is writing to while the conversion runs.
-    QString temporaryOutputFile() const { return m_tempOutput; }
+    // The path the encoder is writing to while the conversion runs.
+    QString temporaryOutputFile() const;
 
     static constexpr int ProbeTimeoutMs = 60000;
 
@@ -83,6 +108,10 @@ private:
     void finishConversion(const QString &output);
     void finishProbe(const QString &output);
     void failConversion(const QString &details);
+    void failLater(const QString &details);
+    void endStopped(bool announce);
+    void saveOutput();
+    QString failureDetails(const QString &output) const;
     void handleLine(const QString &line, bool *progressSeen);
     void removeTemporary();
 
@@ -94,9 +123,14 @@ private:
 
     DOSOutputs *m_dos = nullptr;
     Mode m_mode = Mode::Idle;
-    QString m_tempOutput;
+    std::unique_ptr<PendingOutput> m_pending;
+    std::function<QString()> m_nameChooser;
+    QString m_finalOutput;
+    bool m_stopRequested = false;
     QString m_pendingLine;
     bool m_unknownFormatSeen = false;
+    QString m_probeFile;
     QTimer m_probeTimer;
+    int m_probeTimeoutMs = ProbeTimeoutMs;
     bool m_probeTimedOut = false;
 };

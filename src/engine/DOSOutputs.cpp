@@ -1,5 +1,6 @@
 #include "DOSOutputs.h"
 
+#include "ChildLifetime.h"
 #include "EncoderArguments.h"
 #include "Messages.h"
 
@@ -66,6 +67,7 @@ bool DOSOutputs::ExecuteCommand()
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
+    bindChildLifetime(m_process);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &DOSOutputs::readPiece);
     connect(m_process, &QProcess::finished, this, &DOSOutputs::onProcessFinished);
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
@@ -109,6 +111,17 @@ void DOSOutputs::onProcessError(QProcess::ProcessError error)
 
 void DOSOutputs::failStart()
 {
+    // A stop asked for before the start failed ends the run as a stop: the
+    // user wanted it over, and it is.
+    if (m_stop) {
+        CleanUp();
+        m_outcome = Outcome::Stopped;
+        QMetaObject::invokeMethod(this, [this] {
+            Q_EMIT ReceiveOutputs(QStringLiteral("Cancelled"));
+            Q_EMIT finished(QString());
+        }, Qt::QueuedConnection);
+        return;
+    }
     showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
     m_outcome = Outcome::StartFailed;
     CleanUp();

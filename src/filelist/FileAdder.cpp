@@ -94,14 +94,13 @@ ProbePool *FileAdder::probePool()
 {
     if (m_helperProgram.isEmpty())
         return nullptr;
-    if (m_pool && m_pool->property("program").toString() != m_helperProgram) {
+    if (m_pool && m_pool->program() != m_helperProgram) {
         m_pool->dropAll();
         m_pool->deleteLater();
         m_pool = nullptr;
     }
     if (!m_pool) {
         m_pool = new ProbePool(m_helperProgram, this);
-        m_pool->setProperty("program", m_helperProgram);
         m_pool->setSize(m_maxProbes);
         m_pool->setAnswerLimit(m_probeLimitMs);
         connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);
@@ -261,36 +260,30 @@ void FileAdder::onInspected(Item *item, Kind kind)
     probeWithEncoder(item);
 }
 
-FileAdder::Item *FileAdder::itemOfTicket(quint64 ticket) const
+FileAdder::Item *FileAdder::takeTicket(quint64 ticket, const QString &duration)
 {
-    return m_tickets.value(ticket, nullptr);
+    Item *item = m_tickets.take(ticket);
+    if (item) {
+        item->ticket = 0;
+        item->haveDuration = true;
+        item->duration = duration;
+    }
+    return item;
 }
 
 void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer)
 {
-    Item *item = itemOfTicket(ticket);
-    if (!item)
-        return;
-    m_tickets.remove(ticket);
-    item->ticket = 0;
-    item->haveDuration = true;
-    item->duration = answer.duration;
-    onProbed(item, m_encoderFound ? answer.supported : true);
+    if (Item *item = takeTicket(ticket, answer.duration))
+        onProbed(item, m_encoderFound ? answer.supported : true);
 }
 
 void FileAdder::onHelperFailed(quint64 ticket)
 {
-    Item *item = itemOfTicket(ticket);
-    if (!item)
-        return;
-    m_tickets.remove(ticket);
-    item->ticket = 0;
     // The helper died or hung on this file: its length is not read again
     // in this process (the parser that failed could take the program down
     // with it), and the encoder gives the verdict.
-    item->haveDuration = true;
-    item->duration = QStringLiteral("Error");
-    probeWithEncoder(item);
+    if (Item *item = takeTicket(ticket, QStringLiteral("Error")))
+        probeWithEncoder(item);
 }
 
 void FileAdder::probeWithEncoder(Item *item)

@@ -110,7 +110,8 @@ private:
     void probeWithEncoder(Item *item);
     void onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer);
     void onHelperFailed(quint64 ticket);
-    Item *itemOfTicket(quint64 ticket) const;
+    // The item of a helper request, which no longer waits for it.
+    Item *takeTicket(quint64 ticket, const QString &duration);
     ProbePool *probePool();
     void onMeasured(Item *item, const Facts &facts);
     void flush();

@@ -1,5 +1,6 @@
 #include "ProbePool.h"
 
+#include "ChildLifetime.h"
 #include "DataPaths.h"
 
 #include <QCoreApplication>
@@ -9,11 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
-
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
 
 ProbePool::ProbePool(const QString &program, QObject *parent)
     : QObject(parent)
@@ -131,10 +127,8 @@ void ProbePool::start(Helper &helper)
     }
     process->setProgram(m_program);
     process->setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_LINUX
     // The helper never outlives the program, however the program ends.
-    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-#endif
+    bindChildLifetime(process);
     Helper *h = &helper;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, h] { onReadable(h); });
     connect(process, &QProcess::finished, this, [this, h, process] {

@@ -33,6 +33,8 @@ public:
 
     static constexpr int DefaultAnswerLimitMs = 20000;
 
+    QString program() const { return m_program; }
+
     void setSize(int helpers);
     void setAnswerLimit(int milliseconds);
 

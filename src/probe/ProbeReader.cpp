@@ -54,7 +54,8 @@ probeprotocol::Answer probeFile(const QString &path)
     av_dict_free(&options);
     if (opened < 0) {
         answer.reason = errorText(opened);
-        answer.supported = !CVideoConv::saysUnknownFormat(answer.reason);
+        // Judged as the encoder's own failure line for this input would be.
+        answer.supported = !CVideoConv::saysUnknownFormat(path + QStringLiteral(": ") + answer.reason, path);
     } else {
         const int found = avformat_find_stream_info(context, nullptr);
         if (found < 0)

@@ -450,15 +450,58 @@ private Q_SLOTS:
             QVERIFY(!path.isEmpty());
             f.add(path);
         }
+        QSignalSpy fileFinished(&f.batch, &BatchConverter::fileFinished);
         bool any = false;
         QVERIFY(runBatch(f, false, &any));
         QVERIFY(any);
+        QCOMPARE(fileFinished.size(), 2);
         for (int row = 0; row < 2; ++row) {
+            QCOMPARE(fileFinished.at(row).at(2).toString(), QString()); // nothing was saved
             QCOMPARE(f.log.of(row), QStringList{"Error"});
             QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
         }
-        QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created."));
+        // The fixed text, then what stands in the way.
+        QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created.\r\n"
+                                                    + blocker.fileName() + " is a file, not a folder."));
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Error);
+    }
+
+    // The output's name is taken after it was chosen and before the encoder
+    // ends: the row completes under the next free name, which fileFinished
+    // gives, and whatever holds the name is left as it was.
+    void nameTakenWhileConverting_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("plain file") << "file";
+    }
+    void nameTakenWhileConverting()
+    {
+        QFETCH(QString, holder);
+        Fixture f;
+        const QString a = f.clip("a.avi");
+        QVERIFY(!a.isEmpty());
+        f.add(a);
+        const QString name = QDir(f.out).filePath("a.mp4");
+        const QString target = f.dir.filePath("target.mp4");
+        QString announced;
+        connect(&f.batch, &BatchConverter::fileStarted, &f.batch, [&](int, const QString &, const QString &out) {
+            announced = out;
+            testsupport::takeName(holder, out, target);
+        });
+        QSignalSpy fileFinished(&f.batch, &BatchConverter::fileFinished);
+        bool any = false;
+        QVERIFY(runBatch(f, false, &any));
+        QCOMPARE(announced, name);
+        QVERIFY2(f.sink.messages.isEmpty(), qPrintable(f.sink.texts().join('|')));
+        QCOMPARE(f.list.row(0).Status, QStringLiteral("Complete"));
+        QCOMPARE(fileFinished.size(), 1);
+        QCOMPARE(fileFinished.at(0).at(1).toString(), QStringLiteral("Complete"));
+        const QString saved = QDir(f.out).filePath("a_Converted.mp4");
+        QCOMPARE(fileFinished.at(0).at(2).toString(), saved);
+        QVERIFY(testsupport::probe(saved).ok);
+        QCOMPARE(testsupport::nameHolderChange(holder, name, target), QString());
     }
 
     void emptyList()

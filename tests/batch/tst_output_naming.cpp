@@ -47,45 +47,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("expected"); // empty: no path
-        QTest::addColumn<bool>("folderMessage");
+        QTest::addColumn<QString>("folderMessage"); // empty: none; %1: the root of the relative paths
 
         QTest::newRow("same folder, source's own name taken")
-            << true << "" << "v/a.avi" << "avi" << QStringList{"v/a.avi"} << "v/a_Converted.avi" << false;
+            << true << "" << "v/a.avi" << "avi" << QStringList{"v/a.avi"} << "v/a_Converted.avi" << "";
         QTest::newRow("same folder, _Converted taken too")
             << true << "" << "v/a.avi" << "avi" << QStringList{"v/a.avi", "v/a_Converted.avi"}
-            << "v/a_Converted_0.avi" << false;
+            << "v/a_Converted_0.avi" << "";
         QTest::newRow("same folder, other format keeps the plain name")
-            << true << "" << "v/movie.avi" << "mp4" << QStringList{"v/movie.avi"} << "v/movie.mp4" << false;
+            << true << "" << "v/movie.avi" << "mp4" << QStringList{"v/movie.avi"} << "v/movie.mp4" << "";
         QTest::newRow("_Converted already in the name")
             << true << "" << "v/x_Converted.mp4" << "mp4" << QStringList{"v/x_Converted.mp4"}
-            << "v/x_Converted_0.mp4" << false;
+            << "v/x_Converted_0.mp4" << "";
         QTest::newRow("suffix is case-sensitive")
             << true << "" << "v/x_converted.mp4" << "mp4" << QStringList{"v/x_converted.mp4"}
-            << "v/x_converted_Converted.mp4" << false;
+            << "v/x_converted_Converted.mp4" << "";
         QTest::newRow("taken up to _1")
             << false << "out" << "v/a.avi" << "mp4"
             << QStringList{"v/a.avi", "out/a.mp4", "out/a_Converted.mp4", "out/a_Converted_0.mp4",
                            "out/a_Converted_1.mp4"}
-            << "out/a_Converted_2.mp4" << false;
+            << "out/a_Converted_2.mp4" << "";
         QTest::newRow("other folder with trailing separator")
-            << false << "out/" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "out/"} << "out/a.mp4" << false;
+            << false << "out/" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "out/"} << "out/a.mp4" << "";
         QTest::newRow("missing other folder is created")
-            << false << "new" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "new/a.mp4" << false;
+            << false << "new" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "new/a.mp4" << "";
         QTest::newRow("missing parents are created")
             << false << "deep/er/out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "deep/er/out/a.mp4"
-            << false;
+            << "";
         QTest::newRow("extension as the list shows it")
-            << false << "out" << "v/a.avi" << "WMV" << QStringList{"v/a.avi"} << "out/a.WMV" << false;
+            << false << "out" << "v/a.avi" << "WMV" << QStringList{"v/a.avi"} << "out/a.WMV" << "";
         QTest::newRow("only the last extension goes")
             << false << "out" << "v/my.holiday.avi" << "mp4" << QStringList{"v/my.holiday.avi"}
-            << "out/my.holiday.mp4" << false;
+            << "out/my.holiday.mp4" << "";
         QTest::newRow("a folder of that name counts as taken")
             << false << "out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "out/a.mp4/"}
-            << "out/a_Converted.mp4" << false;
+            << "out/a_Converted.mp4" << "";
+        const QString fixed = QStringLiteral("Output Folder is not exist and can not be created.");
         QTest::newRow("folder under a file cannot be created")
-            << false << "file.txt/out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "file.txt"} << "" << true;
+            << false << "file.txt/out" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "file.txt"} << ""
+            << fixed + "\r\n%1/file.txt is a file, not a folder.";
+        QTest::newRow("folder deeper under a file")
+            << false << "file.txt/a/b" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "file.txt"} << ""
+            << fixed + "\r\n%1/file.txt is a file, not a folder.";
+        QTest::newRow("the folder is a file")
+            << false << "file.txt" << "v/a.avi" << "mp4" << QStringList{"v/a.avi", "file.txt"} << ""
+            << fixed + "\r\n%1/file.txt is a file, not a folder.";
         QTest::newRow("no folder given")
-            << false << "" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "" << true;
+            << false << "" << "v/a.avi" << "mp4" << QStringList{"v/a.avi"} << "" << fixed;
     }
 
     void naming()
@@ -96,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
-        QFETCH(bool, folderMessage);
+        QFETCH(QString, folderMessage);
 
         for (const QString &e : existing) {
             if (e.endsWith(QLatin1Char('/')))
@@ -114,10 +122,10 @@ private Q_SLOTS:
             QVERIFY2(!QFileInfo::exists(result), "the path is chosen, not created");
             QVERIFY(QFileInfo(QFileInfo(result).path()).isDir());
         }
-        if (folderMessage) {
+        if (!folderMessage.isEmpty()) {
             QCOMPARE(sink.messages.size(), 1);
             QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
-            QCOMPARE(sink.messages.at(0).second, QStringLiteral("Output Folder is not exist and can not be created."));
+            QCOMPARE(sink.messages.at(0).second, folderMessage.arg(QDir::toNativeSeparators(m_dir.path())));
         } else {
             QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
         }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,12 @@ class TestCli : public QObject
         r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
+    }
+
+    static bool writeText(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     }
 
     QString freshDir(const QString &name)
@@ -198,14 +205,8 @@ private Q_SLOTS:
     {
         const QString dir = freshDir("mixed");
         QFile::copy(m_clipA, dir + "/good.avi");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = freshDir("out-mixed");
         // The folder, plus one file given twice.
         const CliResult r = run({"--out", out, dir, dir + "/good.avi"});
@@ -233,14 +234,8 @@ private Q_SLOTS:
         const QString dir = freshDir("dry");
         QVERIFY(QFile::copy(m_clipA, dir + "/good.avi"));
         QVERIFY(QFile::copy(m_clipB, dir + "/taken.mov"));
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("text\n");
-        notes.close();
-        QFile junk(dir + "/junk.avi");
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a film\n");
-        junk.close();
+        QVERIFY(writeText(dir + "/notes.txt", "text\n"));
+        QVERIFY(writeText(dir + "/junk.avi", "not a film\n"));
         const QString out = m_dir.filePath("dry-out/not yet");
         const QStringList format{"--custom-container", "MP4"};
 
@@ -277,15 +272,37 @@ private Q_SLOTS:
     void dryRunWithNothingAdded()
     {
         const QString dir = freshDir("dry-none");
-        QFile notes(dir + "/notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.close();
+        QVERIFY(writeText(dir + "/notes.txt", ""));
         const CliResult r = run({"--dry-run", "--out", m_dir.filePath("dry-none-out"), dir + "/notes.txt",
                                  dir + "/missing.avi"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.lines(), (QStringList{"Refused\t" + dir + "/notes.txt\t\t", "Refused\t" + dir + "/missing.avi\t\t"}));
         QVERIFY(r.err.contains("An error occured while Adding File\n" + dir + "/missing.avi: no such file"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-none-out")));
+    }
+
+    // A probe helper never outlives the program, even one killed outright.
+    void probeHelperDiesWithTheProgram()
+    {
+        const QString dir = freshDir("orphan");
+        const QString pidFile = dir + "/helper.pid";
+        const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_PROBE", helper);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--dry-run", "--out", dir + "/out", m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 pid = f.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0 && processAlive(pid));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
     }
 
     void usageErrors_data()
@@ -387,32 +404,164 @@ private Q_SLOTS:
     void interruptStopsAndCleansUp()
     {
         QFETCH(int, signalNumber);
-        const QString longClip = m_dir.filePath("src/long.mp4");
-        if (!QFileInfo::exists(longClip))
-            QVERIFY(makeClip(longClip, 30, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480"));
+        const QString clip = longClip();
+        QVERIFY(!clip.isEmpty());
         const QString out = freshDir(QStringLiteral("out-interrupt-%1").arg(signalNumber));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
         p.setProcessEnvironment(env);
         // A slow custom encode so that the signal lands mid-run.
-        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, longClip,
+        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip,
                             m_clipA});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty(), 30000);
-        QList<qint64> encoders = processesWithArgument(out); // the encoder writing into it
-        encoders.removeAll(p.processId());
-        QVERIFY(!encoders.isEmpty());
+        // The encoder writes into a file of the program's that has no name yet,
+        // reached by its /proc path.
+        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(!processesWithArgument(writer).isEmpty(), 30000);
+        QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!processesWithArgument(out).isEmpty());
+        const QList<qint64> encoders = processesWithArgument(writer);
         ::kill(p.processId(), signalNumber);
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 2000);
         QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(20000)); // it may have ended meanwhile
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 130);
         const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{"Cancelled\t" + longClip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
+        QCOMPARE(lines, (QStringList{"Cancelled\t" + clip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(writer).isEmpty(), 5000);
+    }
+
+    // SIGKILL gives the program no chance to clean up: the kernel ends its
+    // encoder, and the output it was writing never had a name.
+    void hardKillLeavesNothing()
+    {
+        const QString out = freshDir("out-kill");
+        QProcess p;
+        const QString writer = startSlowEncode(p, out);
+        QVERIFY(!writer.isEmpty());
+        const QList<qint64> encoders = processesWithArgument(writer);
+        QCOMPARE(encoders.size(), 1);
+        ::kill(p.processId(), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
+        QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // An encoder that never writes again does not notice that its reader is
+    // gone: it ends all the same. (A stand-in: the real one always writes.)
+    void hardKillEndsASilentEncoder()
+    {
+        QTemporaryDir scripts;
+        const QString pidFile = scripts.filePath("pid");
+        // The probe gets an empty answer; the conversion (the run with -y) hangs.
+        const QString standIn = writeFakeEncoder(
+            scripts.path(), QString("for a; do [ \"$a\" = -y ] && { echo $$ > '%1'; trap '' PIPE HUP; exec sleep 600; }; done\n"
+                                    "exit 0")
+                                .arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        env.insert("KESTROVID_FFMPEG", standIn);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--out", freshDir("out-kill-silent"), m_clipA});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 30000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 encoder = f.readAll().trimmed().toLongLong();
+        QVERIFY(encoder > 0 && processAlive(encoder));
+        // Should the check fail, the stand-in is not left running.
+        const auto reap = qScopeGuard([encoder] {
+            if (processAlive(encoder))
+                ::kill(pid_t(encoder), SIGKILL);
+        });
+        ::kill(p.processId(), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 2000);
+    }
+
+    // Something takes the output's name while the encoder runs: nothing is
+    // written through it or over it, and the output takes the next free name,
+    // which the report line gives.
+    void nameTakenWhileEncoding_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("plain file") << "file";
+    }
+    void nameTakenWhileEncoding()
+    {
+        QFETCH(QString, holder);
+        const QString out = freshDir("out-taken-" + holder);
+        const QString name = out + "/long.MP4";
+        const QString target = m_dir.filePath("target-" + holder);
+        QProcess p;
+        QVERIFY(!startSlowEncode(p, out).isEmpty());
+        QVERIFY(takeName(holder, name, target));
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QString saved = out + "/long_Converted.MP4";
+        QCOMPARE(lines, QStringList{"Complete\t" + longClip() + "\t" + saved});
+        QVERIFY(probe(saved).ok);
+        QCOMPARE(nameHolderChange(holder, name, target), QString());
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    // The verdict comes from the encoder's failure line for the file alone.
+    void verdictFromTheFailureLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("name says unknown format") << "name" << "Complete";
+        QTest::newRow("title tag says unknown format") << "title" << "Complete";
+        QTest::newRow("zero bytes") << "zero" << "Unkown Format";
+        QTest::newRow("truncated mp4") << "truncated" << "Unkown Format";
+        QTest::newRow("random bytes") << "random" << "Unkown Format";
+    }
+    void verdictFromTheFailureLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, status);
+        const QString dir = freshDir("verdict-" + kind);
+        QString file;
+        if (kind == "name") {
+            file = dir + "/an Unknown format clip.avi";
+            QVERIFY(makeClip(file, 1, {"-c:v", "mpeg4", "-c:a", "mp3"}, "160x120"));
+        } else if (kind == "title") {
+            file = dir + "/tagged.mkv";
+            QVERIFY(makeClip(file, 1, {"-c:v", "mpeg4", "-c:a", "aac", "-metadata", "title=Unknown format"},
+                             "160x120"));
+        } else {
+            file = dir + "/bad." + (kind == "random" ? "mkv" : "mp4");
+            QByteArray bytes;
+            if (kind == "truncated") {
+                QVERIFY(makeClip(file, 1, {"-c:v", "mpeg4", "-c:a", "aac"}, "160x120"));
+                QFile whole(file);
+                QVERIFY(whole.open(QIODevice::ReadOnly));
+                bytes = whole.read(2000);
+            }
+            for (int i = 0; kind == "random" && i < 8192; ++i)
+                bytes += char((i * 7919 + 13) % 251);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const QString out = freshDir("out-verdict-" + kind);
+        const CliResult r = run({"--out", out, file});
+        const QStringList fields = r.lines().value(0).split('\t');
+        QCOMPARE(fields.value(0), status);
+        QCOMPARE(fields.value(1), file);
+        QCOMPARE(r.exitCode, status == "Complete" ? 0 : 1);
+        if (status == "Complete")
+            QVERIFY(probe(fields.value(2)).ok);
     }
 
     // A saved preset list that names nothing (-1, or one past its end) gives
@@ -491,6 +640,36 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.lines(), QStringList{"Complete\t" + escapedSource + "\t" + escapedOutput});
         QVERIFY(probe(output).ok);
+    }
+
+private:
+    QString longClip()
+    {
+        const QString path = m_dir.filePath("src/long.mp4");
+        if (!QFileInfo::exists(path) && !makeClip(path, 30, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480"))
+            return QString();
+        return path;
+    }
+
+    // Starts the program on the long clip with a slow encode into out and
+    // returns once the encoder runs: the path prefix of its output (the
+    // program's own descriptors), empty when it never started.
+    QString startSlowEncode(QProcess &p, const QString &out)
+    {
+        const QString clip = longClip();
+        if (clip.isEmpty())
+            return QString();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
+        if (!p.waitForStarted())
+            return QString();
+        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
+        for (int i = 0; i < 600 && processesWithArgument(writer).isEmpty(); ++i)
+            QTest::qWait(50);
+        return processesWithArgument(writer).isEmpty() ? QString() : writer;
     }
 };
 

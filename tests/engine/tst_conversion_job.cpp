@@ -1,14 +1,20 @@
 // One conversion job against the real encoder on generated clips, and against
 // a stand-in script for output shapes the real one cannot make on demand.
 #include "CVideoConv.h"
+#include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -35,6 +41,13 @@ struct JobLog
         QObject::connect(job, &CVideoConv::finished, [this](CVideoConv::Result r) { results << r; });
     }
 };
+
+// The size of what the path leads to (a /proc descriptor path included).
+qint64 sizeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
 
 QStringList filesIn(const QString &dir)
 {
@@ -95,6 +108,53 @@ class TestConversionJob : public QObject
     QString m_clip;      // 4 s, readable
     QString m_longClip;  // long enough to stop mid-run
 
+    // A source of a kind, made once: a readable clip whose name or tags hold
+    // the verdict's words, or a file the encoder cannot read.
+    QString input(const QString &kind)
+    {
+        if (kind == "clip" || kind == "noencoder" || kind == "hangs")
+            return m_clip;
+        static const QHash<QString, QString> names{
+            {"text", "probe-text.avi"},
+            {"random", "probe-random.mkv"},
+            {"zero", "probe-zero.mp4"},
+            {"truncated", "probe-truncated.mp4"},
+            {"name", "an Unknown format clip.avi"},
+            {"failure line name", "x: Invalid data found when processing input.avi"},
+            {"title", "tagged title.mkv"},
+            {"stream title", "tagged stream.mkv"}};
+        const QString path = m_dir.filePath(names.value(kind));
+        if (names.value(kind).isEmpty() || QFileInfo::exists(path))
+            return names.value(kind).isEmpty() ? QString() : path;
+        if (kind == "name" || kind == "failure line name")
+            return QFile::copy(m_clip, path) ? path : QString();
+        if (kind == "title" || kind == "stream title") {
+            const QStringList tag = kind == "title"
+                                        ? QStringList{"-metadata", "title=Unknown format"}
+                                        : QStringList{"-metadata:s:v:0", "title=Invalid data found when processing input"};
+            return makeClip(path, 2, QStringList{"-c:v", "mpeg4", "-c:a", "aac"} + tag) ? path : QString();
+        }
+        QByteArray bytes;
+        if (kind == "text")
+            bytes = "hello\n";
+        for (int i = 0; kind == "random" && i < 4096; ++i)
+            bytes += char((i * 7919 + 13) % 251);
+        if (kind == "truncated") {
+            const QString whole = m_dir.filePath("whole.mp4");
+            if (!makeClip(whole, 2))
+                return QString();
+            QFile w(whole);
+            if (!w.open(QIODevice::ReadOnly))
+                return QString();
+            bytes = w.read(3000);
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(bytes);
+        return path;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -106,7 +166,11 @@ private Q_SLOTS:
         QVERIFY(makeClip(m_longClip, 60, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480"));
     }
 
-    void cleanup() { qunsetenv("KESTROVID_FFMPEG"); }
+    void cleanup()
+    {
+        qunsetenv("KESTROVID_FFMPEG");
+        PendingOutput::setUnnamedFilesRefused(false);
+    }
 
     void realConversionReportsProgressAndSucceeds()
     {
@@ -173,7 +237,10 @@ private Q_SLOTS:
         run.start(m_longClip, "long.mkv", 60, "-vcodec libx264 -preset veryslow -acodec aac");
         QTRY_VERIFY_WITH_TIMEOUT(!run.log.progress.isEmpty(), 30000);
         const qint64 pid = run.job.runner()->isRunning() ? childProcesses().value(0) : 0;
-        QVERIFY(!run.files().isEmpty()); // the encoder is writing its temporary
+        // The encoder is writing into a file that has no name yet.
+        QVERIFY(run.job.temporaryOutputFile().startsWith("/proc/"));
+        QVERIFY(sizeOf(run.job.temporaryOutputFile()) >= 0);
+        QVERIFY(run.files().isEmpty());
         run.job.StopConversion();
         QVERIFY(run.done.wait(10000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Stopped});
@@ -235,31 +302,61 @@ private Q_SLOTS:
         QTest::newRow("real clip") << "clip" << true;
         QTest::newRow("text as avi") << "text" << false;
         QTest::newRow("random bytes as mkv") << "random" << false;
+        QTest::newRow("zero bytes as mp4") << "zero" << false;
+        QTest::newRow("truncated mp4") << "truncated" << false;
+        // The verdict's words elsewhere in the encoder's report decide nothing.
+        QTest::newRow("name says unknown format") << "name" << true;
+        QTest::newRow("name holds the failure line") << "failure line name" << true;
+        QTest::newRow("title tag") << "title" << true;
+        QTest::newRow("stream title") << "stream title" << true;
         QTest::newRow("encoder missing counts as yes") << "noencoder" << true;
+        QTest::newRow("probe past its limit counts as yes") << "hangs" << true;
     }
     void probeTellsReadableFiles()
     {
         QFETCH(QString, kind);
         QFETCH(bool, supported);
         RecordingSink sink;
-        QString file = m_clip;
-        if (kind == "text" || kind == "random") {
-            file = m_dir.filePath("probe-" + kind + (kind == "text" ? ".avi" : ".mkv"));
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray bytes = kind == "text" ? QByteArray("hello\n") : QByteArray();
-            for (int i = 0; kind == "random" && i < 4096; ++i)
-                bytes += char((i * 7919 + 13) % 251);
-            f.write(bytes);
-        }
+        const QString file = input(kind);
+        QVERIFY(!file.isEmpty());
         if (kind == "noencoder")
             qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        if (kind == "hangs")
+            qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "exec sleep 600").toUtf8());
         CVideoConv job;
+        if (kind == "hangs")
+            job.setProbeTimeout(300);
         QSignalSpy answer(&job, &CVideoConv::FileSupported);
         job.IsFileSupported(file);
         QVERIFY(answer.wait(30000));
         QCOMPARE(answer.at(0).at(0).toBool(), supported);
         QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found"} : QStringList{});
+        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+    }
+
+    // Clips whose name, tag or title holds the words of the verdict convert
+    // with no word of it in their row.
+    void wordsOfTheVerdictElsewhereConvert_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("name") << "name";
+        QTest::newRow("name holds the failure line") << "failure line name";
+        QTest::newRow("title tag") << "title";
+        QTest::newRow("stream title") << "stream title";
+    }
+    void wordsOfTheVerdictElsewhereConvert()
+    {
+        QFETCH(QString, kind);
+        RecordingSink sink;
+        const QString in = input(kind);
+        QVERIFY(!in.isEmpty());
+        JobRun run(m_dir.filePath("out-words-" + QString(QTest::currentDataTag()).replace(' ', '-')));
+        QVERIFY(run.convert(in, "out.mkv", 2, "-vcodec mpeg4 -acodec aac", 60000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QVERIFY2(!run.log.statuses.contains("Unknown format"), qPrintable(run.log.events.join(' ')));
+        QVERIFY(!run.log.progress.contains(-1));
+        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(probe(run.output("out.mkv")).ok);
     }
 
     // Output shapes only a stand-in can produce on demand.
@@ -286,13 +383,30 @@ private Q_SLOTS:
             << QStringList{"time=00:00:04.00 bitrate=1\\r", "time=12.34 bitrate=1\\r"} << 0 << 0.0f
             << QStringList{"S:Starting...", "S:4.00 Seconds Converted", "S:12.34 Seconds Converted"}
             << int(CVideoConv::Result::Success);
+        // A negative or absurd time never leaves the range of the row.
+        QTest::newRow("negative time, known length")
+            << QStringList{"time=-00:00:00.05 bitrate=N/A\\r", "time=00:00:02.00 x\\r"} << 0 << 8.0f
+            << QStringList{"S:Starting...", "P:0", "P:25"} << int(CVideoConv::Result::Success);
+        QTest::newRow("no timestamp yet")
+            << QStringList{"time=-2562047788:00:54.77 bitrate=N/A\\r"} << 0 << 8.0f
+            << QStringList{"S:Starting...", "P:0"} << int(CVideoConv::Result::Success);
+        QTest::newRow("more time than the length")
+            << QStringList{"time=00:00:20.00 x\\r"} << 0 << 10.0f << QStringList{"S:Starting...", "P:100"}
+            << int(CVideoConv::Result::Success);
+        QTest::newRow("absurd time")
+            << QStringList{"time=99999999999:00:00.00 x\\r", "time=1e300 x\\r"} << 0 << 10.0f
+            << QStringList{"S:Starting...", "P:100", "P:100"} << int(CVideoConv::Result::Success);
+        QTest::newRow("negative time, unknown length")
+            << QStringList{"time=-0.05 x\\r", "time=-00:00:00.05 x\\r"} << 0 << 0.0f
+            << QStringList{"S:Starting...", "S:0.00 Seconds Converted", "S:0.00 Seconds Converted"}
+            << int(CVideoConv::Result::Success);
         QTest::newRow("silence then success") << QStringList{} << 0 << 5.0f << QStringList{"S:Starting..."}
                                               << int(CVideoConv::Result::Success);
         QTest::newRow("old success marker alone decides nothing")
             << QStringList{"Press [q] to stop encoding\\n"} << 1 << 5.0f << QStringList{"S:Starting...", "S:Error"}
             << int(CVideoConv::Result::Failed);
         QTest::newRow("unknown format text split across pieces")
-            << QStringList{"in.avi: Invalid data fou", "nd when processing input\\n"} << 1 << 5.0f
+            << QStringList{"Error opening input files: Invalid data fou", "nd when processing input\\n"} << 1 << 5.0f
             << QStringList{"S:Starting...", "S:Unknown format", "P:-1", "S:Error"} << int(CVideoConv::Result::Failed);
     }
     void fakeEncoderOutput()
@@ -330,6 +444,214 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("mine\n"));
         QCOMPARE(run.files(), QStringList{"result.mp4"});
         QCOMPARE(sink.messages.size(), 1);
+    }
+
+    // A stop asked for while the row says "Starting..." ends the job
+    // "Cancelled", also when the encoder then fails to start.
+    void stopWhileStartingWhenTheStartFails_data()
+    {
+        QTest::addColumn<bool>("fromHandler");
+        QTest::newRow("stopped by the Starting... handler") << true;
+        QTest::newRow("stopped right after the start") << false;
+    }
+    void stopWhileStartingWhenTheStartFails()
+    {
+        QFETCH(bool, fromHandler);
+        RecordingSink sink;
+        // A stand-in that cannot be run: it is not executable.
+        const QString notAProgram = m_dir.filePath("not-a-program");
+        QFile f(notAProgram);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        qputenv("KESTROVID_FFMPEG", notAProgram.toUtf8());
+        JobRun run(m_dir.filePath(QString("out-stop-failed-start-%1").arg(fromHandler)));
+        if (fromHandler)
+            connect(&run.job, &CVideoConv::CurrentStatus, &run.job, [&run](const QString &s) {
+                if (s == "Starting...")
+                    run.job.StopConversion();
+            });
+        run.start(m_clip, "x.mp4", 4, QString());
+        if (!fromHandler)
+            run.job.StopConversion();
+        QVERIFY(run.done.wait(10000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Stopped});
+        QCOMPARE(run.log.statuses.last(), QString("Cancelled"));
+        QVERIFY2(!run.log.statuses.contains("Error"), qPrintable(run.log.events.join(' ')));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('|')));
+        QVERIFY(run.files().isEmpty());
+    }
+
+    // Something takes the output's name while the encoder runs: it is never
+    // written through or replaced, and the output takes the chooser's name.
+    void nameTakenWhileEncoding_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("unnamed"); // false: a file system with no unnamed files
+        for (const bool unnamed : {true, false}) {
+            for (const char *holder : {"file", "link", "dangling", "folder"}) {
+                QTest::addRow("%s, %s", holder, unnamed ? "unnamed file" : "hidden temporary")
+                    << QString::fromLatin1(holder) << unnamed;
+            }
+        }
+    }
+    void nameTakenWhileEncoding()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, unnamed);
+        PendingOutput::setUnnamedFilesRefused(!unnamed);
+        RecordingSink sink;
+        JobRun run(m_dir.filePath(QString("out-taken-%1-%2").arg(holder).arg(unnamed).replace(' ', '-')));
+        const QString name = run.output("clip.mp4");
+        const QString other = run.output("clip_Converted.mp4");
+        const QString target = run.output("target.mp4");
+        int asked = 0;
+        run.job.setOutputNameChooser([&asked, other] {
+            ++asked;
+            return other;
+        });
+        run.start(m_clip, "clip.mp4", 4, "-vcodec mpeg4 -acodec aac");
+        // The encoder has started and has not been heard of yet: it cannot
+        // have ended before the name is taken.
+        const QString writer = run.job.temporaryOutputFile();
+        if (unnamed) {
+            QVERIFY(writer.startsWith("/proc/"));
+        } else {
+            const QString temp = QFileInfo(writer).fileName();
+            QVERIFY2(temp.startsWith(".clip.kestrovid-") && temp.endsWith(".mp4")
+                         && temp.contains(QString("-%1-").arg(QCoreApplication::applicationPid())),
+                     qPrintable(temp));
+        }
+        QVERIFY(takeName(holder, name, target));
+        QVERIFY(run.done.wait(60000));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('|')));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QCOMPARE(asked, 1);
+        QCOMPARE(run.job.finalOutputFile(), other);
+        QCOMPARE(probe(other).videoCodec, QString("mpeg4"));
+        QCOMPARE(nameHolderChange(holder, name, target), QString());
+        // Files only: a folder or a dangling link is none.
+        QStringList expected{"clip_Converted.mp4"};
+        if (holder == "file" || holder == "link")
+            expected << "clip.mp4";
+        if (holder == "link")
+            expected << "target.mp4";
+        expected.sort();
+        QStringList files = run.files();
+        files.sort();
+        QCOMPARE(files, expected);
+    }
+
+    // A name the file system refuses is reported with the system's reason.
+    void refusedFinalNameSaysWhy_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed file") << true;
+        QTest::newRow("hidden temporary") << false;
+    }
+    void refusedFinalNameSaysWhy()
+    {
+        QFETCH(bool, unnamed);
+        PendingOutput::setUnnamedFilesRefused(!unnamed);
+        RecordingSink sink;
+        JobRun run(m_dir.filePath(QString("out-too-long-%1").arg(unnamed)));
+        const QString name = QString(300, QLatin1Char('n')) + ".mp4";
+        QVERIFY(run.convert(m_clip, name, 4, "-vcodec mpeg4 -acodec aac", 60000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        QCOMPARE(run.log.statuses.last(), QString("Error"));
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\nThe converted file could not be saved as "
+                                           + run.output(name) + ": " + qt_error_string(ENAMETOOLONG)});
+        QVERIFY(run.files().isEmpty());
+    }
+
+    // The encoder stops before its report when it cannot open the source:
+    // the message gives the system's reason.
+    void unreadableSourceSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("gone since it was added") << "missing" << ENOENT;
+        QTest::newRow("a folder") << "folder" << EISDIR;
+        QTest::newRow("a loop of links") << "loop" << ELOOP;
+        QTest::newRow("not readable") << "unreadable" << EACCES;
+    }
+    void unreadableSourceSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        if (kind == "unreadable" && ::geteuid() == 0)
+            QSKIP("every file is readable for root");
+        const QString in = m_dir.filePath("source-" + kind + ".avi");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(in));
+        if (kind == "loop") {
+            QVERIFY(QFile::link(in + ".other", in));
+            QVERIFY(QFile::link(in, in + ".other"));
+        }
+        if (kind == "unreadable") {
+            QVERIFY(QFile::copy(m_clip, in));
+            QVERIFY(QFile::setPermissions(in, QFile::WriteOwner));
+        }
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-unreadable-" + kind));
+        QVERIFY(run.convert(in, "x.mp4", 4, "-vcodec mpeg4", 30000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: " + QFileInfo(in).fileName() + "\r\n" + in + ": "
+                                           + qt_error_string(error)});
+        QVERIFY(run.files().isEmpty());
+    }
+
+    // Hidden temporaries of ours whose writer is gone go with the next
+    // conversion into their folder; nothing else there is touched.
+    void staleTemporariesOfOursAreRemoved_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("folder with unnamed files") << true;
+        QTest::newRow("folder without") << false;
+    }
+    void staleTemporariesOfOursAreRemoved()
+    {
+        QFETCH(bool, unnamed);
+        PendingOutput::setUnnamedFilesRefused(!unnamed);
+        // A writer that is gone: a process that has ended.
+        QProcess ended;
+        ended.start(realEncoder(), {"-version"});
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QVERIFY(!processAlive(gone));
+
+        JobRun run(m_dir.filePath(QString("out-stale-%1").arg(unnamed)));
+        const QString stale = PendingOutput::hiddenTemporaryName("film.mp4", gone);
+        const QString staleNoExtension = PendingOutput::hiddenTemporaryName("film", gone);
+        QStringList kept{
+            PendingOutput::hiddenTemporaryName("film.mp4", ::getppid()),                       // writer alive
+            PendingOutput::hiddenTemporaryName("film.mp4", QCoreApplication::applicationPid()), // ours, running
+            ".film.kestrovid-123456.mp4",                                                       // no writer named
+            "film.mp4", "notes.txt"};
+        QString otherMachine = stale;
+        const int tag = int(otherMachine.indexOf(".kestrovid-")) + 11;
+        otherMachine.replace(tag, 8, otherMachine.mid(tag, 8) == "00000000" ? "11111111" : "00000000");
+        kept << otherMachine;
+        for (const QString &name : std::as_const(kept) + QStringList{stale, staleNoExtension}) {
+            QFile f(run.output(name));
+            QVERIFY(f.open(QIODevice::NewOnly));
+        }
+        // A link and a folder under a stale name are not files of ours.
+        const QString staleLink = PendingOutput::hiddenTemporaryName("link.mp4", gone);
+        QVERIFY(QFile::link(run.output("notes.txt"), run.output(staleLink)));
+        const QString staleFolder = PendingOutput::hiddenTemporaryName("folder.mp4", gone);
+        QVERIFY(QDir().mkdir(run.output(staleFolder)));
+
+        QVERIFY(run.convert(m_clip, "clip.mkv", 4, "-vcodec mpeg4 -acodec aac", 60000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QStringList expected = kept + QStringList{"clip.mkv", staleLink};
+        expected.sort();
+        QStringList files = run.files();
+        files.sort();
+        QCOMPARE(files, expected);
+        QVERIFY(QFileInfo(run.output(staleFolder)).isDir());
     }
 
     void endlessRunStopped()

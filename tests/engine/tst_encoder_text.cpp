@@ -4,6 +4,7 @@
 #include "EncoderArguments.h"
 #include "EncoderOutput.h"
 #include "NumberUtil.h"
+#include "MuxerName.h"
 
 #include <QTest>
 
@@ -104,20 +105,85 @@ private Q_SLOTS:
         QCOMPARE(CVideoConv::GetErrorDetails(text), details);
     }
 
+    // Only the encoder's own failure line for the input decides, in the forms
+    // FFmpeg 4 to 7 print; the same words elsewhere in its report do not.
     void unknownFormat_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("unknown");
-        QTest::newRow("old text") << "a.avi: Unknown format" << true;
-        QTest::newRow("any case") << "uNKNOWN FoRmAt" << true;
-        QTest::newRow("today's text") << "a.avi: Invalid data found when processing input" << true;
-        QTest::newRow("readable") << "Input #0, avi, from 'a.avi':" << false;
+        const QString in = "/v/a.avi";
+        QTest::newRow("old text") << in + ": Unknown format" << true;
+        QTest::newRow("old bare line, any case") << "uNKNOWN FoRmAt" << true;
+        QTest::newRow("today's text") << in + ": Invalid data found when processing input" << true;
+        QTest::newRow("ffmpeg 7 demuxer line")
+            << "[in#0 @ 0x55d1c2a0] Error opening input: Invalid data found when processing input\n"
+               "Error opening input file /v/a.avi.\n"
+            << true;
+        QTest::newRow("ffmpeg 7 summary line") << "Error opening input files: Invalid data found when processing input"
+                                               << true;
+        QTest::newRow("among other lines, CR ends")
+            << "ffmpeg version 5.1\r\n[avi @ 0x1] Format avi detected only with low score of 1\r\n" + in
+                   + ": Invalid data found when processing input\r\n"
+            << true;
+        QTest::newRow("readable") << "Input #0, avi, from '/v/a.avi':" << false;
+        QTest::newRow("path echoed")
+            << "Input #0, avi, from '/v/unknown format.avi':\n  Duration: 00:00:01.00\n" << false;
+        QTest::newRow("path that holds the words, another reason")
+            << "/v/x: Invalid data found when processing input.avi: No such file or directory" << false;
+        QTest::newRow("title tag")
+            << "Input #0, matroska,webm, from '/v/a.avi':\n  Metadata:\n    title           : Unknown format\n" << false;
+        QTest::newRow("stream title")
+            << "  Stream #0:0: Video: mpeg4\n    Metadata:\n      title           : Invalid data found when processing input\n"
+            << false;
+        QTest::newRow("another file's line") << "/v/b.avi: Invalid data found when processing input" << false;
+        QTest::newRow("decoding error mid-run")
+            << "[mpeg4 @ 0x1] Error while decoding stream #0:0: Invalid data found when processing input" << false;
+        QTest::newRow("output's line") << "/proc/1/fd/5: Invalid data found when processing input" << false;
     }
     void unknownFormat()
     {
         QFETCH(QString, text);
         QFETCH(bool, unknown);
-        QCOMPARE(CVideoConv::saysUnknownFormat(text), unknown);
+        QCOMPARE(CVideoConv::saysUnknownFormat(text, "/v/a.avi"), unknown);
+    }
+
+    void failureReasonOfTheInput_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("path form") << "/v/a.avi: Permission denied" << "Permission denied";
+        QTest::newRow("format level") << "Error opening input files: No such file or directory"
+                                      << "No such file or directory";
+        QTest::newRow("not the input's") << "/v/a.avi.bak: Permission denied" << QString();
+        QTest::newRow("indented tag") << "    comment         : /v/a.avi: x" << QString();
+    }
+    void failureReasonOfTheInput()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, reason);
+        const QString got = CVideoConv::inputFailureReason(line, "/v/a.avi");
+        QCOMPARE(got, reason);
+        QCOMPARE(got.isNull(), reason.isNull());
+    }
+
+    // The muxer FFmpeg itself picks for a name, for files that have none yet.
+    void muxerForName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("muxer");
+        QTest::newRow("mp4") << "a.mp4" << "mp4";
+        QTest::newRow("case of the extension") << "a.MKV" << "matroska";
+        QTest::newRow("webm") << "a b.webm" << "webm";
+        QTest::newRow("transport stream") << "x.y.ts" << "mpegts";
+        QTest::newRow("windows media") << "a.WMV" << "asf";
+        QTest::newRow("no extension") << "a" << "";
+        QTest::newRow("unknown extension") << "a.nosuchformat" << "";
+    }
+    void muxerForName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, muxer);
+        QCOMPARE(muxerForFileName(name), muxer);
     }
 
     void commandLineForDisplay()
@@ -130,6 +196,10 @@ private Q_SLOTS:
         // The process gets the paths as single arguments, never re-split.
         const QStringList args = job.conversionArguments("/o/.tmp.mp4");
         QCOMPARE(args, (QStringList{"-i", "/v/in put.avi", "-vcodec", "mpeg4", "-y", "-y", "/o/.tmp.mp4"}));
+        // A file with no name: the muxer goes before the preset's options, so
+        // a preset's own -f or -target still wins; the /proc path stays as it is.
+        QCOMPARE(job.conversionArguments("/proc/42/fd/7", "mp4"),
+                 (QStringList{"-i", "/v/in put.avi", "-f", "mp4", "-vcodec", "mpeg4", "-y", "-y", "/proc/42/fd/7"}));
     }
 };
 

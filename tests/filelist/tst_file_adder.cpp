@@ -97,37 +97,37 @@ class TestFileAdder : public QObject
         return !adder.isBusy();
     }
 
-    // A stand-in encoder for probes: logs each start, waits for a release file
-    // for names with "slow", calls names with "bad" unreadable.
-    QString fakeProbe(const QString &dir)
+    // A stand-in script in dir whose body logs "start <file>" to probes.log
+    // and, for names with "slow", waits for a file named release; `head`
+    // sets $f, `rest` ends the body.
+    static QString standIn(const QString &dir, const QString &head, const QString &rest)
     {
-        const QString log = QDir(dir).filePath(QStringLiteral("probes.log"));
-        const QString release = QDir(dir).filePath(QStringLiteral("release"));
         return testsupport::writeFakeEncoder(
-            dir, QStringLiteral("f=\"$2\"\n"
-                                "echo \"start $f\" >> '%1'\n"
-                                "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
-                                "case \"$f\" in *bad*) echo \"$f: Invalid data found when processing input\"; exit 1;; esac\n"
-                                "echo \"Input #0, avi, from '$f':\"\n"
-                                "echo 'At least one output file must be specified'\n"
-                                "exit 1\n")
-                     .arg(log, release));
+            dir, head + QStringLiteral("echo \"start $f\" >> '%1'\n"
+                                       "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n")
+                            .arg(QDir(dir).filePath(QStringLiteral("probes.log")),
+                                 QDir(dir).filePath(QStringLiteral("release")))
+                     + rest);
     }
 
-    // A stand-in probe helper with the same manners as fakeProbe, logging
-    // to the same file.
-    QString fakeHelper(const QString &dir)
+    // A stand-in encoder for probes: calls names with "bad" unreadable.
+    static QString fakeProbe(const QString &dir)
     {
-        const QString log = QDir(dir).filePath(QStringLiteral("probes.log"));
-        const QString release = QDir(dir).filePath(QStringLiteral("release"));
-        return testsupport::writeFakeEncoder(
-            dir, QStringLiteral("while IFS= read -r f; do\n"
-                                "echo \"start $f\" >> '%1'\n"
-                                "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
-                                "case \"$f\" in *bad*) printf 'no\\tError\\tInvalid data\\n';;\n"
-                                "*) printf 'yes\\t00:00:02\\t\\n';; esac\n"
-                                "done\n")
-                     .arg(log, release));
+        return standIn(dir, QStringLiteral("f=\"$2\"\n"),
+                       QStringLiteral("case \"$f\" in *bad*) echo \"$f: Invalid data found when processing input\"; "
+                                      "exit 1;; esac\n"
+                                      "echo \"Input #0, avi, from '$f':\"\n"
+                                      "echo 'At least one output file must be specified'\n"
+                                      "exit 1\n"));
+    }
+
+    // A stand-in probe helper with the same manners, logging to the same file.
+    static QString fakeHelper(const QString &dir)
+    {
+        return standIn(dir, QStringLiteral("while IFS= read -r f; do\n"),
+                       QStringLiteral("case \"$f\" in *bad*) printf 'no\\tError\\tInvalid data\\n';;\n"
+                                      "*) printf 'yes\\t00:00:02\\t\\n';; esac\n"
+                                      "done\n"));
     }
 
     // The encoder and the helper both replaced by stand-ins.
@@ -150,6 +150,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KESTROVID_PROBE");
         QVERIFY(!testsupport::realEncoder().isEmpty());
         m_clip = path(QStringLiteral("src/clip.mp4"));
         m_avi = path(QStringLiteral("src/clip.avi"));

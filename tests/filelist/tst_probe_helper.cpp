@@ -254,7 +254,11 @@ private Q_SLOTS:
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
         QCOMPARE(messages.at(0), messages.at(1));
-        QCOMPARE(messages.at(0).size(), 3); // the folder, the dangling link, the summary
+        const QString error = QStringLiteral("An error occured while Adding File\r");
+        QCOMPARE(messages.at(0),
+                 (QStringList{error + path("folder.mkv") + QStringLiteral(": is a folder"),
+                              error + path("dangling.mp4") + QStringLiteral(": no such file"),
+                              QStringLiteral("Some files are not supported or already exist and will not be added")}));
     }
 };
 

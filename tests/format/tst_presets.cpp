@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
@@ -19,6 +20,9 @@
 
 #include <cmath>
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using testsupport::RecordingSink;
 
@@ -111,7 +115,18 @@ struct Job
     CVideoConv *conv = nullptr;
     bool done = false;
     CVideoConv::Result result = CVideoConv::Result::Failed;
+    bool unnamed = false; // the encoder wrote into a file with no name (muxer named, re-opened by path)
 };
+
+// Whether the folder can hold unnamed files; there every output is written into one.
+bool takesUnnamedFiles(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
 
 } // namespace
 
@@ -300,6 +315,7 @@ void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
             });
             ++running;
             QVERIFY(job.conv->StartConversion());
+            job.unnamed = job.conv->temporaryOutputFile().startsWith(QLatin1String("/proc/"));
         }
     };
     startMore();
@@ -314,6 +330,8 @@ QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingS
             failures << job.name + QStringLiteral(": ") + job.expected.problem;
             continue;
         }
+        if (!job.unnamed && takesUnnamedFiles(QFileInfo(job.output).absolutePath()))
+            failures << job.name + QStringLiteral(": not written into an unnamed file");
         if (job.result != CVideoConv::Result::Success) {
             failures << job.name + QStringLiteral(": the conversion failed");
             continue;

@@ -172,4 +172,48 @@ QList<qint64> processesWithArgument(const QString &text)
     return out;
 }
 
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+bool takeName(const QString &kind, const QString &path, const QString &target)
+{
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("file")) {
+        QFile f(path);
+        return f.open(QIODevice::NewOnly) && f.write("mine\n") == 5;
+    }
+    if (kind == QLatin1String("link")) {
+        QFile t(target);
+        if (!t.open(QIODevice::NewOnly) || t.write("target\n") != 7)
+            return false;
+    }
+    return QFile::link(target, path);
+}
+
+QString nameHolderChange(const QString &kind, const QString &path, const QString &target)
+{
+    const QFileInfo at(path);
+    if (kind == QLatin1String("folder"))
+        return at.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                   ? QString()
+                   : QStringLiteral("the folder changed");
+    if (kind == QLatin1String("file"))
+        return !at.isSymLink() && contentOf(path) == "mine\n" ? QString() : QStringLiteral("the file changed");
+    if (!at.isSymLink() || at.symLinkTarget() != QFileInfo(target).absoluteFilePath())
+        return QStringLiteral("the link changed");
+    if (kind == QLatin1String("link") && contentOf(target) != "target\n")
+        return QStringLiteral("the link's target changed");
+    if (kind != QLatin1String("link") && QFileInfo::exists(target))
+        return QStringLiteral("the link's target was created");
+    return QString();
+}
+
 } // namespace testsupport

@@ -61,6 +61,14 @@ QList<qint64> childProcesses();
 // Live processes of this user with an argument that contains the text (any parent).
 QList<qint64> processesWithArgument(const QString &text);
 
+// Puts something at path that holds the name: "file" (a plain file that
+// says "mine"), "link" (a link to target, a new file that says "target"),
+// "dangling" (a link to target, which does not exist) or "folder" (empty).
+bool takeName(const QString &kind, const QString &path, const QString &target);
+// Empty when what takeName put at path is as it was, and a link's target
+// was neither changed nor created; otherwise what differs.
+QString nameHolderChange(const QString &kind, const QString &path, const QString &target);
+
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();
 

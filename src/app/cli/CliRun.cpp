@@ -66,7 +66,10 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                     && m_batch.isConverting() && m_batch.currentRow() >= from.row() && m_batch.currentRow() <= to.row())
                     onStatusChanged(m_batch.currentRow());
             });
-    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, const QString &status) {
+    connect(&m_batch, &BatchConverter::fileFinished, this, [this](int row, const QString &status, const QString &out) {
+        for (Entry &e : m_entries)
+            if (e.state == EntryState::Added && e.source == m_list.row(row).FilePath && !out.isEmpty())
+                e.output = out; // the name it was saved under
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(m_list.row(row).FilePath).fileName(), status), true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
