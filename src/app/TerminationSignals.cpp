@@ -1,6 +1,5 @@
 #include "TerminationSignals.h"
 
-#include <QList>
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
@@ -29,15 +28,6 @@ void onSignal(int number)
 
 } // namespace
 #endif
-
-QList<int> TerminationSignals::handledSignals()
-{
-#ifdef Q_OS_UNIX
-    return {SIGTERM, SIGHUP, SIGINT};
-#else
-    return {};
-#endif
-}
 
 TerminationSignals::TerminationSignals(QObject *parent)
     : QObject(parent)

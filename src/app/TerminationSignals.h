@@ -20,9 +20,6 @@ public:
     // them, or the pipe could not be made); the signals then act as before.
     bool isActive() const { return m_notifier != nullptr; }
 
-    // The signals handled, in the order they are installed.
-    static QList<int> handledSignals();
-
 Q_SIGNALS:
     void received(int signalNumber);
 
