@@ -68,6 +68,21 @@ QString optionText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A stored "no selection" (-1), or the index just past the end, for a list
+// that has entries.
+bool namesNothing(const ChoiceList &list, int index)
+{
+    return list.count() > 0 && (index == -1 || index == list.count());
+}
+
+// The default index where the list has it, else its first entry.
+int firstStartIndex(const ChoiceList &list, const QString &defaultIndex)
+{
+    bool ok = false;
+    const int i = defaultIndex.toInt(&ok);
+    return ok && i >= 0 && i < list.count() ? i : 0;
+}
+
 } // namespace
 
 void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format)
@@ -115,13 +130,23 @@ void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folde
         format.optFormat = mode;
 
     // 5. Each preset list is refilled by the one above it before its own
-    // index is applied.
+    // index is applied. An index that names nothing in a list that has
+    // entries gives that list's first-start choice: with nothing chosen the
+    // output would have no extension.
+    auto presetIndex = [&](const QString &name, const ChoiceList &list, int *value) {
+        if (!index(name, value))
+            return false;
+        if (namesNothing(list, *value))
+            *value = firstStartIndex(list, defaultOf(name));
+        return true;
+    };
     int i = 0;
-    if (index(QStringLiteral("cmbCategory"), &i))
+    if (presetIndex(QStringLiteral("cmbCategory"), format.cmbCategory, &i))
         selectCategory(format, catalog.Presets, i);
-    if (index(QStringLiteral("cmbOutVCodec"), &i))
+    if (presetIndex(QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec, &i))
         selectOutVCodec(format, catalog.Presets, i);
-    setList(QStringLiteral("cmbOutFormat"), format.cmbOutFormat);
+    if (presetIndex(QStringLiteral("cmbOutFormat"), format.cmbOutFormat, &i))
+        format.cmbOutFormat.select(i);
 
     // 6. The custom lists.
     setList(QStringLiteral("cmbCustContainer"), format.cmbCustContainer);

@@ -40,7 +40,9 @@ struct OutputFolderState
 // Applies every stored value (or its default) in the order that lets the
 // preset cascade refill each list before its index is set. A value that does
 // not fit (not a number, an index outside its list) is skipped on its own and
-// leaves what was there. The summary is the caller's last step.
+// leaves what was there; for cmbCategory, cmbOutVCodec and cmbOutFormat a
+// stored -1 or an index one past a list that has entries gives that list's
+// first-start choice instead. The summary is the caller's last step.
 void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format);
 
 // Writes all 17 values in the table's order; single failed writes are

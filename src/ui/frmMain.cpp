@@ -159,6 +159,12 @@ void frmMain::cmdMinimize_Click()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Whatever asks for the close, the choices are kept and the close goes on.
+    // A batch still running stops, so its encoder ends and leaves no file;
+    // a batch ended this way never switches the machine off.
+    if (m_batch->isConverting()) {
+        m_batch->setShutdownAfterConversion(false);
+        m_batch->stop();
+    }
     SaveSettings();
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include "FileGrid.h"
 #include "FileListModel.h"
 #include "FormatPanel.h"
+#include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
 #include "OutputNaming.h"
@@ -182,6 +183,12 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
         return;
     if (m_list->rowCount() == 0) {
         m_batch->ConvertBatch(selectedOnly); // tells the user the list is empty
+        return;
+    }
+    // Nothing chosen at all names no container: refused before any encoder starts.
+    if (m_format->outputExtension().isEmpty()) {
+        showMessage(MessageKind::Exclamation,
+                    QStringLiteral("No output format is chosen, Please choose an output format in step 2"));
         return;
     }
     MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;

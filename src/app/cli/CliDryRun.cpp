@@ -1,5 +1,7 @@
 #include "CliDryRun.h"
 
+#include "ReportField.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,8 +33,8 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
             if (status == QLatin1String("Waiting Conversion"))
                 output = dryRunOutputPath(folder, f.source, extension);
         }
-        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(f.source), qPrintable(output),
-                    qPrintable(duration));
+        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(f.source)),
+                    qPrintable(reportField(output)), qPrintable(duration));
     }
     std::fflush(stdout);
 }

@@ -185,10 +185,11 @@ QString cliUsage()
         "  --help                   this text\n"
         "  --version                the version\n"
         "\n"
-        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT.\n"
+        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT;\n"
+        "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
         "A file found in a folder that is not a video (not one the encoder can read, or of an\n"
         "excluded type such as .txt or .mp3) is reported Skipped and does not count against\n"
         "the exit status; a file named on the command line that is refused does.\n"
         "Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise,\n"
-        "2 for a usage error, 130 when interrupted.\n");
+        "2 for a usage error, 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

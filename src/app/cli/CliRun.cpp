@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -256,7 +257,8 @@ void CliRun::report(int exitStatus)
             anyComplete = true;
         else if (!skip)
             anyFailed = true;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(e.source), qPrintable(output));
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
+                    qPrintable(reportField(output)));
     }
     std::fflush(stdout);
     if (exitStatus == 0 && (!anyComplete || anyFailed))

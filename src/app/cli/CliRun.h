@@ -48,7 +48,7 @@ public:
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
-    // SIGINT / SIGTERM: stop what runs, report, end with 130.
+    // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
 Q_SIGNALS:
