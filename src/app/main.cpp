@@ -1,6 +1,7 @@
 #include "MessageBoxSink.h"
 #include "ProductPicture.h"
 #include "Startup.h"
+#include "TerminationHandler.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
 
     frmMain window;
     messages.setOwner(&window);
+    // SIGTERM, SIGHUP and SIGINT close the window as the desktop would.
+    installTerminationHandler(&window);
     window.show();
 
     // Files and folders named on the command line (the desktop's "Open

@@ -37,3 +37,16 @@ void showMessage(MessageKind kind, const QString &text)
     }
     std::fprintf(stderr, "kestrovid %s: %s\n", kindName(kind), qPrintable(text));
 }
+
+void showMessage(MessageKind kind, const QString &text, const QString &details)
+{
+    if (details.isEmpty()) {
+        showMessage(kind, text);
+        return;
+    }
+    if (g_sink) {
+        g_sink->showDetailedMessage(kind, text, details);
+        return;
+    }
+    std::fprintf(stderr, "kestrovid %s: %s\n%s\n", kindName(kind), qPrintable(text), qPrintable(details));
+}

@@ -11,6 +11,13 @@ class MessageSink
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(MessageKind kind, const QString &text) = 0;
+    // A message with details the user may unfold (one item a line). A sink
+    // without a place for them shows the text alone.
+    virtual void showDetailedMessage(MessageKind kind, const QString &text, const QString &details)
+    {
+        (void)details;
+        showMessage(kind, text);
+    }
 };
 
 // The sink in use for the whole program. Without one, messages go to stderr.
@@ -19,6 +26,8 @@ MessageSink *messageSink();
 MessageSink *setMessageSink(MessageSink *sink);
 
 void showMessage(MessageKind kind, const QString &text);
+// The same with details; without details it is showMessage.
+void showMessage(MessageKind kind, const QString &text, const QString &details);
 
 // Keeps a sink installed for a scope, then restores the previous one.
 class ScopedMessageSink

@@ -30,6 +30,7 @@ struct FileAdder::Choice
     int added = 0;
     int refused = 0;
     bool summary = false; // dialog or folder: tell once if something was left out
+    QStringList refusals;  // "path: why", in the order of the choice
 };
 
 struct FileAdder::Item
@@ -42,6 +43,7 @@ struct FileAdder::Item
     bool pending = false; // holds its path in m_pendingPaths
     bool supported = true;
     bool accept = false; // Ready: append a row
+    Refusal refusal = Refusal::AlreadyListed; // Ready and not accepted: why
     Facts facts;         // Ready and accept: what the row shows; !ok: the error to tell
     bool error = false;
     bool haveDuration = false; // the helper read the length
@@ -141,7 +143,22 @@ void FileAdder::AddFile2Grid(const QString &path)
     enqueue(QStringList{path}, false);
 }
 
-void FileAdder::addFolder(const QString &folder)
+QString FileAdder::refusalText(Refusal why, const QString &path, const QString &errorText)
+{
+    switch (why) {
+    case Refusal::AlreadyListed: return QStringLiteral("already in the list");
+    case Refusal::NotReadable: return QStringLiteral("not a video the encoder can read");
+    case Refusal::ExcludedType: {
+        const QString extension = fileExtension(path);
+        return extension.isEmpty() ? QStringLiteral("no file type")
+                                   : QStringLiteral("excluded type .") + extension.toLower();
+    }
+    case Refusal::Error: break;
+    }
+    return errorText;
+}
+
+void FileAdder::addFolder(const QString &folder, const FolderListingOptions &options)
 {
     ++m_listings;
     updateBusy();
@@ -159,7 +176,7 @@ void FileAdder::addFolder(const QString &folder)
             AddMultipleFiles(QStringList{folder} + names);
         updateBusy();
     });
-    watcher->setFuture(QtConcurrent::run([folder] { return ListFolderFiles(folder); }));
+    watcher->setFuture(QtConcurrent::run([folder, options] { return listFolderFiles(folder, options); }));
 }
 
 void FileAdder::enqueue(const QStringList &paths, bool summary)
@@ -307,6 +324,7 @@ void FileAdder::onProbed(Item *item, bool supported)
     item->supported = supported;
     if (isExcludedExtension(fileExtension(item->path))) {
         item->state = Item::State::Ready;
+        item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();
         flush();
         return;
@@ -399,7 +417,9 @@ void FileAdder::finishItem(Item &item)
     item.pending = false;
 
     bool added = false;
+    Refusal refusal = item.refusal;
     if (item.error) {
+        refusal = Refusal::Error;
         showMessage(MessageKind::Error, QStringLiteral("An error occured while Adding File\r") + item.path
                                             + QStringLiteral(": ") + item.facts.errorText);
     } else if (item.accept && m_model && !m_model->IsFileInList(item.path)) {
@@ -415,10 +435,15 @@ void FileAdder::finishItem(Item &item)
     ++m_done;
     Choice &choice = *item.choice;
     --choice.remaining;
-    if (added)
+    if (added) {
         ++choice.added;
-    else
+    } else {
         ++choice.refused;
+        const QString reason = refusalText(refusal, item.path, item.facts.errorText);
+        if (choice.summary)
+            choice.refusals << item.path + QStringLiteral(": ") + reason;
+        Q_EMIT fileRefused(item.path, refusal, reason);
+    }
 
     if (added)
         Q_EMIT selectAllReset();
@@ -427,7 +452,8 @@ void FileAdder::finishItem(Item &item)
     if (choice.remaining == 0 && choice.summary) {
         if (choice.refused > 0)
             showMessage(MessageKind::Exclamation,
-                        QStringLiteral("Some files are not supported or already exist and will not be added"));
+                        QStringLiteral("Some files are not supported or already exist and will not be added"),
+                        choice.refusals.join(QLatin1Char('\n')));
         Q_EMIT choiceFinished(choice.added, choice.refused);
     }
 }

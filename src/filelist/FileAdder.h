@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderListing.h"
+
 #include <QObject>
 #include <QHash>
 #include <QList>
@@ -35,7 +37,8 @@ struct Answer;
 //
 // A "choice" (open dialog, folder) ends with the message "Some files are not
 // supported or already exist and will not be added" when any of its files was
-// not added; dropped files never give that message. A file that cannot be
+// not added, with one detail line per such file: its path and why
+// (refusalText); dropped files never give that message. A file that cannot be
 // added (it vanished, it is not a plain file, it cannot be read) gives "An
 // error occured while Adding File" followed by its path and what it is, and
 // no row.
@@ -43,6 +46,17 @@ class FileAdder : public QObject
 {
     Q_OBJECT
 public:
+    // Why a file was not added.
+    enum class Refusal {
+        AlreadyListed, // "already in the list"
+        NotReadable,   // "not a video the encoder can read" (and of a refused type)
+        ExcludedType,  // "excluded type .mp3" (the encoder reads it, but it is no video)
+        Error,         // it could not be added: vanished, not a plain file, unreadable
+    };
+    Q_ENUM(Refusal)
+    // The words of a refusal; errorText is what an Error found.
+    static QString refusalText(Refusal why, const QString &path, const QString &errorText = QString());
+
     explicit FileAdder(FileListModel *model, QObject *parent = nullptr);
     ~FileAdder() override;
 
@@ -55,9 +69,10 @@ public:
     void addDroppedFiles(const QStringList &paths);
     // One file, as a drop of one file (no summary message).
     void AddFile2Grid(const QString &path);
-    // Lists the folder's plain files off the GUI thread and adds them as one
+    // Lists the folder's plain files (and with options.recursive those of
+    // its sub-folders) off the GUI thread and adds them in name order as one
     // choice; an empty folder gives "Selected Folder is empty.".
-    void addFolder(const QString &folder);
+    void addFolder(const QString &folder, const FolderListingOptions &options = {});
 
     // Drops every file not yet added (running probes are ended). Rows
     // already appended stay; no summary message for the cut choices.
@@ -85,6 +100,8 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     // One path handled: added (a row was appended) or not.
     void fileDone(const QString &path, bool added);
+    // Just before fileDone for a path that was not added: why.
+    void fileRefused(const QString &path, FileAdder::Refusal why, const QString &reason);
     // After a row was appended: the select-all box goes back to unticked.
     void selectAllReset();
     // A choice (not a drop) has been handled in full.

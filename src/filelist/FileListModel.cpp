@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include <QSet>
+
 FileListModel::FileListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -293,17 +295,28 @@ void FileListModel::selectAll(bool ticked)
 
 void FileListModel::removeSelected()
 {
+    removeRowsWhere([this](int i) { return m_rows.at(i).CheckBox != 0; });
+}
+
+void FileListModel::removeRowsAt(const QList<int> &rows)
+{
+    const QSet<int> gone(rows.cbegin(), rows.cend());
+    removeRowsWhere([&gone](int i) { return gone.contains(i); });
+}
+
+void FileListModel::removeRowsWhere(const std::function<bool(int)> &remove)
+{
     if (m_rows.isEmpty())
         return;
-    // Rebuilt as a fresh table even when nothing is ticked, so the grid
+    // Rebuilt as a fresh table even when nothing goes, so the grid
     // re-binds and every earlier cell colour is gone.
     beginResetModel();
     QVector<FileRow> kept;
     kept.reserve(m_rows.size());
-    for (const FileRow &r : std::as_const(m_rows)) {
-        if (r.CheckBox != 0)
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (remove(i))
             continue;
-        kept.append(r);
+        kept.append(m_rows.at(i));
     }
     m_rows = std::move(kept);
     m_looks = QVector<RowLook>(m_rows.size());

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // Where a row stands. Only the list turns it into the words and colours the
 // user sees.
 enum class RowState { Waiting, Unsupported, Starting, Converting, Complete, Error, Cancelled };
@@ -113,6 +115,9 @@ public:
     // and drops every cell colour (a model reset, also when nothing is ticked).
     // Does nothing at all on an empty list.
     void removeSelected();
+    // The same for the rows at these indexes, ticked or not (the grid's
+    // highlighted rows).
+    void removeRowsAt(const QList<int> &rows);
     // Whether any row is ticked.
     bool anyTicked() const;
 
@@ -128,6 +133,7 @@ private:
     };
     void rebuildIndex();
     void applyLook(int row, RowState state);
+    void removeRowsWhere(const std::function<bool(int)> &remove);
 
     QVector<FileRow> m_rows;
     QVector<RowLook> m_looks;

@@ -30,6 +30,7 @@ QVector<Value> table()
         {QStringLiteral("txtChannels"), QStringLiteral("2")},
         {QStringLiteral("txtCVBitrate"), QStringLiteral("320")},
         {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
+        {QStringLiteral("chkSubFolders"), QStringLiteral("False")},
         {QStringLiteral("cmbJobs"), QStringLiteral("Auto")},
     };
 }
@@ -66,6 +67,21 @@ QString defaultOf(const QString &name)
 QString optionText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A stored "no selection" (-1), or the index just past the end, for a list
+// that has entries.
+bool namesNothing(const ChoiceList &list, int index)
+{
+    return list.count() > 0 && (index == -1 || index == list.count());
+}
+
+// The default index where the list has it, else its first entry.
+int firstStartIndex(const ChoiceList &list, const QString &defaultIndex)
+{
+    bool ok = false;
+    const int i = defaultIndex.toInt(&ok);
+    return ok && i >= 0 && i < list.count() ? i : 0;
 }
 
 } // namespace
@@ -115,13 +131,23 @@ void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folde
         format.optFormat = mode;
 
     // 5. Each preset list is refilled by the one above it before its own
-    // index is applied.
+    // index is applied. An index that names nothing in a list that has
+    // entries gives that list's first-start choice: with nothing chosen the
+    // output would have no extension.
+    auto presetIndex = [&](const QString &name, const ChoiceList &list, int *value) {
+        if (!index(name, value))
+            return false;
+        if (namesNothing(list, *value))
+            *value = firstStartIndex(list, defaultOf(name));
+        return true;
+    };
     int i = 0;
-    if (index(QStringLiteral("cmbCategory"), &i))
+    if (presetIndex(QStringLiteral("cmbCategory"), format.cmbCategory, &i))
         selectCategory(format, catalog.Presets, i);
-    if (index(QStringLiteral("cmbOutVCodec"), &i))
+    if (presetIndex(QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec, &i))
         selectOutVCodec(format, catalog.Presets, i);
-    setList(QStringLiteral("cmbOutFormat"), format.cmbOutFormat);
+    if (presetIndex(QStringLiteral("cmbOutFormat"), format.cmbOutFormat, &i))
+        format.cmbOutFormat.select(i);
 
     // 6. The custom lists.
     setList(QStringLiteral("cmbCustContainer"), format.cmbCustContainer);
@@ -184,6 +210,19 @@ void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &fo
     const RegisterBatch session(reg); // the store written once
     SaveFolder(reg, folder);
     SaveFormat(reg, format);
+}
+
+void LoadSubFolders(CRegister &reg, bool *on)
+{
+    const QString name = QStringLiteral("chkSubFolders");
+    bool value = false;
+    if (parseOption(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &value))
+        *on = value;
+}
+
+void SaveSubFolders(CRegister &reg, bool on)
+{
+    save(reg, QStringLiteral("chkSubFolders"), optionText(on));
 }
 
 bool parseJobs(const QString &text, int *choice)

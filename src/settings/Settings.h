@@ -22,8 +22,9 @@ struct Value
     QString name;         // the control's name, which is the value's name
     QString defaultValue; // used when the value is missing
 };
-// The 17 values of the folder and the format in the order they are saved,
-// then "Conversions at once" (cmbJobs).
+// The 19 values in the order they are saved: the 17 of the output folder and
+// the format, the "Include sub-folders" box of step 1, then "Conversions at
+// once" (cmbJobs).
 QVector<Value> table();
 
 // The output folder part of the window.
@@ -40,7 +41,9 @@ struct OutputFolderState
 // Applies every stored value (or its default) in the order that lets the
 // preset cascade refill each list before its index is set. A value that does
 // not fit (not a number, an index outside its list) is skipped on its own and
-// leaves what was there. The summary is the caller's last step.
+// leaves what was there; for cmbCategory, cmbOutVCodec and cmbOutFormat a
+// stored -1 or an index one past a list that has entries gives that list's
+// first-start choice instead. The summary is the caller's last step.
 void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format);
 
 // Writes all 17 values in the table's order; single failed writes are
@@ -51,6 +54,10 @@ void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &fo
 void SaveFolder(CRegister &reg, const OutputFolderState &folder);
 void SaveFormat(CRegister &reg, const FormatState &format);
 
+// The "Include sub-folders" box (chkSubFolders, "True"/"False", off on first
+// start). Loading leaves *on as it is when the stored text does not fit.
+void LoadSubFolders(CRegister &reg, bool *on);
+void SaveSubFolders(CRegister &reg, bool on);
 // "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count. Stored
 // as "Auto" or the number; Auto on first start.
 constexpr int JobsAuto = 0;

@@ -109,12 +109,12 @@ QFileDialog *addFilesFromDialog(QWidget *owner, FileAdder *adder)
                     });
 }
 
-QFileDialog *addFolderFromDialog(QWidget *owner, FileAdder *adder)
+QFileDialog *addFolderFromDialog(QWidget *owner, FileAdder *adder, const FolderListingOptions &options)
 {
     QPointer<FileAdder> target(adder);
     return BrowseForFolder(owner, QStringLiteral("Select folder to add"), false,
-                           [target](const QString &folder) {
+                           [target, options](const QString &folder) {
                                if (target)
-                                   target->addFolder(folder);
+                                   target->addFolder(folder, options);
                            });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderListing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,6 @@ QFileDialog *BrowseForFolder(QWidget *owner, const QString &title, bool newStyle
 QFileDialog *addFilesFromDialog(QWidget *owner, FileAdder *adder);
 
 // "Add Folder...": the picker titled "Select folder to add"; the folder's
-// plain files go to the adder as one choice ("Selected Folder is empty." when
-// it holds none).
-QFileDialog *addFolderFromDialog(QWidget *owner, FileAdder *adder);
+// plain files (with options.recursive those of its sub-folders too) go to the
+// adder as one choice ("Selected Folder is empty." when it holds none).
+QFileDialog *addFolderFromDialog(QWidget *owner, FileAdder *adder, const FolderListingOptions &options = {});

@@ -143,9 +143,17 @@ void FileGrid::dropEvent(QDropEvent *event)
     Q_EMIT filesDropped(files);
 }
 
+void FileGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT gridDoubleClicked();
+}
+
 void FileGrid::keyPressEvent(QKeyEvent *event)
 {
-    // Rows leave the list only through "Remove Selected".
+    // Rows leave the list through "Remove Selected" and the Delete shortcut
+    // only, never through a key the view would take on its own.
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         event->ignore();
         return;

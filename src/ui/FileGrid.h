@@ -46,10 +46,14 @@ public:
 
 Q_SIGNALS:
     void filesDropped(const QStringList &paths);
+    // A double click with the left button anywhere on the rows' area, the
+    // empty part below the last row included.
+    void gridDoubleClicked();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

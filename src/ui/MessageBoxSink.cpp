@@ -7,13 +7,19 @@
 
 void MessageBoxSink::showMessage(MessageKind kind, const QString &text)
 {
+    showDetailedMessage(kind, text, QString());
+}
+
+void MessageBoxSink::showDetailedMessage(MessageKind kind, const QString &text, const QString &details)
+{
+    const Message message{kind, text, details};
     // A box opened before its window is on screen would end up beneath it.
     if (!m_owner || !m_owner->isVisible() || !m_pending.isEmpty()) {
-        m_pending.append({kind, text});
+        m_pending.append(message);
         schedulePending();
         return;
     }
-    openBox(kind, text);
+    openBox(message);
 }
 
 void MessageBoxSink::setOwner(QWidget *owner)
@@ -30,22 +36,24 @@ void MessageBoxSink::schedulePending()
     // From the event loop: by then the window has been shown.
     QTimer::singleShot(0, m_owner.data(), [this] {
         m_flushScheduled = false;
-        const QList<QPair<MessageKind, QString>> pending = std::exchange(m_pending, {});
-        for (const auto &m : pending)
-            openBox(m.first, m.second);
+        const QList<Message> pending = std::exchange(m_pending, {});
+        for (const Message &m : pending)
+            openBox(m);
     });
 }
 
-void MessageBoxSink::openBox(MessageKind kind, const QString &text)
+void MessageBoxSink::openBox(const Message &message)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (kind) {
+    switch (message.kind) {
     case MessageKind::Error: icon = QMessageBox::Critical; break;
     case MessageKind::Exclamation: icon = QMessageBox::Warning; break;
     case MessageKind::Information: icon = QMessageBox::Information; break;
     case MessageKind::Plain: break;
     }
-    auto *box = new QMessageBox(icon, QStringLiteral("Kestrovid"), text, QMessageBox::Ok, m_owner);
+    auto *box = new QMessageBox(icon, QStringLiteral("Kestrovid"), message.text, QMessageBox::Ok, m_owner);
+    if (!message.details.isEmpty())
+        box->setDetailedText(message.details);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();

@@ -3,7 +3,6 @@
 #include "Messages.h"
 
 #include <QList>
-#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +13,8 @@ class MessageBoxSink : public MessageSink
 public:
     explicit MessageBoxSink(QWidget *owner = nullptr) : m_owner(owner) {}
     void showMessage(MessageKind kind, const QString &text) override;
+    // The details become the box's detailed text (behind "Show Details...").
+    void showDetailedMessage(MessageKind kind, const QString &text, const QString &details) override;
     // The window the boxes belong to. Messages given before there is one (the
     // catalog loaders speak while the window is being built) wait, and open
     // over it once the event loop runs, so none is left behind the window.
@@ -21,10 +22,16 @@ public:
     int pendingCount() const { return int(m_pending.size()); }
 
 private:
-    void openBox(MessageKind kind, const QString &text);
+    struct Message
+    {
+        MessageKind kind;
+        QString text;
+        QString details;
+    };
+    void openBox(const Message &message);
     void schedulePending();
 
     QPointer<QWidget> m_owner;
-    QList<QPair<MessageKind, QString>> m_pending;
+    QList<Message> m_pending;
     bool m_flushScheduled = false;
 };

@@ -41,8 +41,7 @@ MyFrame::MyFrame(QWidget *parent)
     HeaderColorTopLeft = HeaderColorBottomLeft = QColor(0x80, 0x80, 0xFF);
     HeaderColorTopRight = HeaderColorBottomRight = QColor(Qt::white);
     BorderColor = QColor(0, 0, 0x80);
-    ForeColor = QColor(Qt::black);
-    CaptionColor = QColor(Qt::white);
+    ForeColor = QColor(Qt::white);
     m_captionFont = font();
     m_captionFont.setBold(true);
     m_captionFont.setPointSizeF(12);
@@ -174,12 +173,14 @@ void MyFrame::paintEvent(QPaintEvent *)
         const QRect band(10, 0, width() - 20, qMin(m_headerHeight, height()));
         const int flags = (m_captionCentered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
         p.setFont(m_captionFont);
-        // A soft shadow keeps the caption legible on the light end of the band.
-        QColor shadow = BorderColor;
+        // A soft shadow of the opposite lightness keeps the caption legible
+        // on both ends of the band: dark behind a light caption, light
+        // behind a dark one.
+        QColor shadow = ForeColor.lightness() >= 128 ? BorderColor : QColor(Qt::white);
         shadow.setAlpha(160);
         p.setPen(shadow);
         p.drawText(band.translated(1, 1), flags, m_caption);
-        p.setPen(CaptionColor);
+        p.setPen(ForeColor);
         p.drawText(band, flags, m_caption);
     }
 

@@ -38,8 +38,7 @@ public:
     QColor BodyColorTopLeft, BodyColorTopRight, BodyColorBottomLeft, BodyColorBottomRight;
     QColor HeaderColorTopLeft, HeaderColorTopRight, HeaderColorBottomLeft, HeaderColorBottomRight;
     QColor BorderColor;
-    QColor ForeColor;    // body text colour (handed to child labels by the scheme)
-    QColor CaptionColor; // header text
+    QColor ForeColor; // the header's caption colour
     // Call after changing the colour fields above.
     void colorsChanged();
 

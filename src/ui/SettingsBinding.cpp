@@ -71,6 +71,7 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
         c.same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
         c.path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
         c.browse = root->findChild<QAbstractButton *>(QStringLiteral("cmdBrowse"));
+        c.subFolders = root->findChild<QAbstractButton *>(QStringLiteral("chkSubFolders"));
         panel = qobject_cast<FormatPanel *>(root);
         if (!panel)
             panel = root->findChild<FormatPanel *>();
@@ -96,6 +97,11 @@ void SettingsBinding::load(CRegister &reg) const
     }
     if (m_folder.browse)
         m_folder.browse->setEnabled(folder.pathControlsEnabled);
+    if (m_folder.subFolders) {
+        bool on = false; // first start, and a stored text that does not fit
+        Settings::LoadSubFolders(reg, &on);
+        m_folder.subFolders->setChecked(on);
+    }
 
     // Before the summary, which stays the last step.
     if (m_jobs)
@@ -115,6 +121,8 @@ void SettingsBinding::save(CRegister &reg) const
         Settings::SaveFolder(reg, folderFrom(m_folder));
     if (m_panel)
         Settings::SaveFormat(reg, m_panel->formatState());
+    if (m_folder.subFolders)
+        Settings::SaveSubFolders(reg, m_folder.subFolders->isChecked());
     if (m_jobs && m_jobs->currentIndex() >= 0)
         Settings::SaveJobs(reg, m_jobs->currentIndex());
 }

@@ -22,6 +22,7 @@ public:
         QRadioButton *same = nullptr;   // optSameFolder
         QLineEdit *path = nullptr;      // txtOutPath
         QAbstractButton *browse = nullptr; // cmdBrowse
+        QAbstractButton *subFolders = nullptr; // chkSubFolders, beside "Add Folder..."
     };
 
     // jobs: the "Conversions at once" list (cmbJobs), its entries Auto, 1 ... 4
@@ -29,7 +30,8 @@ public:
     SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs = nullptr);
 
     // The controls under root by the names their values are saved under
-    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, cmbJobs), and the format
+    // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, chkSubFolders,
+    // cmbJobs), and the format
     // panel under root (root itself included). The one place that maps saved
     // names to controls.
     static SettingsBinding fromNames(QWidget *root);
@@ -37,8 +39,8 @@ public:
     // Applies the stored choices (or the first-start ones), then writes the
     // format summary (FormatPanel::ShowFormatSummary).
     void load(CRegister &reg) const;
-    // Writes all 18 values. Without the three folder controls (or the panel),
-    // their values keep what the store holds.
+    // Writes all 19 values. Without the three folder controls (or the panel,
+    // the sub-folder box or the jobs list), their values keep what the store holds.
     void save(CRegister &reg) const;
     // "Restore Defaults": deletes the stored settings, then loads again.
     void restoreDefaults(CRegister &reg) const;

@@ -17,14 +17,17 @@
 #include "SettingsBinding.h"
 #include "WindowFont.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QWindow>
 
 #ifndef KESTROVID_MAKER_URL
-#define KESTROVID_MAKER_URL "https://kestrovid.example.org/"
+#define KESTROVID_MAKER_URL ""
 #endif
 
 QString frmMain::uiFontFamily()
@@ -32,9 +35,28 @@ QString frmMain::uiFontFamily()
     return ::uiFontFamily();
 }
 
+QString frmMain::configuredMakerAddress()
+{
+    return QStringLiteral(KESTROVID_MAKER_URL).trimmed();
+}
+
 QString frmMain::makerAddress()
 {
-    return QStringLiteral(KESTROVID_MAKER_URL);
+    const QString configured = configuredMakerAddress();
+    if (!configured.isEmpty())
+        return configured;
+    return QUrl::fromLocalFile(datapaths::dataFile(QStringLiteral("Help.html"))).toString();
+}
+
+QString frmMain::webSiteCaption(const QString &configured)
+{
+    if (configured.isEmpty())
+        return QStringLiteral("Help");
+    QString shown = configured;
+    shown.remove(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://")));
+    if (shown.endsWith(QLatin1Char('/')))
+        shown.chop(1);
+    return shown;
 }
 
 QString frmMain::ffmpegAddress()
@@ -73,7 +95,8 @@ frmMain::frmMain(const StoreLocation &store, QWidget *parent)
 
     buildControls();
     m_settings = std::make_unique<SettingsBinding>(
-        SettingsBinding::FolderControls{optOtherFolder, optSameFolder, txtOutPath, cmdBrowse}, m_format, cmbJobs);
+        SettingsBinding::FolderControls{optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, chkSubFolders}, m_format,
+        cmbJobs);
 
     // Start-up, in this order: the marker that says the program runs, the
     // layout, then the catalogs, and last the saved choices, which select
@@ -137,6 +160,12 @@ void frmMain::cmdMinimize_Click()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Whatever asks for the close, the choices are kept and the close goes on.
+    // A batch still running stops, so its encoder ends and leaves no file;
+    // a batch ended this way never switches the machine off.
+    if (m_batch->isConverting()) {
+        m_batch->setShutdownAfterConversion(false);
+        m_batch->stop();
+    }
     SaveSettings();
     event->accept();
 }
@@ -228,6 +257,15 @@ void frmMain::PlayFile(const QString &sFilePath)
 void frmMain::MyButton1_Click()
 {
     openHelp(m_opener, this, m_scheme);
+}
+
+void frmMain::lblWebSite_Click()
+{
+    // Without a web address of the maker the link is the help page.
+    if (configuredMakerAddress().isEmpty())
+        MyButton1_Click();
+    else
+        m_opener->open(QUrl(makerAddress()));
 }
 
 // ---------------------------------------------------------------- settings

@@ -74,8 +74,16 @@ public:
     void SetControlsEnabled(bool enabled);
     bool isConverting() const;
 
-    // The maker's web address (a build setting) and FFmpeg's.
+    // The maker's web address as the build sets it (KESTROVID_MAKER_URL;
+    // empty when not set).
+    static QString configuredMakerAddress();
+    // What the About panel's lblWebSite opens: that address, or the
+    // installed Help page when there is none.
     static QString makerAddress();
+    // lblWebSite's text for a configured address: "Help" for none, else the
+    // address without its scheme and trailing "/".
+    static QString webSiteCaption(const QString &configured);
+    // FFmpeg's web address.
     static QString ffmpegAddress();
     // The application folder (where the catalogs and the help page lie).
     static QString applicationFolder();
@@ -101,6 +109,12 @@ private:
     void cmdChangeFormat_Click();
     void cmdCloseHelp_Click();
     void MyButton1_Click();
+    void lblWebSite_Click();
+    void buildShortcuts();
+    // Esc: the close button of the panel that is up, if any.
+    void closeRaisedPanel();
+    // Delete on the grid: the highlighted rows leave the list.
+    void removeHighlightedRows();
     void cmdConvert_Click(bool selectedOnly);
     void restoreConvertButtons();
     void onBatchFinished(bool anyStarted);
@@ -129,13 +143,14 @@ private:
     MyButton *cmdCancelAdd = nullptr;
     QLabel *lblFormat = nullptr, *Label9 = nullptr, *lblAdding = nullptr;
     FileGrid *Grid = nullptr;
-    QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr;
+    QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr, *chkSubFolders = nullptr;
     QComboBox *cmbJobs = nullptr; // "Conversions at once": Auto, 1 ... 4
     QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
     QLineEdit *txtOutPath = nullptr;
 
     // Controls of frAbout.
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;
+    QLabel *m_pressedLink = nullptr; // the link a left button went down on
     MyButton *cmdCloseHelp = nullptr;
 
     StoreLocation m_store;

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 using namespace frmmain;
 
@@ -33,6 +32,12 @@ void placeTw(QWidget *w, int x, int y, int width, int height)
 
 // Option buttons and check boxes: as wide as box and caption (the part that
 // takes a click), centred on the given box's middle line.
+// Step 1's row: the sub-folder box after "Add Folder..." (which ends at
+// 3255), then the drag-and-drop hint, which ends before the box's right line.
+constexpr int kSubFoldersLeft = 3360;
+constexpr int kHintLeft = 5460;
+constexpr int kHintRight = 10560;
+
 void placeFitTw(QWidget *w, int x, int y, int height)
 {
     const QSize hint = w->sizeHint();
@@ -98,7 +103,6 @@ void frmMain::buildMainFrame()
     MyFrame1->BodyColorTopLeft = MyFrame1->BodyColorTopRight = MyFrame1->BodyColorBottomRight = vbColor(0x00E4F1F2);
     MyFrame1->BodyColorBottomLeft = vbColor(0x00FFFF80);
     MyFrame1->ForeColor = vbColor(0x00FFFFFF);
-    MyFrame1->CaptionColor = vbColor(0x00FFFFFF);
     MyFrame1->colorsChanged();
 
     auto titleButton = [&](const char *name, const QString &caption, const QString &tip, int x) {
@@ -114,9 +118,9 @@ void frmMain::buildMainFrame()
         return b;
     };
     cmdAbout = titleButton("cmdAbout", QStringLiteral("!"), QStringLiteral("About"), 9435);
-    MyButton1 = titleButton("MyButton1", QStringLiteral("?"), QStringLiteral("Help"), 9795);
+    MyButton1 = titleButton("MyButton1", QStringLiteral("?"), QStringLiteral("Help (F1)"), 9795);
     cmdMinimize = titleButton("cmdMinimize", QString(2, QChar(0x0640)), QStringLiteral("Minimize"), 10147);
-    cmdClose = titleButton("cmdClose", QStringLiteral("X"), QStringLiteral("Close"), 10500);
+    cmdClose = titleButton("cmdClose", QStringLiteral("X"), QStringLiteral("Close (Ctrl+Q)"), 10500);
     cmdClose->HoverColor = vbColor(0x000000FF);
 
     auto label = [&](const char *name, const QString &text, int x, int y, double pt = 8.25, bool bold = false) {
@@ -141,12 +145,23 @@ void frmMain::buildMainFrame()
     label("Label1", QStringLiteral("  - Add Video Files/Folders"), 210, 945, 12, true);
     cmdAddVideoFile = button("cmdAddVideoFile", QStringLiteral("Add Video File..."), 450, 1320, 1320, 420);
     cmdAddFolder = button("cmdAddFolder", QStringLiteral("Add Folder..."), 1920, 1320, 1335, 420);
+    cmdAddVideoFile->setToolTip(QStringLiteral("Add Video File... (Ctrl+O)"));
+    cmdAddFolder->setToolTip(QStringLiteral("Add Folder... (Ctrl+Shift+O)"));
+    // Beside "Add Folder...", which it applies to; the hint moves right to make room.
+    chkSubFolders = new QCheckBox(QStringLiteral("Include sub-folders"), f);
+    chkSubFolders->setObjectName(QStringLiteral("chkSubFolders"));
+    chkSubFolders->setToolTip(QStringLiteral("\"Add Folder...\" also adds the videos of every sub-folder"));
+    placeFitTw(chkSubFolders, kSubFoldersLeft, 1320, 420);
+    // Two lines in the room that is left, beside the buttons.
     Label9 = label("Label9", QStringLiteral("For Quick Adding:You can drag and drop video files into the below list"),
-                   3600, 1425);
+                   kHintLeft, 1335);
+    Label9->setWordWrap(true);
+    Label9->setFixedWidth(twipsToPx(kHintRight - kHintLeft));
+    Label9->adjustSize();
 
     // While files come in: how far the adding is, and a way to cut it short.
-    lblAdding = label("lblAdding", QString(), 3600, 1425);
-    lblAdding->setFixedWidth(twipsToPx(4800));
+    lblAdding = label("lblAdding", QString(), kHintLeft, 1425);
+    lblAdding->setFixedWidth(twipsToPx(8835 - 60 - kHintLeft));
     lblAdding->hide();
     cmdCancelAdd = button("cmdCancelAdd", QStringLiteral("Cancel"), 8835, 1365, 1200, 330);
     cmdCancelAdd->hide();
@@ -159,6 +174,7 @@ void frmMain::buildMainFrame()
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     placeFitTw(chkSelectAll, 135, 5475, 195);
     cmdRemove = button("cmdRemove", QStringLiteral("Remove Selected"), 1815, 5385, 1500, 360);
+    cmdRemove->setToolTip(QStringLiteral("Removes the ticked rows; Delete on the list removes the highlighted ones"));
     cmdPlay = button("cmdPlay", QStringLiteral("Play Highlighted File"), 8835, 5400, 1890, 330);
 
     label("Label3", QStringLiteral("2"), 120, 5700, 18, true);
@@ -255,15 +271,14 @@ void frmMain::buildAboutFrame()
     l39->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l39->setFixedWidth(twipsToPx(5595));
     l39->adjustSize();
-    label("Label40", QStringLiteral("Home page:"), 1905, 1920);
-
-    QString shownAddress = makerAddress();
-    shownAddress.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
-    if (shownAddress.endsWith(QLatin1Char('/')))
-        shownAddress.chop(1);
-    lblWebSite = label("lblWebSite", shownAddress, 3600, 1920);
+    const bool haveSite = !configuredMakerAddress().isEmpty();
+    // Ends where the link starts, whichever of the two texts it holds.
+    auto *l40 = label("Label40", haveSite ? QStringLiteral("Home page: ") : QStringLiteral("Read the "), 1905, 1920);
+    l40->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l40->setFixedWidth(twipsToPx(3600 - 1905));
+    lblWebSite = label("lblWebSite", webSiteCaption(configuredMakerAddress()), 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
-    lblWebSite->setToolTip(makerAddress());
+    lblWebSite->setToolTip(haveSite ? makerAddress() : QStringLiteral("Help (F1)"));
     // Reads as one sentence with the link: the text ends where the link starts.
     auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, kWindowFont);
     l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -284,6 +299,7 @@ void frmMain::buildAboutFrame()
 
     cmdCloseHelp = new MyButton(QStringLiteral("Close"), f);
     cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
+    cmdCloseHelp->setToolTip(QStringLiteral("Close (Esc)"));
     cmdCloseHelp->PressedColor = vbColor(0x00A1D6C7);
     cmdCloseHelp->HoverColor = vbColor(0x00CCF4FF);
     placeTw(cmdCloseHelp, 3045, 3030, 1140, 390);

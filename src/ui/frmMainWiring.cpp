@@ -7,9 +7,11 @@
 #include "FileGrid.h"
 #include "FileListModel.h"
 #include "FormatPanel.h"
+#include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
 #include "OutputNaming.h"
+#include "PanelSlide.h"
 #include "SettingsBinding.h"
 #include "frmMainTexts.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QShortcut>
 
 using namespace frmmain;
 
@@ -54,7 +57,8 @@ void frmMain::wireControls()
     });
 
     connect(cmdPlay, &QPushButton::clicked, this, &frmMain::PlayHighlightedFile);
-    connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
+    // Anywhere on the grid, the empty part below the rows too.
+    connect(Grid, &FileGrid::gridDoubleClicked, this, [this] {
         if (cmdPlay->isEnabled())
             PlayHighlightedFile();
     });
@@ -76,15 +80,86 @@ void frmMain::wireControls()
         lblAdding->setText(FileAdder::progressText(done, total));
     });
     connect(cmdCancelAdd, &QPushButton::clicked, m_adder, &FileAdder::cancel);
+
+    buildShortcuts();
+}
+
+void frmMain::buildShortcuts()
+{
+    // A shortcut does what a click on its button does, and only when that
+    // button could be clicked (not during a batch, not under a panel).
+    auto clickOn = [this](const QKeySequence &keys, QAbstractButton *button, Qt::ShortcutContext context) {
+        auto *shortcut = new QShortcut(keys, context == Qt::WidgetShortcut ? static_cast<QWidget *>(Grid) : this);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+        return shortcut;
+    };
+    clickOn(QKeySequence(Qt::CTRL | Qt::Key_O), cmdAddVideoFile, Qt::WindowShortcut)
+        ->setObjectName(QStringLiteral("scAddVideoFile"));
+    clickOn(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), cmdAddFolder, Qt::WindowShortcut)
+        ->setObjectName(QStringLiteral("scAddFolder"));
+    clickOn(QKeySequence(Qt::Key_F1), MyButton1, Qt::WindowShortcut)->setObjectName(QStringLiteral("scHelp"));
+    clickOn(QKeySequence(Qt::CTRL | Qt::Key_Q), cmdClose, Qt::WindowShortcut)->setObjectName(QStringLiteral("scClose"));
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("scClosePanel"));
+    connect(escape, &QShortcut::activated, this, &frmMain::closeRaisedPanel);
+    if (auto *hide = m_format->findChild<QAbstractButton *>(QStringLiteral("cmdHide")))
+        hide->setToolTip(QStringLiteral("Save and Close (Esc)"));
+
+    auto *remove = new QShortcut(QKeySequence(Qt::Key_Delete), Grid);
+    remove->setObjectName(QStringLiteral("scRemoveHighlighted"));
+    remove->setContext(Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this, &frmMain::removeHighlightedRows);
+}
+
+void frmMain::closeRaisedPanel()
+{
+    MyFrame *panel = m_slide->frame();
+    // Up, or on its way up: a panel on its way down is already closing.
+    if (!panel || !panel->isVisible() || m_slide->state() == QLatin1String("Edit Frame 2 Down"))
+        return;
+    if (panel == frAbout)
+        cmdCloseHelp->click();
+    else if (panel == frFormats)
+        if (auto *hide = m_format->findChild<QAbstractButton *>(QStringLiteral("cmdHide")))
+            hide->click(); // its checks first, as a click
+}
+
+void frmMain::removeHighlightedRows()
+{
+    if (!cmdRemove->isEnabled())
+        return;
+    // The rows shown highlighted: those of the grid's selection.
+    QList<int> rows;
+    const QModelIndexList selected = Grid->selectionModel()->selectedRows(FileListModel::ColFilePath);
+    for (const QModelIndex &index : selected)
+        rows << index.row();
+    if (rows.isEmpty())
+        return;
+    m_list->removeRowsAt(rows);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == lblFFmpeg)
-            m_opener->open(QUrl(ffmpegAddress()));
-        else if (watched == lblWebSite)
-            m_opener->open(QUrl(makerAddress()));
+    // A link opens as a click: the left button released over the link it
+    // went down on.
+    auto *link = qobject_cast<QLabel *>(watched);
+    if (link && (link == lblFFmpeg || link == lblWebSite)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_pressedLink = link;
+        } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            const bool clicked = m_pressedLink == link && link->rect().contains(mouse->position().toPoint());
+            m_pressedLink = nullptr;
+            if (clicked && link == lblFFmpeg)
+                m_opener->open(QUrl(ffmpegAddress()));
+            else if (clicked)
+                lblWebSite_Click();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -94,8 +169,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::SetControlsEnabled(bool enabled)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{cmdChangeFormat, cmdRemove, cmdPlay, cmdBrowse, optSameFolder,
-                                                       optOtherFolder, chkSelectAll, cmdAddFolder, cmdAddVideoFile,
-                                                       cmdAbout})
+                                                       optOtherFolder, chkSelectAll, cmdAddFolder, chkSubFolders,
+                                                       cmdAddVideoFile, cmdAbout})
         w->setEnabled(enabled);
 }
 
@@ -112,6 +187,12 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
         return;
     if (m_list->rowCount() == 0) {
         m_batch->ConvertBatch(selectedOnly); // tells the user the list is empty
+        return;
+    }
+    // Nothing chosen at all names no container: refused before any encoder starts.
+    if (m_format->outputExtension().isEmpty()) {
+        showMessage(MessageKind::Exclamation,
+                    QStringLiteral("No output format is chosen, Please choose an output format in step 2"));
         return;
     }
     MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
@@ -162,7 +243,7 @@ void frmMain::cmdAddVideoFile_Click()
 
 void frmMain::cmdAddFolder_Click()
 {
-    addFolderFromDialog(this, m_adder);
+    addFolderFromDialog(this, m_adder, FolderListingOptions{chkSubFolders->isChecked()});
 }
 
 void frmMain::onAddingBusy(bool busy)

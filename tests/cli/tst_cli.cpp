@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -74,7 +76,38 @@ class TestCli : public QObject
         return d;
     }
 
+    // Stores values as the window would have saved them (name=value each).
+    void saveChoices(const QStringList &values)
+    {
+        qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
+        {
+            CRegister reg;
+            for (const QString &v : values)
+                QVERIFY(reg.REGSaveSetting(Settings::Hive, Settings::key(), v.section('=', 0, 0), v.section('=', 1)));
+        }
+        qunsetenv("KESTROVID_SETTINGS_DIR");
+    }
+
+    // The saved format as the window starts with it, read from the store
+    // (first-start choices for what is missing).
+    FormatState savedFormat()
+    {
+        qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
+        FormatCatalog catalog;
+        FormatState format = FormatState::initial();
+        LoadPresets(catalog, format);
+        LoadCodecs(catalog, format);
+        CRegister reg;
+        Settings::OutputFolderState folder;
+        Settings::Load(reg, catalog, folder, format);
+        qunsetenv("KESTROVID_SETTINGS_DIR");
+        return format;
+    }
+
 private Q_SLOTS:
+    // Each test starts from no saved choice.
+    void cleanup() { QDir(m_settingsDir).removeRecursively(); }
+
     void initTestCase()
     {
         m_settingsDir = m_dir.filePath("settings");
@@ -239,7 +272,9 @@ private Q_SLOTS:
         }
         QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
         QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
-        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Refused"));
+        // Found in the folder and no video: skipped. The exit status is 1 for
+        // the file named twice and the unreadable one.
+        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
         QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
     }
@@ -269,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf.value(dir + "/good.avi"),
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
         QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Refused", dir + "/notes.txt", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
@@ -413,11 +448,22 @@ private Q_SLOTS:
         }
     }
 
+    // SIGHUP (the terminal gone) and SIGTERM stop a run as SIGINT does: the
+    // encoder ends with the program, nothing is left in the output folder,
+    // and the report and exit status are those of an interrupt.
+    void interruptStopsAndCleansUp_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
     void interruptStopsAndCleansUp()
     {
-        const QString longClip = m_dir.filePath("src/long.mp4");
-        QVERIFY(makeClip(longClip, 30, {"-c:v", "mpeg4", "-c:a", "aac"}, "640x480"));
-        const QString out = freshDir("out-interrupt");
+        QFETCH(int, signalNumber);
+        const QString clip = longClip();
+        QVERIFY(!clip.isEmpty());
+        const QString out = freshDir(QStringLiteral("out-interrupt-%1").arg(signalNumber));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
@@ -425,7 +471,7 @@ private Q_SLOTS:
         // A slow custom encode so that the signal lands mid-run; one at a
         // time, so the second file is still waiting.
         p.start(program(), {"--jobs", "1", "--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out",
-                            out, longClip, m_clipA});
+                            out, clip, m_clipA});
         QVERIFY(p.waitForStarted());
         // The encoder writes into a file of the program's that has no name yet,
         // reached by its /proc path.
@@ -433,11 +479,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!processesWithArgument(writer).isEmpty(), 30000);
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QVERIFY(!processesWithArgument(out).isEmpty());
-        ::kill(p.processId(), SIGINT);
-        QVERIFY(p.waitForFinished(20000));
+        const QList<qint64> encoders = processesWithArgument(writer);
+        ::kill(p.processId(), signalNumber);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 2000);
+        QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(20000)); // it may have ended meanwhile
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 130);
         const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{"Cancelled\t" + longClip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
+        QCOMPARE(lines, (QStringList{"Cancelled\t" + clip + "\t", "Waiting Conversion\t" + m_clipA + "\t"}));
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
@@ -571,6 +620,84 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, status == "Complete" ? 0 : 1);
         if (status == "Complete")
             QVERIFY(probe(fields.value(2)).ok);
+    }
+
+    // A saved preset list that names nothing (-1, or one past its end) gives
+    // that list's first-start choice, so the conversion has a container.
+    void savedPresetIndexNamingNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onePast"); // else -1
+        for (const char *name : {"cmbCategory", "cmbOutVCodec", "cmbOutFormat"}) {
+            QTest::addRow("%s -1", name) << QString(name) << false;
+            QTest::addRow("%s one past", name) << QString(name) << true;
+        }
+    }
+    void savedPresetIndexNamingNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onePast);
+        const FormatState firstStart = savedFormat();
+        const ChoiceList &list = name == "cmbCategory"  ? firstStart.cmbCategory
+                                 : name == "cmbOutVCodec" ? firstStart.cmbOutVCodec
+                                                          : firstStart.cmbOutFormat;
+        QVERIFY(list.count() > 0);
+        saveChoices({name + '=' + QString::number(onePast ? list.count() : -1)});
+        const QString extension = firstStart.cmbOutFormat.text();
+        QVERIFY(!extension.isEmpty());
+
+        const QString out = freshDir("out-saved-" + name + (onePast ? "-past" : "-none"));
+        const CliResult r = run({"--out", out, m_clipB});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), QStringList{"Complete\t" + m_clipB + "\t" + out + "/clip-b." + extension});
+        QVERIFY(probe(out + "/clip-b." + extension).ok);
+    }
+
+    // Nothing chosen at all (a saved custom container of none) names no
+    // container: a usage error before any encoder starts, dry run or not.
+    void noContainerIsAUsageError_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("saved choice") << QStringList{};
+        QTest::newRow("dry run") << QStringList{"--dry-run"};
+        QTest::newRow("custom options without a container") << QStringList{"--vbitrate", "300"};
+    }
+    void noContainerIsAUsageError()
+    {
+        QFETCH(QStringList, args);
+        saveChoices({"optFormat=1", "cmbCustContainer=-1"});
+        const QString out = m_dir.filePath("out-no-container");
+        const CliResult r = run(args + QStringList{"--out", out, m_clipA});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("choose an output format"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(out));
+        // A container on the command line is a choice again.
+        const CliResult chosen = run(args + QStringList{"--custom-container", "AVI", "--dry-run", "--out", out, m_clipA});
+        QVERIFY2(chosen.exitCode == 0, qPrintable(chosen.err));
+    }
+
+    // A path with a tab, a newline, a carriage return and a backslash stays
+    // on its one report line, written with escapes, in a run and a dry run.
+    void reportLinesEscapeControlCharacters()
+    {
+        const QString dir = freshDir("odd names");
+        const QString source = dir + "/tab\there\nnew\rline\\slash.avi";
+        QVERIFY(QFile::copy(m_clipA, source));
+        const QString out = freshDir("out-odd");
+        const QString escapedSource = dir + "/tab\\there\\nnew\\rline\\\\slash.avi";
+        const QString output = out + "/tab\there\nnew\rline\\slash.MP4";
+        const QString escapedOutput = out + "/tab\\there\\nnew\\rline\\\\slash.MP4";
+        const QStringList format{"--custom-container", "MP4", "--out", out};
+
+        const CliResult dry = run(format + QStringList{"--dry-run", source});
+        QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
+        QCOMPARE(dry.lines(), QStringList{"Waiting Conversion\t" + escapedSource + "\t" + escapedOutput + "\t00:00:01"});
+
+        const CliResult r = run(format + QStringList{source});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), QStringList{"Complete\t" + escapedSource + "\t" + escapedOutput});
+        QVERIFY(probe(output).ok);
     }
 
 private:

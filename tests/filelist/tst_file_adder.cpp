@@ -407,9 +407,10 @@ private Q_SLOTS:
                 expected << full + QLatin1Char('/') + n;
         }
         QCOMPARE(expected.size(), 3);
+        std::sort(expected.begin(), expected.end(), naturalLess);
         adder.addFolder(full + QLatin1Char('/'));
         QVERIFY(waitIdle(adder));
-        QCOMPARE(paths(model), expected); // the folder's order, hidden file included
+        QCOMPARE(paths(model), expected); // name order, hidden file included
         QCOMPARE(sink.texts(), QStringList{NotAdded});
     }
 

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void restoreDefaultsAfterSameFolder();
     void corruptValues_data();
     void corruptValues();
+    void presetIndexNamingNothing_data();
+    void presetIndexNamingNothing();
     void unreadableStore();
 
 private:
@@ -401,6 +403,54 @@ void tst_Settings::corruptValues()
         QCOMPARE(w.combo("cmbCASmapleRate")->currentText(), QStringLiteral("48 KHz"));
     if (!name.startsWith(QLatin1String("cmbCategory")) && !name.startsWith(QLatin1String("cmbOutVCodec")))
         QCOMPARE(w.combo("cmbOutVCodec")->currentText(), QStringLiteral("Apple ProRes 422"));
+    QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::presetIndexNamingNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("onePast"); // else -1
+    for (const char *name : {"cmbCategory", "cmbOutVCodec", "cmbOutFormat"}) {
+        QTest::addRow("%s -1", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s one past its list", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void tst_Settings::presetIndexNamingNothing()
+{
+    // A preset list stored as -1, or one past its end, loads as if it were
+    // missing: that list takes its first-start choice, the others keep theirs.
+    QFETCH(QString, name);
+    QFETCH(bool, onePast);
+    const QStringList saved{"optFormat=0", "cmbCategory=1", "cmbOutVCodec=1", "cmbOutFormat=0"};
+    auto storeAllBut = [&saved](const QString &left, const QString &value) {
+        CRegister reg;
+        Settings::Delete(reg);
+        for (const QString &v : saved) {
+            const QString n = v.section(QLatin1Char('='), 0, 0);
+            if (n != left)
+                store(n, v.section(QLatin1Char('='), 1));
+            else if (!value.isEmpty())
+                store(n, value);
+        }
+    };
+    RecordingSink sink;
+    storeAllBut(name, QString());
+    Window expected;
+    LoadSettings(&expected.root);
+    storeAllBut(QString(), QString());
+    Window counted;
+    LoadSettings(&counted.root);
+    const int count = counted.combo(qPrintable(name))->count();
+    QVERIFY(count > 1); // a first-start index 1 that exists, so a skipped step would show
+
+    storeAllBut(name, QString::number(onePast ? count : -1));
+    Window w;
+    LoadSettings(&w.root);
+    QCOMPARE(sameLists(w.panel->formatState(), expected.panel->formatState()), QString());
+    QCOMPARE(w.panel->formatSummary(), expected.panel->formatSummary());
+    QVERIFY(!w.panel->GetParamaters().extension.isEmpty());
+    QVERIFY(!w.panel->GetParamaters().text.isEmpty());
     QVERIFY(sink.messages.isEmpty());
 }
 

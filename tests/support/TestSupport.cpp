@@ -25,6 +25,13 @@ RecordingSink::~RecordingSink()
 void RecordingSink::showMessage(MessageKind kind, const QString &text)
 {
     messages.append({kind, text});
+    details.append(QString());
+}
+
+void RecordingSink::showDetailedMessage(MessageKind kind, const QString &text, const QString &detailText)
+{
+    messages.append({kind, text});
+    details.append(detailText);
 }
 
 QStringList RecordingSink::texts() const
@@ -33,6 +40,33 @@ QStringList RecordingSink::texts() const
     for (const auto &m : messages)
         out << m.second;
     return out;
+}
+
+ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment,
+                         int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &change : environment) {
+        const int eq = change.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            env.remove(change);
+        else
+            env.insert(change.left(eq), change.mid(eq + 1));
+    }
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args);
+    ProgramResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
 }
 
 QString realEncoder()

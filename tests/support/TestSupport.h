@@ -19,10 +19,16 @@ public:
     RecordingSink();
     ~RecordingSink() override;
     void showMessage(MessageKind kind, const QString &text) override;
+    void showDetailedMessage(MessageKind kind, const QString &text, const QString &details) override;
 
     QList<QPair<MessageKind, QString>> messages;
+    QStringList details; // one entry per message, empty when it had none
     QStringList texts() const;
-    void clear() { messages.clear(); }
+    void clear()
+    {
+        messages.clear();
+        details.clear();
+    }
 
 private:
     MessageSink *m_previous;
@@ -68,6 +74,18 @@ bool takeName(const QString &kind, const QString &path, const QString &target);
 // Empty when what takeName put at path is as it was, and a link's target
 // was neither changed nor created; otherwise what differs.
 QString nameHolderChange(const QString &kind, const QString &path, const QString &target);
+
+// A program run to its end with standard input from the null device and
+// the given environment changes (name=value; a bare name removes it).
+struct ProgramResult
+{
+    int exitCode = -1; // -1: crashed or did not end within the time
+    QString out;
+    QString err;
+    QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment = {},
+                         int timeoutMs = 120000);
 
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();

@@ -209,7 +209,7 @@ void tst_MainWindow::captions_data()
     row("Label1", QStringLiteral("  - Add Video Files/Folders"), QRect(210, 945, 0, 0));
     row("cmdAddVideoFile", QStringLiteral("Add Video File..."), QRect(450, 1320, 1320, 420));
     row("cmdAddFolder", QStringLiteral("Add Folder..."), QRect(1920, 1320, 1335, 420));
-    row("Label9", QStringLiteral("For Quick Adding:You can drag and drop video files into the below list"), QRect(3600, 1425, 0, 0));
+    row("Label9", QStringLiteral("For Quick Adding:You can drag and drop video files into the below list"), QRect(5460, 1335, 0, 0));
     row("cmdRemove", QStringLiteral("Remove Selected"), QRect(1815, 5385, 1500, 360));
     row("cmdPlay", QStringLiteral("Play Highlighted File"), QRect(8835, 5400, 1890, 330));
     row("Label3", QStringLiteral("2"), QRect(120, 5700, 0, 0));
@@ -268,9 +268,9 @@ void tst_MainWindow::captions()
 
     // Title buttons carry their tooltips.
     static const QHash<QString, QString> tips{{QStringLiteral("cmdAbout"), QStringLiteral("About")},
-                                              {QStringLiteral("MyButton1"), QStringLiteral("Help")},
+                                              {QStringLiteral("MyButton1"), QStringLiteral("Help (F1)")},
                                               {QStringLiteral("cmdMinimize"), QStringLiteral("Minimize")},
-                                              {QStringLiteral("cmdClose"), QStringLiteral("Close")}};
+                                              {QStringLiteral("cmdClose"), QStringLiteral("Close (Ctrl+Q)")}};
     if (tips.contains(name))
         QCOMPARE(w->toolTip(), tips.value(name));
 }
@@ -328,7 +328,7 @@ void tst_MainWindow::colorScheme()
     QCOMPARE(banner->BorderColor, vbColor(0x00800000));
     QCOMPARE(banner->HeaderColorTopLeft, vbColor(0x00FF8080));
     QCOMPARE(banner->HeaderColorBottomLeft, vbColor(0x00800000));
-    QCOMPARE(banner->CaptionColor, QColor(Qt::white));
+    QCOMPARE(banner->ForeColor, QColor(Qt::white));
 
     // Buttons in the light colour; hover and pressed colours as styled.
     for (MyButton *b : w->findChildren<MyButton *>()) {
@@ -392,10 +392,10 @@ void tst_MainWindow::gridSetup()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.isValid() ? box.center() : cell.center());
     QCOMPARE(m_window->fileList()->row(0).CheckBox, -1);
 
-    // The keyboard removes nothing.
+    // No key but Delete removes (tst_window_keys has Delete).
     grid->setFocus();
     grid->setCurrentIndex(m_window->fileList()->index(0, 2));
-    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_Backspace);
     QCOMPARE(m_window->fileList()->rowCount(), 1);
 }
 

@@ -1,5 +1,7 @@
 #include "CliDryRun.h"
 
+#include "ReportField.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,10 +22,10 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
                  const QString &extension)
 {
     for (const DryRunFile &f : files) {
-        QString status = QStringLiteral("Refused");
+        QString status = f.skipped ? QStringLiteral("Skipped") : QStringLiteral("Refused");
         QString output;
         QString duration;
-        const int row = f.added ? list.findRow(f.source) : -1;
+        const int row = f.added && !f.skipped ? list.findRow(f.source) : -1;
         if (row >= 0) {
             const FileRow &r = list.row(row);
             status = r.Status;
@@ -31,8 +33,8 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
             if (r.State == RowState::Waiting)
                 output = dryRunOutputPath(folder, f.source, extension);
         }
-        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(f.source), qPrintable(output),
-                    qPrintable(duration));
+        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(f.source)),
+                    qPrintable(reportField(output)), qPrintable(duration));
     }
     std::fflush(stdout);
 }

@@ -11,6 +11,7 @@ struct DryRunFile
 {
     QString source;
     bool added = false; // a row was appended for it
+    bool skipped = false; // a non-video found in a folder: "Skipped"
 };
 
 // The output a conversion started now would write to, without creating the
@@ -20,7 +21,7 @@ QString dryRunOutputPath(const OutputFolderChoice &folder, const QString &source
 
 // Prints STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION per file on standard
 // output: the status the file's row starts from ("Waiting Conversion",
-// "Unkown Format") or "Refused", the output for a file the batch would
-// convert, and the row's length text.
+// "Unkown Format"), "Skipped" or "Refused", the output for a file the batch would
+// convert, and the row's length text. Paths are escaped as reportField does.
 void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, const OutputFolderChoice &folder,
                  const QString &extension);

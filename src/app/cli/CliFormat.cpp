@@ -47,9 +47,7 @@ int findCodec(const ChoiceList &list, const QVector<Codec> &codecs, const QStrin
     return -1;
 }
 
-} // namespace
-
-bool applyCliFormat(const CliOptions &o, const FormatCatalog &catalog, FormatState *s, QString *error)
+bool applyOptions(const CliOptions &o, const FormatCatalog &catalog, FormatState *s, QString *error)
 {
     if (o.presetGiven()) {
         s->optFormat = 0;
@@ -160,6 +158,24 @@ bool applyCliFormat(const CliOptions &o, const FormatCatalog &catalog, FormatSta
             return false;
         }
         s->txtFrameRate = o.fps;
+    }
+    return true;
+}
+
+} // namespace
+
+bool applyCliFormat(const CliOptions &options, const FormatCatalog &catalog, FormatState *state, QString *error)
+{
+    if (!applyOptions(options, catalog, state, error))
+        return false;
+    // Nothing chosen at all (no catalog, or a saved custom container of
+    // none): an output without an extension cannot be written.
+    if (OutputExtension(*state).isEmpty()) {
+        *error = state->customMode()
+                     ? QStringLiteral("no output format chosen; choose an output format with --custom-container")
+                     : QStringLiteral("no output format chosen; choose an output format with --category, --codec "
+                                      "and --container (see --list-presets)");
+        return false;
     }
     return true;
 }

@@ -103,6 +103,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
             if (!noValue())
                 return false;
             o->dryRun = true;
+        } else if (name == QLatin1String("recursive")) {
+            if (!noValue())
+                return false;
+            o->recursive = true;
         } else if (name == QLatin1String("same-folder")) {
             if (!noValue())
                 return false;
@@ -161,7 +165,9 @@ QString cliUsage()
 {
     return QStringLiteral(
         "Usage: kestrovid-cli [options] PATH...\n"
-        "Converts video files with FFmpeg. Each PATH is a file, or a folder whose files are all added.\n"
+        "Converts video files with FFmpeg. Each PATH is a file, or a folder whose files are all added\n"
+        "in name order.\n"
+        "  --recursive              folders: the files of their sub-folders too (hidden ones skipped)\n"
         "\n"
         "Format (default: the format saved by the Kestrovid window, or its first-start choice):\n"
         "  --category TEXT          preset category, as the window lists it\n"
@@ -194,7 +200,11 @@ QString cliUsage()
         "  --help                   this text\n"
         "  --version                the version\n"
         "\n"
-        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT.\n"
-        "Exit status: 0 when every file is Complete, 1 otherwise, 2 for a usage error,\n"
-        "130 when interrupted.\n");
+        "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT;\n"
+        "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
+        "A file found in a folder that is not a video (not one the encoder can read, or of an\n"
+        "excluded type such as .txt or .mp3) is reported Skipped and does not count against\n"
+        "the exit status; a file named on the command line that is refused does.\n"
+        "Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise,\n"
+        "2 for a usage error, 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

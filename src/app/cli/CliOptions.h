@@ -13,6 +13,7 @@ struct CliOptions
     bool listPresets = false;
     bool listCodecs = false;
     bool dryRun = false;
+    bool recursive = false; // folders: their sub-folders' files too
 
     // Preset choice; each empty when not given.
     QString category, codec, container;

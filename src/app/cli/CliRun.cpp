@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +42,17 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     , m_progress(progress)
 {
     m_adder = new FileAdder(&m_list, this);
+    connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
+        // The files of one choice are answered in their order: the reason is
+        // the first waiting copy's. (A repeated path is refused as listed,
+        // which is no video question, whichever copy gets it.)
+        for (Entry &e : m_entries)
+            if (e.state == EntryState::Waiting && e.source == path && !e.reasonKnown) {
+                e.reasonKnown = true;
+                e.notVideo = why == FileAdder::Refusal::NotReadable || why == FileAdder::Refusal::ExcludedType;
+                return;
+            }
+    });
     connect(m_adder, &FileAdder::fileDone, this, &CliRun::onFileDone);
     connect(m_adder, &FileAdder::busyChanged, this, [this](bool busy) {
         if (!busy)
@@ -100,17 +112,18 @@ void CliRun::start(const QStringList &paths)
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
-            const QStringList names = ListFolderFiles(absolute);
+            const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
-            for (const QString &name : names)
+            for (const QString &name : names) {
                 files << joinFolderAndName(QDir::toNativeSeparators(absolute), name);
+                m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString(), true});
+            }
         } else {
             files << QDir::toNativeSeparators(absolute);
+            m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString()});
         }
     }
-    for (const QString &f : std::as_const(files))
-        m_entries.append({normalizePath(f), EntryState::Waiting, QString()});
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
         return;
@@ -228,29 +241,44 @@ void CliRun::report(int exitStatus)
     if (m_dryRun) {
         QVector<DryRunFile> files;
         for (const Entry &e : std::as_const(m_entries))
-            files.append({e.source, e.state == EntryState::Added});
+            files.append({e.source, e.state == EntryState::Added, skipped(e)});
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
     }
-    bool allComplete = !m_entries.isEmpty();
+    // 0 needs at least one Complete and nothing else but Skipped.
+    bool anyComplete = false;
+    bool anyFailed = false;
     for (const Entry &e : std::as_const(m_entries)) {
         QString status = QStringLiteral("Refused");
         QString output;
         bool complete = false;
-        if (e.state == EntryState::Added) {
+        const bool skip = skipped(e);
+        if (skip) {
+            status = QStringLiteral("Skipped");
+        } else if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
             complete = row >= 0 && m_list.row(row).State == RowState::Complete;
             status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
             if (complete && QFileInfo::exists(e.output))
                 output = e.output;
         }
-        if (!complete)
-            allComplete = false;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(e.source), qPrintable(output));
+        if (complete)
+            anyComplete = true;
+        else if (!skip)
+            anyFailed = true;
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
+                    qPrintable(reportField(output)));
     }
     std::fflush(stdout);
-    if (exitStatus == 0 && !allComplete)
+    if (exitStatus == 0 && (!anyComplete || anyFailed))
         exitStatus = 1;
     Q_EMIT done(exitStatus);
+}
+
+bool CliRun::skipped(const Entry &e) const
+{
+    // A file with a video's type that the encoder cannot read is listed as
+    // "Unkown Format", as the window lists it: a broken video is news.
+    return e.inFolder && e.state == EntryState::Refused && e.notVideo;
 }

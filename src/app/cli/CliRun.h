@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchConverter.h"
+#include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
@@ -10,8 +11,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
-
-class FileAdder;
 
 // Standard error of the command-line program. A live progress line has no
 // line end until it is final, so the next one can overwrite it; whatever is
@@ -50,7 +49,9 @@ public:
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // Conversions at once (BatchConverter::setMaxJobs).
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
-    // SIGINT / SIGTERM: stop what runs, report, end with 130.
+    // Folders given are listed with their sub-folders.
+    void setRecursive(bool recursive) { m_recursive = recursive; }
+    // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
 Q_SIGNALS:
@@ -64,7 +65,13 @@ private:
         QString source; // the path as it goes into the list
         EntryState state = EntryState::Waiting;
         QString output; // where the batch wrote (or would have written) it
+        bool inFolder = false; // found in a folder given, not named itself
+        bool reasonKnown = false; // the adder said why it refused this copy
+        bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
     };
+    // Reported "Skipped": a file found in a folder and refused for its type
+    // (no video), which leaves the exit status alone.
+    bool skipped(const Entry &e) const;
 
     BatchConversionOptions conversionOptions() const;
     void onFileDone(const QString &path, bool added);
@@ -76,6 +83,7 @@ private:
 
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
+    bool m_recursive = false;
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;

@@ -7,16 +7,13 @@
 #include "Messages.h"
 #include "OutputNaming.h"
 #include "Settings.h"
+#include "TerminationSignals.h"
 #include "Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
-
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -39,14 +36,6 @@ public:
 private:
     ProgressOutput &m_progress;
 };
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
 
 int usageError(const QString &text)
 {
@@ -112,20 +101,13 @@ int main(int argc, char *argv[])
         folder.sameFolder = true;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
-
     CliRun run(catalog, format, folder, progress);
     run.setDryRun(options.dryRun);
     run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(Settings::LoadJobs(store))));
-    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &run, [&run] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        run.interrupt();
-    });
+    run.setRecursive(options.recursive);
+    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);
     return app.exec();

@@ -1,0 +1,75 @@
+#include "TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_UNIX
+namespace {
+
+int g_pipe[2] = {-1, -1};
+struct sigaction g_previous[3];
+const int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+
+void onSignal(int number)
+{
+    const int saved = errno;
+    const char c = char(number);
+    // Non-blocking: a flood of signals fills the pipe and the rest are dropped;
+    // one is enough to end.
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &c, 1);
+    errno = saved;
+}
+
+} // namespace
+#endif
+
+TerminationSignals::TerminationSignals(QObject *parent)
+    : QObject(parent)
+{
+#ifdef Q_OS_UNIX
+    if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (g_pipe[0] < 0)
+            g_pipe[0] = g_pipe[1] = -1;
+        qWarning("TerminationSignals: the termination signals are already handled, or no pipe");
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kSignals[i], &action, &g_previous[i]);
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
+#endif
+}
+
+TerminationSignals::~TerminationSignals()
+{
+#ifdef Q_OS_UNIX
+    if (!m_notifier)
+        return;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    delete m_notifier;
+    ::close(g_pipe[0]);
+    ::close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+#endif
+}
+
+void TerminationSignals::readPending()
+{
+#ifdef Q_OS_UNIX
+    char numbers[16];
+    const ssize_t n = ::read(g_pipe[0], numbers, sizeof numbers);
+    for (ssize_t i = 0; i < n; ++i)
+        Q_EMIT received(int(numbers[i]));
+#endif
+}

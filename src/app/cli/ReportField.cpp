@@ -1,0 +1,9 @@
+#include "ReportField.h"
+
+#include "ProbeProtocol.h"
+
+QString reportField(const QString &text)
+{
+    // The probe helper's lines use the same four escapes.
+    return probeprotocol::escapeField(text);
+}

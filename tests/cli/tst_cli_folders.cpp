@@ -1,0 +1,114 @@
+// kestrovid-cli with folders: --recursive, name order, and what is Skipped
+// (non-videos found in a folder) against what still fails the run (a file
+// named on the command line that is refused); the real encoder.
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestCliFolders : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_clip;
+    QString m_tree;
+
+    ProgramResult cli(const QStringList &args)
+    {
+        return runProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"), args,
+                          {QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
+                           QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
+    }
+    QString in(const QString &relative) const { return QDir(m_tree).filePath(relative); }
+    // STATUS and SOURCE of each report line.
+    static QList<QPair<QString, QString>> report(const ProgramResult &r)
+    {
+        QList<QPair<QString, QString>> out;
+        for (const QString &line : r.outLines()) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            out.append({f.value(0), f.value(1)});
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_clip = m_dir.filePath(QStringLiteral("clip.avi"));
+        QVERIFY(makeClip(m_clip, 0.5, {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                       QStringLiteral("mp3")},
+                         QStringLiteral("96x64")));
+        // tree/ v10.avi v2.avi notes.txt   sub/ v1.avi readme.txt   .cache/ v0.avi
+        m_tree = m_dir.filePath(QStringLiteral("tree"));
+        for (const char *d : {"sub", ".cache"})
+            QVERIFY(QDir().mkpath(in(QLatin1String(d))));
+        for (const char *name : {"v10.avi", "v2.avi", "sub/v1.avi", ".cache/v0.avi"})
+            QVERIFY(QFile::copy(m_clip, in(QLatin1String(name))));
+        for (const char *name : {"notes.txt", "sub/readme.txt"}) {
+            QFile f(in(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("words\n");
+        }
+    }
+
+    void folders_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "@" stands for the tree, "@x" for a path in it
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines"); // STATUS SOURCE, in order
+        QTest::newRow("folder") << QStringList{"@"} << 0
+                                << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi"};
+        QTest::newRow("recursive")
+            << QStringList{"--recursive", "@"} << 0
+            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/readme.txt",
+                           "Complete @sub/v1.avi"};
+        // Named on the command line, a refused file still fails the run.
+        QTest::newRow("named non-video") << QStringList{"@", "@notes.txt"} << 1
+                                         << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi",
+                                                        "Refused @notes.txt"};
+        QTest::newRow("only non-videos") << QStringList{"@sub/readme.txt"} << 1
+                                         << QStringList{"Refused @sub/readme.txt"};
+        QTest::newRow("dry run") << QStringList{"--dry-run", "--recursive", "@sub"} << 0
+                                 << QStringList{"Skipped @sub/readme.txt", "Waiting Conversion @sub/v1.avi"};
+    }
+
+    void folders()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        const QString out = m_dir.filePath(QStringLiteral("out-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QStringList given{QStringLiteral("--out"), out};
+        for (const QString &a : std::as_const(args))
+            given << (a.startsWith(QLatin1Char('@')) ? (a == QLatin1String("@") ? m_tree : in(a.mid(1))) : a);
+        const ProgramResult r = cli(given);
+        QList<QPair<QString, QString>> expected;
+        for (const QString &l : std::as_const(lines)) {
+            const int at = l.indexOf(QLatin1Char('@'));
+            expected.append({l.left(at - 1), in(l.mid(at + 1))});
+        }
+        QCOMPARE(report(r), expected);
+        QCOMPARE(r.exitCode, exitCode);
+        // The window's warning still names what was not added.
+        QVERIFY2(r.err.contains(QStringLiteral("Some files are not supported or already exist and will not be added")),
+                 qPrintable(r.err));
+    }
+
+    void helpTellsOfFolders()
+    {
+        const ProgramResult r = cli({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QStringLiteral("--recursive")));
+        QVERIFY(r.out.contains(QStringLiteral("Skipped")));
+        QCOMPARE(cli({QStringLiteral("--recursive=yes"), m_tree}).exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFolders)
+#include "tst_cli_folders.moc"
