@@ -163,6 +163,23 @@ void frmMain::buildMainFrame()
     lblAdding = label("lblAdding", QString(), kHintLeft, 1425);
     lblAdding->setFixedWidth(twipsToPx(8835 - 60 - kHintLeft));
     lblAdding->hide();
+    // During a batch: which file of how many and the time left; after it,
+    // the summary and a link to the folder of the last output.
+    lblBatch = label("lblBatch", QString(), kHintLeft, 1425);
+    lblBatch->hide();
+    lblOpenFolder = label("lblOpenFolder", QStringLiteral("Open output folder"), kHintLeft, 1425);
+    lblOpenFolder->setCursor(Qt::PointingHandCursor);
+    {
+        QFont lf = lblOpenFolder->font();
+        lf.setUnderline(true);
+        lblOpenFolder->setFont(lf);
+        QPalette pal = lblOpenFolder->palette();
+        pal.setColor(QPalette::WindowText, vbColor(0x00FF0000));
+        lblOpenFolder->setPalette(pal);
+        lblOpenFolder->adjustSize();
+        lblOpenFolder->installEventFilter(this);
+    }
+    lblOpenFolder->hide();
     cmdCancelAdd = button("cmdCancelAdd", QStringLiteral("Cancel"), 8835, 1365, 1200, 330);
     cmdCancelAdd->hide();
 
@@ -329,7 +346,7 @@ void frmMain::InitWindowLayout()
     frFormats->hide();
     frAbout->hide();
 
-    m_scheme.apply(this, {MyFrame1, lblWebSite, lblFFmpeg});
+    m_scheme.apply(this, {MyFrame1, lblWebSite, lblFFmpeg, lblOpenFolder});
     (void)SetupGrid();
 
     lblVer->setText(shownVersion());
