@@ -240,11 +240,11 @@ QString CliRun::liveLine() const
         }
         files << part;
     }
-    QString line = QStringLiteral("[%1/%2] ").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert))
-                   + files.join(QStringLiteral(" | "));
+    // The batch's part first, so that it stays when the line is cut.
+    QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
     if (const std::optional<double> left = m_feedback.secondsLeft())
-        line += QStringLiteral(" - ") + aboutTimeLeft(*left);
-    return line;
+        batch += QStringLiteral(", ") + aboutTimeLeft(*left);
+    return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
 }
 
 void CliRun::onBatchFinished()
