@@ -99,6 +99,9 @@ void frmMain::wireControls()
             m_feedbackTimer->start();
     });
     connect(m_feedback, &BatchFeedback::ended, this, &frmMain::onFeedbackEnded);
+    // A file taken or ended moves the line's count at once.
+    connect(m_batch, &BatchConverter::fileStarted, this, &frmMain::showBatchFeedback);
+    connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
 }
