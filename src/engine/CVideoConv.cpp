@@ -375,7 +375,8 @@ void CVideoConv::failConversion(const QString &details)
     removeTemporary();
     Q_EMIT CurrentStatus(QStringLiteral("Error"));
     const QString excerpt = details.trimmed();
-    const bool oneLine = !excerpt.contains(QLatin1Char('\n'));
+    // A short one-line excerpt is its own plain line.
+    const bool oneLine = !excerpt.contains(QLatin1Char('\n')) && excerpt.size() <= MaxShownExcerptLength;
     m_errorLine = oneLine ? excerpt.left(MaxErrorLineLength) : lastErrorLine(details);
     if (m_errorLine.isEmpty())
         m_errorLine = excerpt.section(QLatin1Char('\n'), -1).trimmed().left(MaxErrorLineLength);

@@ -115,10 +115,12 @@ public:
     // Empty when there is none.
     static QString lastErrorLine(const QString &text);
     // The error message's text: "Error converting file: <name>" and the
-    // plain line; the whole excerpt goes to the message's details. A single
-    // line excerpt is the plain line itself and the details stay empty.
+    // plain line; the whole excerpt goes to the message's details. A short
+    // one-line excerpt is shown whole and the details stay empty.
     static QString errorMessageText(const QString &fileName, const QString &plainLine);
     static constexpr int MaxErrorLineLength = 300;
+    // A one-line excerpt up to this length (paths are long) is shown whole.
+    static constexpr int MaxShownExcerptLength = 1000;
 
 Q_SIGNALS:
     void Progress(int iProgress);

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -66,17 +65,7 @@ class tst_CliFeedback : public QObject
         if (!p.waitForStarted())
             return QByteArray();
         ::close(slave);
-        QByteArray text;
-        for (;;) {
-            pollfd fd{master, POLLIN, 0};
-            if (::poll(&fd, 1, 60000) <= 0)
-                break;
-            char buf[4096];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break; // the program has closed its end
-            text.append(buf, n);
-        }
+        const QByteArray text = readTerminal(master, 60000);
         ::close(master);
         p.waitForFinished(20000);
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
