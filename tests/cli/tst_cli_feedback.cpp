@@ -76,11 +76,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_settingsDir = m_dir.filePath("settings");
-        m_clipA = m_dir.filePath("src/a.avi");
-        m_clipB = m_dir.filePath("src/b.avi");
         QDir().mkpath(m_dir.filePath("src"));
-        QVERIFY(makeClip(m_clipA, 10, {"-c:v", "mpeg4", "-c:a", "mp3"}, "160x120"));
-        QVERIFY(makeClip(m_clipB, 10, {"-c:v", "mpeg4", "-c:a", "mp3"}, "160x120"));
+        // Ten seconds each, so the paced encoder below has a length to report against.
+        for (const auto &[clip, name] : {std::pair{&m_clipA, "a.avi"}, std::pair{&m_clipB, "b.avi"}}) {
+            *clip = m_dir.filePath(QStringLiteral("src/") + QLatin1String(name));
+            QVERIFY(makeClip(*clip, 10, {"-c:v", "mpeg4", "-c:a", "mp3"}, "160x120"));
+        }
     }
 
     void liveLineOnATerminal()
