@@ -280,6 +280,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
 
     m_reserved.insert(file.output);
     m_running.push_back(file);
+    m_list->setErrorLine(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
     return true;
@@ -297,7 +298,8 @@ void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgres
 {
     const Running *file = runningOf(job);
     if (file && m_converting)
-        m_list->setState(file->row, RowState::Converting, progress);
+        m_list->setState(file->row, RowState::Converting,
+                         progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
 }
 
 void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
@@ -313,6 +315,7 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
     const RowState state = result == CVideoConv::Result::Success ? RowState::Complete
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
+    m_list->setErrorLine(file.row, state == RowState::Error ? job->errorLine() : QString());
     endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 

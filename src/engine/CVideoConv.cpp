@@ -128,6 +128,9 @@ bool CVideoConv::StartConversion()
     m_unknownFormatSeen = false;
     m_stopRequested = false;
     m_finalOutput.clear();
+    m_errorLine.clear();
+    m_estimator = EncodeEstimator(m_length);
+    m_clock.start();
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
 
     // Every end of a job is reported from the event loop, also the ends
@@ -231,6 +234,9 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
         }
         return;
     }
+    // Every report feeds the estimate; the row hears once per piece.
+    if (const std::optional<EncoderStats> stats = parseEncoderStats(line))
+        m_estimator.addStats(elapsedSeconds(), *stats);
     if (*progressSeen)
         return;
     const int at = line.indexOf(QLatin1String("time="), 0, Qt::CaseInsensitive);
@@ -358,14 +364,65 @@ void CVideoConv::saveOutput()
     }
 }
 
+double CVideoConv::elapsedSeconds() const
+{
+    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+}
+
 void CVideoConv::failConversion(const QString &details)
 {
     m_mode = Mode::Idle;
     removeTemporary();
     Q_EMIT CurrentStatus(QStringLiteral("Error"));
-    showMessage(MessageKind::Error,
-                QStringLiteral("Error converting file: ") + fileNamePart(m_input) + QStringLiteral("\r\n") + details);
+    const QString excerpt = details.trimmed();
+    // A short one-line excerpt is its own plain line.
+    const bool oneLine = !excerpt.contains(QLatin1Char('\n')) && excerpt.size() <= MaxShownExcerptLength;
+    m_errorLine = oneLine ? excerpt.left(MaxErrorLineLength) : lastErrorLine(details);
+    if (m_errorLine.isEmpty())
+        m_errorLine = excerpt.section(QLatin1Char('\n'), -1).trimmed().left(MaxErrorLineLength);
+    // A one-line excerpt is shown as it is; a long one stays in the details,
+    // so the box never grows past the screen.
+    if (oneLine)
+        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), details));
+    else
+        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), m_errorLine), details);
     Q_EMIT finished(Result::Failed);
+}
+
+QString CVideoConv::errorMessageText(const QString &fileName, const QString &plainLine)
+{
+    return QStringLiteral("Error converting file: ") + fileName + QStringLiteral("\r\n") + plainLine;
+}
+
+QString CVideoConv::lastErrorLine(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ 0x[0-9a-fA-F]+\\] "));
+    static const QRegularExpression noise(QStringLiteral(
+        "^(Conversion failed!|Press \\[q\\].*|.*Qavg: .*|.*frames left in the queue on closing|"
+        "video:.* audio:.*|Exiting normally.*|.*Last message repeated.*)$"));
+    QString generic;
+    const QStringList lines = text.split(lineBreaks(), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString &raw = *it;
+        if (raw.trimmed().isEmpty() || raw.at(0).isSpace())
+            continue; // the listing of streams and tags is indented
+        if (parseEncoderStats(raw) && raw.contains(QLatin1String("bitrate=")))
+            continue; // a progress report
+        QString line = raw.trimmed();
+        line.remove(tag);
+        if (noise.match(line).hasMatch())
+            continue;
+        if (line.startsWith(QLatin1String("Error initializing output stream"))
+            || line.startsWith(QLatin1String("Error while opening encoder"))) {
+            if (generic.isEmpty())
+                generic = line;
+            continue;
+        }
+        if (line.endsWith(QLatin1Char(':')))
+            break; // a heading ("Stream mapping:"): the story ends above it
+        return line.left(MaxErrorLineLength);
+    }
+    return generic.left(MaxErrorLineLength);
 }
 
 void CVideoConv::removeTemporary()

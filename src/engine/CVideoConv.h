@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EncodeProgress.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -93,6 +96,32 @@ public:
 
     static constexpr int ProbeTimeoutMs = 60000;
 
+    // Speed and time left of the running conversion, from the encoder's
+    // progress reports against the job's own clock.
+    const EncodeEstimator &estimator() const { return m_estimator; }
+    // Wall seconds since the conversion started.
+    double elapsedSeconds() const;
+    // The speed and time left now (each empty until steady).
+    std::optional<double> speed() const { return m_estimator.speed(elapsedSeconds()); }
+    std::optional<double> secondsLeft() const { return m_estimator.secondsLeft(elapsedSeconds()); }
+
+    // The one line that says why the last conversion failed, for the first
+    // line of the error message and the row's tooltip; empty when it worked.
+    QString errorLine() const { return m_errorLine; }
+    // The encoder's last error line in its console text: the last line that
+    // is neither a report, a stream listing nor the closing "Conversion
+    // failed!", the generic "Error initializing output stream" only when
+    // nothing more telling comes before it; the "[codec @ 0x…] " tag goes.
+    // Empty when there is none.
+    static QString lastErrorLine(const QString &text);
+    // The error message's text: "Error converting file: <name>" and the
+    // plain line; the whole excerpt goes to the message's details. A short
+    // one-line excerpt is shown whole and the details stay empty.
+    static QString errorMessageText(const QString &fileName, const QString &plainLine);
+    static constexpr int MaxErrorLineLength = 300;
+    // A one-line excerpt up to this length (paths are long) is shown whole.
+    static constexpr int MaxShownExcerptLength = 1000;
+
 Q_SIGNALS:
     void Progress(int iProgress);
     void CurrentStatus(const QString &sStatus);
@@ -137,5 +166,8 @@ private:
     QString m_probeFile;
     QTimer m_probeTimer;
     int m_probeTimeoutMs = ProbeTimeoutMs;
+    EncodeEstimator m_estimator;
+    QElapsedTimer m_clock;
+    QString m_errorLine;
     bool m_probeTimedOut = false;
 };

@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include "EncodeProgress.h"
+
 #include <QSet>
 
 FileListModel::FileListModel(QObject *parent)
@@ -56,6 +58,17 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (index.column() == ColCheckBox)
             return r.CheckBox != 0 ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (index.column() == ColStatus) {
+            const QString tip = statusToolTip(r);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        return QVariant();
+    case SecondsLeftRole:
+        if (index.column() == ColStatus && r.State == RowState::Converting
+            && r.Progress.kind == ConversionProgress::Kind::Percent && r.Progress.secondsLeft)
+            return *r.Progress.secondsLeft;
         return QVariant();
     case Qt::ForegroundRole: {
         const QColor c = cellColor(index.row(), index.column());
@@ -224,7 +237,7 @@ void FileListModel::setState(int row, RowState state, const ConversionProgress &
     r.Status = text;
     if (changed) {
         const QModelIndex i = index(row, ColStatus);
-        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole});
     }
     applyLook(row, state);
 }
@@ -251,6 +264,24 @@ void FileListModel::setOutputPath(int row, const QString &path)
     if (row < 0 || row >= m_rows.size())
         return;
     m_rows[row].OutputPath = path;
+}
+
+void FileListModel::setErrorLine(int row, const QString &line)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].ErrorLine == line)
+        return;
+    m_rows[row].ErrorLine = line;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
+QString FileListModel::statusToolTip(const FileRow &row)
+{
+    if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
+        return progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    if (row.State == RowState::Error)
+        return row.ErrorLine;
+    return QString();
 }
 
 void FileListModel::setCheckBox(int row, qint32 value)

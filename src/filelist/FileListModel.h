@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // Where a row stands. Only the list turns it into the words and colours the
 // user sees.
@@ -23,13 +24,26 @@ struct ConversionProgress
     Kind kind = Kind::Percent;
     int percent = 0;
     QString seconds; // as the encoder prints them, for Kind::Seconds
+    // The job's estimate with the report: each empty until steady.
+    std::optional<double> secondsLeft;
+    std::optional<double> speed;
+    double elapsedSeconds = 0; // wall time since the conversion started
 
     static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
     static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
     static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    ConversionProgress withEstimate(std::optional<double> left, std::optional<double> rate, double elapsed) const
+    {
+        ConversionProgress p = *this;
+        p.secondsLeft = left;
+        p.speed = rate;
+        p.elapsedSeconds = elapsed;
+        return p;
+    }
     bool operator==(const ConversionProgress &o) const
     {
-        return kind == o.kind && percent == o.percent && seconds == o.seconds;
+        return kind == o.kind && percent == o.percent && seconds == o.seconds && secondsLeft == o.secondsLeft
+               && speed == o.speed && elapsedSeconds == o.elapsedSeconds;
     }
 };
 
@@ -48,6 +62,7 @@ struct FileRow
     RowState State = RowState::Waiting;
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
+    QString ErrorLine;   // why its last conversion failed, in one line; empty otherwise
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -57,6 +72,10 @@ class FileListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The Status cell's time left (a double, seconds) while converting with
+    // a known length and a steady estimate; nothing otherwise.
+    static constexpr int SecondsLeftRole = Qt::UserRole + 1;
+
     enum Column { ColID = 0, ColCheckBox, ColFilePath, ColStatus, ColDuration, ColFileSize, ColumnCount };
 
     explicit FileListModel(QObject *parent = nullptr);
@@ -87,6 +106,11 @@ public:
     void setState(int row, RowState state, const ConversionProgress &progress = ConversionProgress());
     RowState state(int row) const;
     void setOutputPath(int row, const QString &path);
+    // The one line that says why the row failed (its Status tooltip); empty clears it.
+    void setErrorLine(int row, const QString &line);
+    // The Status cell's tooltip: speed and elapsed time while converting,
+    // the error line of a failed row.
+    static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.
     static QString statusText(RowState state, const ConversionProgress &progress = ConversionProgress());

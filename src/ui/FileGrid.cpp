@@ -3,6 +3,7 @@
 #include "NumberUtil.h"
 #include "UrlUtil.h"
 #include "FileListModel.h"
+#include "ProgressCellText.h"
 #include "VbColor.h"
 
 #include <QDragEnterEvent>
@@ -29,10 +30,11 @@ bool ProgressCellDelegate::statusValue(const QString &text, int *value)
 
 void ProgressCellDelegate::DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                             const QColor &bar, const QColor &background, bool showText,
-                                            bool highlighted, const QColor &selBack, const QColor &selText)
+                                            bool highlighted, const QColor &selBack, const QColor &selText,
+                                            std::optional<double> secondsLeft)
 {
     const int p = qMin(qMax(value, 0), 100);
-    const QString text = QString::number(p) + QLatin1Char('%');
+    const QString text = fittedProgressCellText(QFontMetrics(font), rect.width(), p, secondsLeft);
 
     QColor a = bar;        // bar, and the text over the background
     QColor b = background; // background, and the text over the bar
@@ -82,6 +84,18 @@ void ProgressCellDelegate::initStyleOption(QStyleOptionViewItem *option, const Q
         option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+namespace {
+
+std::optional<double> secondsLeft(const QModelIndex &index)
+{
+    const QVariant left = index.data(FileListModel::SecondsLeftRole);
+    if (!left.isValid())
+        return std::nullopt;
+    return left.toDouble();
+}
+
+} // namespace
+
 void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int value = 0;
@@ -91,7 +105,7 @@ void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const QPalette &pal = option.palette;
         DrawProgressCell(painter, option.rect, option.font, value, barColor(), vbColor(0x8000000Eu), true,
                          highlighted, pal.color(QPalette::Active, QPalette::Highlight),
-                         pal.color(QPalette::Active, QPalette::HighlightedText));
+                         pal.color(QPalette::Active, QPalette::HighlightedText), secondsLeft(index));
         return;
     }
     QStyleOptionViewItem opt(option);

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <optional>
+
 // Draws a whole-number status as a progress bar with its percentage centred:
 // left of the bar's end the bar colour with the text in the background
 // colour, right of it the background with the text in the bar colour. A
@@ -25,10 +27,13 @@ public:
 
     // Paints one progress cell into rect. With highlighted set, selBack and
     // selText replace the bar and background colours and the bar is full.
+    // With a time left the text reads "45% - 1:12 left" where it fits; the
+    // text is shortened to fit the cell, never drawn past it.
     static void DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                  const QColor &bar, const QColor &background, bool showText,
                                  bool highlighted = false, const QColor &selBack = QColor(),
-                                 const QColor &selText = QColor());
+                                 const QColor &selText = QColor(),
+                                 std::optional<double> secondsLeft = std::nullopt);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

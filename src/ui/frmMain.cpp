@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "BatchConverter.h"
+#include "BatchFeedback.h"
 #include "DataPaths.h"
 #include "DocumentOpener.h"
 #include "HelpWindow.h"
@@ -11,10 +12,12 @@
 #include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
+#include "Notifier.h"
 #include "PanelSlide.h"
 #include "ProductPicture.h"
 #include "SessionEnder.h"
 #include "SettingsBinding.h"
+#include "TaskbarProgress.h"
 #include "WindowFont.h"
 
 #include <QCheckBox>
@@ -87,11 +90,16 @@ frmMain::frmMain(const StoreLocation &store, QWidget *parent)
     m_ownOpener = std::make_unique<DesktopOpener>();
     m_opener = m_ownOpener.get();
     m_ownEnder = std::make_unique<SystemSessionEnder>();
+    m_ownNotifier = std::make_unique<FreedesktopNotifier>(QStringLiteral("Kestrovid"), QStringLiteral("kestrovid"));
+    m_notifier = m_ownNotifier.get();
+    m_ownTaskbar = std::make_unique<LauncherEntryProgress>();
+    m_taskbar = m_ownTaskbar.get();
 
     m_list = new FileListModel(this);
     m_batch = new BatchConverter(m_list, this);
     m_batch->setSessionEnder(m_ownEnder.get());
     m_adder = new FileAdder(m_list, this);
+    m_feedback = new BatchFeedback(m_batch, this);
 
     buildControls();
     m_settings = std::make_unique<SettingsBinding>(
@@ -113,12 +121,23 @@ frmMain::~frmMain()
     // The batch goes first: ending it ends its encoder, and nothing it does
     // on the way may reach the services below.
     delete m_adder;
+    delete m_feedback;
     delete m_batch;
 }
 
 void frmMain::setOpener(DocumentOpener *opener)
 {
     m_opener = opener ? opener : m_ownOpener.get();
+}
+
+void frmMain::setNotifier(Notifier *notifier)
+{
+    m_notifier = notifier ? notifier : m_ownNotifier.get();
+}
+
+void frmMain::setTaskbarProgress(TaskbarProgress *taskbar)
+{
+    m_taskbar = taskbar ? taskbar : m_ownTaskbar.get();
 }
 
 DocumentOpener *frmMain::opener() const

@@ -17,6 +17,7 @@ class QRadioButton;
 class QTimer;
 
 class BatchConverter;
+class BatchFeedback;
 class DocumentOpener;
 class FileAdder;
 class FileGrid;
@@ -25,9 +26,11 @@ class FormatPanel;
 class LineControl;
 class MyButton;
 class MyFrame;
+class Notifier;
 class PanelSlide;
 class SessionEnder;
 class SettingsBinding;
+class TaskbarProgress;
 
 // The program's only window: the three steps on frMain, the file grid, and
 // the format and About panels that slide up over it. The class is spread
@@ -50,6 +53,13 @@ public:
     void setSessionEnder(SessionEnder *ender);
     DocumentOpener *opener() const;
     SessionEnder *sessionEnder() const;
+    // Who tells the desktop that a batch has ended while the window is in
+    // the background, and who shows the batch on the task bar.
+    void setNotifier(Notifier *notifier);
+    void setTaskbarProgress(TaskbarProgress *taskbar);
+    Notifier *notifier() const { return m_notifier; }
+    TaskbarProgress *taskbarProgress() const { return m_taskbar; }
+    BatchFeedback *batchFeedback() const { return m_feedback; }
 
     FileListModel *fileList() const { return m_list; }
     BatchConverter *batch() const { return m_batch; }
@@ -123,6 +133,11 @@ private:
     void cmdAddFolder_Click();
     void onOutputOptionChanged();
     void onAddingBusy(bool busy);
+    // The batch line beside step 1 (or the drop hint), the title and the
+    // task bar, as the batch stands.
+    void showBatchFeedback();
+    void onFeedbackEnded();
+    void openOutputFolder();
     void DragForm();
     void LoadPresetsAndSettings();
     void SaveSettings();
@@ -142,6 +157,7 @@ private:
     MyButton *cmdBrowse = nullptr, *cmdChangeFormat = nullptr, *cmdConvertSelected = nullptr, *cmdConvert = nullptr;
     MyButton *cmdCancelAdd = nullptr;
     QLabel *lblFormat = nullptr, *Label9 = nullptr, *lblAdding = nullptr;
+    QLabel *lblBatch = nullptr, *lblOpenFolder = nullptr; // the batch line and its "Open output folder"
     FileGrid *Grid = nullptr;
     QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr, *chkSubFolders = nullptr;
     QComboBox *cmbJobs = nullptr; // "Conversions at once": Auto, 1 ... 4
@@ -161,8 +177,15 @@ private:
     FileListModel *m_list = nullptr;
     BatchConverter *m_batch = nullptr;
     FileAdder *m_adder = nullptr;
+    BatchFeedback *m_feedback = nullptr;
+    QTimer *m_feedbackTimer = nullptr; // gathers quick changes into one update
+    bool m_adding = false;
 
     std::unique_ptr<DocumentOpener> m_ownOpener;
     DocumentOpener *m_opener = nullptr;
     std::unique_ptr<SessionEnder> m_ownEnder;
+    std::unique_ptr<Notifier> m_ownNotifier;
+    Notifier *m_notifier = nullptr;
+    std::unique_ptr<TaskbarProgress> m_ownTaskbar;
+    TaskbarProgress *m_taskbar = nullptr;
 };

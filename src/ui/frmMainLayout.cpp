@@ -38,6 +38,20 @@ constexpr int kSubFoldersLeft = 3360;
 constexpr int kHintLeft = 5460;
 constexpr int kHintRight = 10560;
 
+// A label that reads as a link: underlined, blue, clicked through the
+// window's filter.
+void makeLink(QLabel *link, QObject *filter)
+{
+    QFont lf = link->font();
+    lf.setUnderline(true);
+    link->setFont(lf);
+    QPalette pal = link->palette();
+    pal.setColor(QPalette::WindowText, vbColor(0x00FF0000));
+    link->setPalette(pal);
+    link->setCursor(Qt::PointingHandCursor);
+    link->installEventFilter(filter);
+}
+
 void placeFitTw(QWidget *w, int x, int y, int height)
 {
     const QSize hint = w->sizeHint();
@@ -163,6 +177,14 @@ void frmMain::buildMainFrame()
     lblAdding = label("lblAdding", QString(), kHintLeft, 1425);
     lblAdding->setFixedWidth(twipsToPx(8835 - 60 - kHintLeft));
     lblAdding->hide();
+    // During a batch: which file of how many and the time left; after it,
+    // the summary and a link to the folder of the last output.
+    lblBatch = label("lblBatch", QString(), kHintLeft, 1425);
+    lblBatch->hide();
+    lblOpenFolder = label("lblOpenFolder", QStringLiteral("Open output folder"), kHintLeft, 1425);
+    makeLink(lblOpenFolder, this);
+    lblOpenFolder->adjustSize();
+    lblOpenFolder->hide();
     cmdCancelAdd = button("cmdCancelAdd", QStringLiteral("Cancel"), 8835, 1365, 1200, 330);
     cmdCancelAdd->hide();
 
@@ -287,15 +309,8 @@ void frmMain::buildAboutFrame()
     lblFFmpeg->setCursor(Qt::PointingHandCursor);
     lblFFmpeg->setToolTip(ffmpegAddress());
     l27->setFixedHeight(lblFFmpeg->height()); // bottom-aligned in the same height: one baseline
-    for (QLabel *link : {lblWebSite, lblFFmpeg}) {
-        QFont lf = link->font();
-        lf.setUnderline(true);
-        link->setFont(lf);
-        QPalette pal = link->palette();
-        pal.setColor(QPalette::WindowText, vbColor(0x00FF0000));
-        link->setPalette(pal);
-        link->installEventFilter(this);
-    }
+    for (QLabel *link : {lblWebSite, lblFFmpeg})
+        makeLink(link, this);
 
     cmdCloseHelp = new MyButton(QStringLiteral("Close"), f);
     cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
@@ -329,7 +344,7 @@ void frmMain::InitWindowLayout()
     frFormats->hide();
     frAbout->hide();
 
-    m_scheme.apply(this, {MyFrame1, lblWebSite, lblFFmpeg});
+    m_scheme.apply(this, {MyFrame1, lblWebSite, lblFFmpeg, lblOpenFolder});
     (void)SetupGrid();
 
     lblVer->setText(shownVersion());

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "BatchConverter.h"
+#include "BatchFeedback.h"
 #include "DocumentOpener.h"
 #include "FileAdder.h"
 #include "FileDialogs.h"
@@ -10,18 +11,24 @@
 #include "Messages.h"
 #include "MyButton.h"
 #include "MyFrame.h"
+#include "Notifier.h"
 #include "OutputNaming.h"
 #include "PanelSlide.h"
 #include "SettingsBinding.h"
+#include "TaskbarProgress.h"
 #include "frmMainTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 using namespace frmmain;
 
@@ -80,6 +87,21 @@ void frmMain::wireControls()
         lblAdding->setText(FileAdder::progressText(done, total));
     });
     connect(cmdCancelAdd, &QPushButton::clicked, m_adder, &FileAdder::cancel);
+
+    // The batch's progress moves with every report; the line follows a few
+    // times a second.
+    m_feedbackTimer = new QTimer(this);
+    m_feedbackTimer->setSingleShot(true);
+    m_feedbackTimer->setInterval(250);
+    connect(m_feedbackTimer, &QTimer::timeout, this, &frmMain::showBatchFeedback);
+    connect(m_feedback, &BatchFeedback::changed, this, [this] {
+        if (!m_feedbackTimer->isActive())
+            m_feedbackTimer->start();
+    });
+    connect(m_feedback, &BatchFeedback::ended, this, &frmMain::onFeedbackEnded);
+    // A file taken or ended moves the line's count at once.
+    connect(m_batch, &BatchConverter::fileStarted, this, &frmMain::showBatchFeedback);
+    connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
 }
@@ -148,7 +170,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite)) {
+    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;
@@ -157,6 +179,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             m_pressedLink = nullptr;
             if (clicked && link == lblFFmpeg)
                 m_opener->open(QUrl(ffmpegAddress()));
+            else if (clicked && link == lblOpenFolder)
+                openOutputFolder();
             else if (clicked)
                 lblWebSite_Click();
         }
@@ -248,9 +272,59 @@ void frmMain::cmdAddFolder_Click()
 
 void frmMain::onAddingBusy(bool busy)
 {
-    Label9->setVisible(!busy);
+    m_adding = busy;
     lblAdding->setVisible(busy);
     cmdCancelAdd->setVisible(busy);
     if (busy)
         lblAdding->setText(FileAdder::progressText(m_adder->doneCount(), m_adder->totalCount()));
+    showBatchFeedback();
+}
+
+// ---------------------------------------------------------------- batch feedback
+
+void frmMain::showBatchFeedback()
+{
+    m_feedbackTimer->stop();
+    const bool running = m_feedback->running();
+    QString line;
+    if (running)
+        line = m_feedback->lineText();
+    else if (m_feedback->hasSummary())
+        line = m_feedback->summaryText();
+    // The adding progress wins while files come in; the drop hint stands
+    // when there is nothing else to say.
+    lblBatch->setText(line);
+    lblBatch->adjustSize();
+    lblBatch->setVisible(!m_adding && !line.isEmpty());
+    const bool link = !running && !line.isEmpty() && !m_feedback->lastOutput().isEmpty();
+    lblOpenFolder->move(lblBatch->x() + lblBatch->width() + lblBatch->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2,
+                        lblBatch->y());
+    lblOpenFolder->setVisible(!m_adding && link);
+    Label9->setVisible(!m_adding && line.isEmpty());
+
+    if (running) {
+        const int percent = m_feedback->percent();
+        setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
+        m_taskbar->setProgress(percent / 100.0);
+    }
+}
+
+void frmMain::onFeedbackEnded()
+{
+    setWindowTitle(QStringLiteral("Kestrovid"));
+    m_taskbar->setProgress(std::nullopt);
+    showBatchFeedback();
+    if (!m_feedback->hasSummary() || isActiveWindow())
+        return;
+    // In the background: the desktop says so, and the window asks for a look.
+    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText());
+    QApplication::alert(this);
+}
+
+void frmMain::openOutputFolder()
+{
+    const QString output = m_feedback->lastOutput();
+    if (output.isEmpty())
+        return;
+    m_opener->open(QUrl::fromLocalFile(QFileInfo(output).absolutePath()));
 }

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -426,17 +425,7 @@ private Q_SLOTS:
         p.start(program(), {"--out", freshDir("out-terminal"), m_clipA});
         QVERIFY(p.waitForStarted());
         ::close(slave);
-        QByteArray err;
-        for (;;) {
-            pollfd fd{master, POLLIN, 0};
-            if (::poll(&fd, 1, 20000) <= 0)
-                break;
-            char buf[4096];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break; // the program has closed its end
-            err.append(buf, n);
-        }
+        QByteArray err = readTerminal(master, 20000);
         ::close(master);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 1);

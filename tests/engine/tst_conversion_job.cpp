@@ -230,6 +230,32 @@ private Q_SLOTS:
         QVERIFY(run.files().isEmpty());
     }
 
+    // A real encoder failure: the box opens with its plain line, the whole
+    // excerpt goes behind the details, and the job keeps the line.
+    void readableErrorFirstLine_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ac3 at 22050 Hz") << "-vcodec mpeg4 -acodec ac3 -ar 22050"
+                                         << "Specified sample rate 22050 is not supported";
+        QTest::newRow("a frame size that is none") << "-vcodec mpeg4 -s 12x" << "Invalid frame size: 12x.";
+    }
+    void readableErrorFirstLine()
+    {
+        QFETCH(QString, params);
+        QFETCH(QString, line);
+        RecordingSink sink;
+        JobRun run(m_dir.filePath(QStringLiteral("out-readable-") + QTest::currentDataTag()));
+        QVERIFY(run.convert(m_clip, "clip.mp4", 4, params, 60000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + line});
+        QCOMPARE(run.job.errorLine(), line);
+        // The excerpt as it always was, in the details.
+        QVERIFY2(sink.details.value(0).contains(line), qPrintable(sink.details.value(0)));
+        QVERIFY(sink.details.value(0).count('\n') > 1);
+        QVERIFY(run.files().isEmpty());
+    }
+
     void stopMidRunLeavesNothing()
     {
         RecordingSink sink;

@@ -105,6 +105,51 @@ private Q_SLOTS:
         QCOMPARE(CVideoConv::GetErrorDetails(text), details);
     }
 
+    // The plain line of an error box, from today's encoder's own output.
+    void lastErrorLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("ac3 at 22050 Hz")
+            << "Stream mapping:\n  Stream #0:0 -> #0:0 (mpeg4 (native) -> h264 (libx264))\n"
+               "  Stream #0:1 -> #0:1 (aac (native) -> ac3 (native))\nPress [q] to stop, [?] for help\n"
+               "[ac3 @ 0x55f5144f4f40] Specified sample rate 22050 is not supported\n"
+               "Error initializing output stream 0:1 -- Error while opening encoder for output stream #0:1 - maybe "
+               "incorrect parameters such as bit_rate, rate, width or height\nConversion failed!\n"
+            << "Specified sample rate 22050 is not supported";
+        QTest::newRow("odd size, with the audio encoder's closing words after it")
+            << "Press [q] to stop, [?] for help\n[libx264 @ 0x55fdbd338300] width not divisible by 2 (321x241)\n"
+               "Error initializing output stream 0:0 -- Error while opening encoder for output stream #0:0 - maybe "
+               "incorrect parameters such as bit_rate, rate, width or height\n[aac @ 0x55fdbd319f40] Qavg: 101.068\n"
+               "[aac @ 0x55fdbd319f40] 2 frames left in the queue on closing\nConversion failed!\n"
+            << "width not divisible by 2 (321x241)";
+        QTest::newRow("bad -s, after the input's listing")
+            << "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'src.mp4':\n  Metadata:\n    encoder         : Lavf59.27.100\n"
+               "  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono\n"
+               "      vendor_id       : [0][0][0][0]\nInvalid frame size: 12x.\n"
+            << "Invalid frame size: 12x.";
+        QTest::newRow("unreadable input")
+            << "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x55c7eeccc700] moov atom not found\n"
+               "/tmp/bad.mp4: Invalid data found when processing input\n"
+            << "/tmp/bad.mp4: Invalid data found when processing input";
+        QTest::newRow("a progress report before the failure is no error")
+            << "Stream mapping:\n  Stream #0:0 -> #0:0\nframe=   10 fps=0.0 q=2.0 size=       1kB time=00:00:00.40 "
+               "bitrate=  20.0kbits/s speed=0.8x\r[out_0_0 @ 0x1] Disk quota exceeded\n"
+               "Error writing trailer: Disk quota exceeded\nConversion failed!\n"
+            << "Error writing trailer: Disk quota exceeded";
+        QTest::newRow("only the generic line") << "Error initializing output stream 0:0 -- x\nConversion failed!\n"
+                                               << "Error initializing output stream 0:0 -- x";
+        QTest::newRow("cut to its length") << QString(500, QLatin1Char('e')) + "\n"
+                                           << QString(CVideoConv::MaxErrorLineLength, QLatin1Char('e'));
+    }
+    void lastErrorLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QCOMPARE(CVideoConv::lastErrorLine(text), line);
+    }
+
     // Only the encoder's own failure line for the input decides, in the forms
     // FFmpeg 4 to 7 print; the same words elsewhere in its report do not.
     void unknownFormat_data()

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -251,3 +254,19 @@ QString nameHolderChange(const QString &kind, const QString &path, const QString
 }
 
 } // namespace testsupport
+
+QByteArray testsupport::readTerminal(int master, int idleMs)
+{
+    QByteArray text;
+    for (;;) {
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, idleMs) <= 0)
+            break;
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break; // the program has closed its end
+        text.append(buf, n);
+    }
+    return text;
+}

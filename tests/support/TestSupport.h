@@ -5,6 +5,7 @@
 
 #include "Messages.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -86,6 +87,10 @@ struct ProgramResult
 };
 ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment = {},
                          int timeoutMs = 120000);
+
+// Everything written to a terminal's master side until the program closes
+// its end or writes nothing for idleMs.
+QByteArray readTerminal(int master, int idleMs);
 
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();

@@ -286,13 +286,14 @@ void tst_MainWindow::colorScheme()
     QCOMPARE(w->colorScheme().text(), text);
     QCOMPARE(light, QColor(0xC0, 0xC0, 0xFF)); // blue in the high byte
 
-    // Every label takes the text colour but the two links, which stay blue,
-    // and the product picture, which is left as it is.
+    // Every label takes the text colour but the links, which stay blue, and
+    // the product picture, which is left as it is.
     const QList<QLabel *> labels = w->findChildren<QLabel *>();
     QVERIFY(labels.size() >= 15);
     for (QLabel *l : labels) {
         const QColor c = l->palette().color(QPalette::WindowText);
-        if (l->objectName() == QLatin1String("lblWebSite") || l->objectName() == QLatin1String("lblFFmpeg"))
+        if (l->objectName() == QLatin1String("lblWebSite") || l->objectName() == QLatin1String("lblFFmpeg")
+            || l->objectName() == QLatin1String("lblOpenFolder"))
             QCOMPARE(c, QColor(0, 0, 255));
         else if (l->objectName() == QLatin1String("Image1"))
             QCOMPARE(c, QApplication::palette().color(QPalette::WindowText));

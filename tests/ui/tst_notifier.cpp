@@ -2,6 +2,7 @@
 // Notify call and gives up quietly without a session bus. No test reaches a
 // real notification service.
 #include "Notifier.h"
+#include "TaskbarProgress.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -63,6 +64,24 @@ private Q_SLOTS:
         FreedesktopNotifier notifier;
         QVERIFY(!notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
         QVERIFY(sink.messages.isEmpty());
+    }
+
+    // The task bar's launcher entry: the program's desktop entry, the
+    // fraction bounded, the bar hidden with none; nothing without a bus.
+    void launcherEntry()
+    {
+        LauncherEntryProgress entry;
+        QCOMPARE(entry.appUri(), QStringLiteral("application://org.example.kestrovid.desktop"));
+        QFile desktop(QStringLiteral(KV_SOURCE_DIR "/data/desktop/org.example.kestrovid.desktop"));
+        QVERIFY(desktop.exists());
+        QVariantMap shown = LauncherEntryProgress::properties(0.45);
+        QCOMPARE(shown.value("progress").toDouble(), 0.45);
+        QCOMPARE(shown.value("progress-visible").toBool(), true);
+        QCOMPARE(LauncherEntryProgress::properties(1.5).value("progress").toDouble(), 1.0);
+        const QVariantMap hidden = LauncherEntryProgress::properties(std::nullopt);
+        QCOMPARE(hidden.value("progress-visible").toBool(), false);
+        entry.setProgress(0.5); // no bus here: nothing happens, nothing waits
+        entry.setProgress(std::nullopt);
     }
 };
 

@@ -2,6 +2,8 @@
 // centred as the grid draws it, no ink ever leaves the cell, and the time
 // left is dropped before anything is elided.
 #include "EncodeProgress.h"
+#include "FileGrid.h"
+#include "FileListModel.h"
 #include "ProgressCellText.h"
 
 #include <QFont>
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <optional>
@@ -99,6 +102,53 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(fittedProgressCellText(metrics, 400, percent, secondsLeft), full);
+    }
+
+    // The grid's own delegate on a converting row with a time left: what it
+    // paints is the whole fitted text, never a longer one cut at the edge.
+    void delegateRowTextFits()
+    {
+        FileListModel list;
+        FileRow row;
+        row.FilePath = QStringLiteral("/v/a.mp4");
+        list.appendRow(row);
+        list.setState(0, RowState::Converting, ConversionProgress::percentDone(0).withEstimate(4000.0, 2.3, 12));
+        const QModelIndex cell = list.index(0, FileListModel::ColStatus);
+        ProgressCellDelegate delegate;
+        QFont font = QGuiApplication::font();
+        font.setPointSize(9);
+        const QFontMetrics metrics(font);
+        const int height = metrics.height() + 6;
+        bool timeLeftSeen = false;
+        for (int width = 10; width <= 220; width += 3) {
+            const QRect rect(Margin, 0, width, height);
+            QImage painted(width + 2 * Margin, height, QImage::Format_RGB32);
+            painted.fill(Qt::magenta);
+            {
+                QPainter p(&painted);
+                QStyleOptionViewItem option;
+                option.rect = rect;
+                option.font = font;
+                option.state = QStyle::State_Enabled;
+                delegate.paint(&p, option, cell);
+            }
+            // The same cell with the fitted text drawn unclipped.
+            const QString text = fittedProgressCellText(metrics, width, 0, 4000.0);
+            QImage expected(painted.size(), QImage::Format_RGB32);
+            expected.fill(Qt::magenta);
+            {
+                QPainter p(&expected);
+                p.fillRect(rect, painted.pixelColor(Margin, 0));
+                p.setFont(font);
+                p.setPen(ProgressCellDelegate::barColor());
+                p.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            }
+            const QByteArray where = QStringLiteral("width %1: \"%2\"").arg(width).arg(text).toUtf8();
+            QVERIFY2(painted == expected, where.constData());
+            timeLeftSeen = timeLeftSeen || text.endsWith(QLatin1String(" left"));
+        }
+        // A wide cell shows the time left the row holds.
+        QVERIFY(timeLeftSeen);
     }
 };
 

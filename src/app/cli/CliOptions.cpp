@@ -107,6 +107,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
             if (!noValue())
                 return false;
             o->recursive = true;
+        } else if (name == QLatin1String("quiet")) {
+            if (!noValue())
+                return false;
+            o->quiet = true;
         } else if (name == QLatin1String("same-folder")) {
             if (!noValue())
                 return false;
@@ -195,11 +199,16 @@ QString cliUsage()
         "\n"
         "  --dry-run                add the files and print what a run would start from, without\n"
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"
+        "  --quiet                  no progress and no summary on standard error; only the\n"
+        "                           report lines (and messages) are printed\n"
         "  --list-presets           print category, label and extension of every preset\n"
         "  --list-codecs            print type, description and name of every codec\n"
         "  --help                   this text\n"
         "  --version                the version\n"
         "\n"
+        "On a terminal one live line shows the files converting, their time left and speed, and\n"
+        "the batch's position; otherwise a line when a file starts and at 25, 50, 75 and 100 %.\n"
+        "After a batch a summary on standard error: \"5 Complete, 1 Error, 1 Cancelled in 4:12\".\n"
         "At the end one line per file on standard output: STATUS<TAB>SOURCE<TAB>OUTPUT;\n"
         "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
         "A file found in a folder that is not a video (not one the encoder can read, or of an\n"

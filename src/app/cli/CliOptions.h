@@ -14,6 +14,7 @@ struct CliOptions
     bool listCodecs = false;
     bool dryRun = false;
     bool recursive = false; // folders: their sub-folders' files too
+    bool quiet = false;     // no progress and no summary: only the report lines
 
     // Preset choice; each empty when not given.
     QString category, codec, container;

@@ -23,12 +23,26 @@ void ProgressOutput::endLine()
 
 void ProgressOutput::line(const QString &text, bool final)
 {
+    if (m_quiet)
+        return;
     if (m_live) {
-        std::fprintf(stderr, "\r\033[K%s%s", qPrintable(text), final ? "\n" : "");
+        // An open line never wraps, or the next one could not replace it.
+        const QString shown = !final && m_width > 1 && text.size() >= m_width ? text.left(m_width - 2) + QChar(0x2026)
+                                                                              : text;
+        std::fprintf(stderr, "\r\033[K%s%s", qPrintable(shown), final ? "\n" : "");
         m_lineOpen = !final;
     } else if (final) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
     }
+    std::fflush(stderr);
+}
+
+void ProgressOutput::summary(const QString &text)
+{
+    if (m_quiet)
+        return;
+    endLine();
+    std::fprintf(stderr, "%s\n", qPrintable(text));
     std::fflush(stderr);
 }
 
@@ -193,8 +207,7 @@ void CliRun::onStatusChanged(int row)
     const QString counter =
         QStringLiteral("[%1/%2] ").arg(m_startNumber.value(r.FilePath)).arg(qMax(m_toConvert, m_filesStarted));
     if (m_progress.live()) {
-        m_progress.line(counter + name + QStringLiteral(": ") + (isPercent ? QString::number(percent) + QLatin1Char('%') : r.Status),
-                     false);
+        m_progress.line(liveLine(), false);
         return;
     }
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
@@ -208,6 +221,30 @@ void CliRun::onStatusChanged(int row)
         m_lastQuarter.insert(r.FilePath, quarter);
         m_progress.line(counter + name + QStringLiteral(": ") + QString::number(quarter * 25) + QLatin1Char('%'), true);
     }
+}
+
+QString CliRun::liveLine() const
+{
+    QStringList files;
+    for (const int row : m_batch.runningRows()) {
+        if (row < 0)
+            continue;
+        const FileRow &r = m_list.row(row);
+        QString part = QFileInfo(r.FilePath).fileName() + QStringLiteral(": ");
+        if (r.State == RowState::Converting && r.Progress.kind == ConversionProgress::Kind::Percent) {
+            part += progressCellText(r.Progress.percent, r.Progress.secondsLeft);
+            if (r.Progress.speed)
+                part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
+        } else {
+            part += r.Status;
+        }
+        files << part;
+    }
+    // The batch's part first, so that it stays when the line is cut.
+    QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
+    if (const std::optional<double> left = m_feedback.secondsLeft())
+        batch += QStringLiteral(", ") + aboutTimeLeft(*left);
+    return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
 }
 
 void CliRun::onBatchFinished()
@@ -246,6 +283,8 @@ void CliRun::report(int exitStatus)
         Q_EMIT done(exitStatus);
         return;
     }
+    if (m_feedback.hasSummary())
+        m_progress.summary(m_feedback.cliSummary());
     // 0 needs at least one Complete and nothing else but Skipped.
     bool anyComplete = false;
     bool anyFailed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchConverter.h"
+#include "BatchFeedback.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
@@ -18,19 +19,28 @@
 class ProgressOutput
 {
 public:
-    explicit ProgressOutput(bool live) : m_live(live) {}
+    // quiet: nothing at all is printed through it (--quiet).
+    explicit ProgressOutput(bool live, bool quiet = false) : m_live(live), m_quiet(quiet) {}
 
     // Whether progress is shown as one live line (a terminal) or as plain
     // lines (a log, a pipe).
     bool live() const { return m_live; }
+    bool quiet() const { return m_quiet; }
+    // The terminal's width in columns; a live line is cut to fit it, so it
+    // never wraps and can always be overwritten. 0: not known.
+    void setWidth(int columns) { m_width = columns; }
     // A progress text; a final one ends its line.
     void line(const QString &text, bool final);
+    // The batch's summary at the end, a line of its own.
+    void summary(const QString &text);
     // Ends a live line that is still open, so that what is printed next
     // starts a line of its own.
     void endLine();
 
 private:
     bool m_live;
+    bool m_quiet;
+    int m_width = 0;
     bool m_lineOpen = false; // a live line without its line end
 };
 
@@ -79,6 +89,9 @@ private:
     void startBatch();
     void onBatchFinished();
     void onStatusChanged(int row);
+    // The live line: the batch's position, each running file's percentage,
+    // time left and speed, and the batch's time left.
+    QString liveLine() const;
     void report(int exitStatus);
 
     OutputFolderChoice m_folder;
@@ -89,6 +102,7 @@ private:
     FileListModel m_list;
     FileAdder *m_adder = nullptr;
     BatchConverter m_batch;
+    BatchFeedback m_feedback{&m_batch};
     QVector<Entry> m_entries;
     ProgressOutput &m_progress;
     bool m_interrupted = false;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -65,7 +66,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    ProgressOutput progress(::isatty(STDERR_FILENO) == 1);
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    ProgressOutput progress(terminal, options.quiet);
+    struct winsize size{};
+    if (terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
+        progress.setWidth(size.ws_col);
     StderrSink sink(progress);
     ScopedMessageSink installed(&sink);
 

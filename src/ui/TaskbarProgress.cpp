@@ -1,0 +1,34 @@
+#include "TaskbarProgress.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <algorithm>
+
+LauncherEntryProgress::LauncherEntryProgress(const QString &desktopId)
+    : m_desktopId(desktopId)
+{
+}
+
+QString LauncherEntryProgress::appUri() const
+{
+    return QStringLiteral("application://") + m_desktopId;
+}
+
+QVariantMap LauncherEntryProgress::properties(std::optional<double> fraction)
+{
+    return {{QStringLiteral("progress"), std::clamp(fraction.value_or(0.0), 0.0, 1.0)},
+            {QStringLiteral("progress-visible"), fraction.has_value()}};
+}
+
+void LauncherEntryProgress::setProgress(std::optional<double> fraction)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/example/kestrovid"),
+                                                     QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                     QStringLiteral("Update"));
+    signal.setArguments({appUri(), properties(fraction)});
+    bus.send(signal);
+}
