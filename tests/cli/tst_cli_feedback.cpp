@@ -160,6 +160,8 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QVERIFY2(err.contains("Error converting file: broken.avi\nSpecified sample rate 22050 is not supported\n"),
                  qPrintable(err));
+        // The encoder's excerpt, which the window keeps in the box's details, follows indented.
+        QVERIFY2(err.contains("\n  Conversion failed!\n"), qPrintable(err));
         QVERIFY2(err.trimmed().section('\n', -1).contains(QRegularExpression("^0 Complete, 1 Error in 0:\\d\\d$")),
                  qPrintable(err));
     }

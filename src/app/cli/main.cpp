@@ -27,14 +27,27 @@ public:
 
     void showMessage(MessageKind, const QString &text) override
     {
-        QString t = text;
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         m_progress.endLine();
-        std::fprintf(stderr, "%s\n", qPrintable(t));
+        std::fprintf(stderr, "%s\n", qPrintable(lines(text)));
+        std::fflush(stderr);
+    }
+
+    // A terminal has no box to unfold: the details follow the text, indented.
+    void showDetailedMessage(MessageKind kind, const QString &text, const QString &details) override
+    {
+        showMessage(kind, text);
+        const QStringList detailLines = lines(details).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : detailLines)
+            std::fprintf(stderr, "  %s\n", qPrintable(line));
         std::fflush(stderr);
     }
 
 private:
+    static QString lines(QString text)
+    {
+        return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
     ProgressOutput &m_progress;
 };
 
