@@ -186,6 +186,7 @@ FormatPanel::FormatPanel(QWidget *parent)
     };
     m_cmdHide = makeButton(QStringLiteral("Save && Close"));
     m_cmdHide->setObjectName(QStringLiteral("cmdHide"));
+    m_cmdHide->setToolTip(QStringLiteral("Save and Close (Esc)"));
     m_cmdHide->setGeometry(px(2265), px(3855), px(1620), px(360));
     m_cmdDefaults = makeButton(QStringLiteral("Restore Defaults"));
     m_cmdDefaults->setObjectName(QStringLiteral("cmdDefaults"));
@@ -397,6 +398,11 @@ QString FormatPanel::formatSummary() const
 void FormatPanel::ShowFormatSummary()
 {
     Q_EMIT formatSummaryChanged(formatSummary());
+}
+
+void FormatPanel::saveAndClose()
+{
+    m_cmdHide->click();
 }
 
 void FormatPanel::cmdHide_Click()

@@ -58,6 +58,9 @@ public:
     void showFormat(int index);
     int currentFormat() const;
 
+    // "Save && Close" as a click of it: the custom fields are checked first.
+    void saveAndClose();
+
 Q_SIGNALS:
     // "Save && Close" passed its checks: the window slides the panel down
     // (EDIT_FRAME_DOWN). formatSummaryChanged follows.

@@ -129,8 +129,6 @@ void frmMain::buildShortcuts()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("scClosePanel"));
     connect(escape, &QShortcut::activated, this, &frmMain::closeRaisedPanel);
-    if (auto *hide = m_format->findChild<QAbstractButton *>(QStringLiteral("cmdHide")))
-        hide->setToolTip(QStringLiteral("Save and Close (Esc)"));
 
     auto *remove = new QShortcut(QKeySequence(Qt::Key_Delete), Grid);
     remove->setObjectName(QStringLiteral("scRemoveHighlighted"));
@@ -147,8 +145,7 @@ void frmMain::closeRaisedPanel()
     if (panel == frAbout)
         cmdCloseHelp->click();
     else if (panel == frFormats)
-        if (auto *hide = m_format->findChild<QAbstractButton *>(QStringLiteral("cmdHide")))
-            hide->click(); // its checks first, as a click
+        m_format->saveAndClose();
 }
 
 void frmMain::removeHighlightedRows()
