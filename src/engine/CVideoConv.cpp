@@ -434,7 +434,7 @@ QString CVideoConv::inputFailureReason(const QString &line, const QString &input
 {
     static const QString bare = QStringLiteral("Unknown format");
     if (line.trimmed().compare(bare, Qt::CaseInsensitive) == 0)
-        return bare; // the old encoder's own line
+        return bare; // what older FFmpeg releases print for an unreadable input
     if (!inputPath.isEmpty() && line.startsWith(inputPath + QStringLiteral(": ")))
         return line.mid(inputPath.size() + 2).trimmed();
     // FFmpeg 6.1 on: "[in#0 @ 0x…] Error opening input: <reason>" and

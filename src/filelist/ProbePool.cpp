@@ -122,7 +122,7 @@ void ProbePool::start(Helper &helper)
         helper.deadline->setSingleShot(true);
         connect(helper.deadline, &QTimer::timeout, this, [this, h = &helper] {
             if (h->id != 0)
-                fail(h); // hung: killed, the file gets the old probe
+                fail(h); // hung: killed, the file gets the encoder probe
         });
     }
     process->setProgram(m_program);

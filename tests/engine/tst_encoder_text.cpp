@@ -80,7 +80,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("only spaces") << "    " << "";
         QTest::newRow("no markers") << "ffmpeg version 5.1\nsomething broke\n" << "";
-        // The old encoder on Windows: CR LF line ends.
+        // The encoder on Windows: CR LF line ends.
         QTest::newRow("stream mapping, CR LF")
             << "Input #0, avi\r\nStream mapping:\r\n  Stream #0.0 -> #0.0\r\n  Stream #0.1 -> #0.1\r\n"
                "Could not open codec\r\n"
