@@ -111,7 +111,8 @@ QString usageText()
         "The window needs a desktop session (X11 or Wayland); kestrovid-cli converts without one.\n");
 }
 
-void addStartupPaths(FileAdder *adder, const QStringList &args, const QString &workingFolder, QStringList *unknown)
+void addStartupPaths(FileAdder *adder, const QStringList &args, const QString &workingFolder,
+                     const FolderListingOptions &folderOptions, QStringList *unknown)
 {
     const QDir here(workingFolder);
     QStringList files;
@@ -140,7 +141,7 @@ void addStartupPaths(FileAdder *adder, const QStringList &args, const QString &w
         path = QDir::cleanPath(here.absoluteFilePath(path));
         if (QFileInfo(path).isDir()) {
             flushFiles();
-            adder->addFolder(path);
+            adder->addFolder(path, folderOptions);
         } else {
             files.append(path);
         }

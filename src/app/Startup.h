@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderListing.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -30,10 +32,10 @@ QString usageText();
 
 // Paths given on the command line, in order, as a drop on the list would
 // bring them: files through the drop road, each folder through the folder
-// road. Relative paths are taken from `workingFolder`; file: URLs are read
-// as their local paths. "--" ends the options; options before it are
-// returned in *unknown and not added.
+// road, listed as folderOptions says. Relative paths are taken from
+// `workingFolder`; file: URLs are read as their local paths. "--" ends the
+// options; options before it are returned in *unknown and not added.
 void addStartupPaths(FileAdder *adder, const QStringList &args, const QString &workingFolder,
-                     QStringList *unknown = nullptr);
+                     const FolderListingOptions &folderOptions = {}, QStringList *unknown = nullptr);
 
 } // namespace startup

@@ -63,9 +63,11 @@ int main(int argc, char *argv[])
     window.show();
 
     // Files and folders named on the command line (the desktop's "Open
-    // With" passes them too) join the list as if dropped on it.
+    // With" passes them too) join the list as if dropped on it; folders
+    // follow the saved "Include sub-folders" choice.
     QStringList unknown;
-    startup::addStartupPaths(window.adder(), app.arguments().mid(1), QDir::currentPath(), &unknown);
+    startup::addStartupPaths(window.adder(), app.arguments().mid(1), QDir::currentPath(),
+                             window.folderListingOptions(), &unknown);
     for (const QString &option : unknown)
         std::fprintf(stderr, "kestrovid: unknown option %s ignored (try --help)\n", qPrintable(option));
     return app.exec();

@@ -155,6 +155,11 @@ SessionEnder *frmMain::sessionEnder() const
     return m_batch->sessionEnder();
 }
 
+FolderListingOptions frmMain::folderListingOptions() const
+{
+    return FolderListingOptions{chkSubFolders->isChecked()};
+}
+
 bool frmMain::isConverting() const
 {
     return m_batch->isConverting();

@@ -2,6 +2,7 @@
 
 #include "CRegister.h"
 #include "ColorScheme.h"
+#include "FolderListing.h"
 
 #include <QLockFile>
 #include <QString>
@@ -83,6 +84,9 @@ public:
     void PlayFile(const QString &sFilePath);
     void SetControlsEnabled(bool enabled);
     bool isConverting() const;
+    // How "Add Folder..." lists a folder: with its sub-folders when
+    // "Include sub-folders" is ticked.
+    FolderListingOptions folderListingOptions() const;
 
     // The maker's web address as the build sets it (KESTROVID_MAKER_URL;
     // empty when not set).

@@ -264,7 +264,7 @@ void frmMain::cmdAddVideoFile_Click()
 
 void frmMain::cmdAddFolder_Click()
 {
-    addFolderFromDialog(this, m_adder, FolderListingOptions{chkSubFolders->isChecked()});
+    addFolderFromDialog(this, m_adder, folderListingOptions());
 }
 
 void frmMain::onAddingBusy(bool busy)

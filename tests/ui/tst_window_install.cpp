@@ -33,6 +33,7 @@ private Q_SLOTS:
     void helpWithOpener();
     void playWithoutPlayer();
     void startupPaths();
+    void startupFoldersFollowTheSubFolderBox();
 
 private:
     HelpWindow *helpWindow() const { return m_window->findChild<HelpWindow *>(); }
@@ -171,7 +172,7 @@ void tst_WindowInstall::startupPaths()
     startup::addStartupPaths(m_window->adder(),
                              {QStringLiteral("one.avi"), QUrl::fromLocalFile(two).toString(), QStringLiteral("--bogus"),
                               folder, QStringLiteral("--"), QStringLiteral("-not-an-option.avi")},
-                             work, &unknown);
+                             work, m_window->folderListingOptions(), &unknown);
     QCOMPARE(unknown, QStringList{QStringLiteral("--bogus")});
     FileListModel *list = m_window->fileList();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->adder()->isBusy() && list->rowCount() >= 3, 60000);
@@ -184,6 +185,33 @@ void tst_WindowInstall::startupPaths()
     QVERIFY(paths.contains(inFolder));
     for (int i = 0; i < list->rowCount(); ++i)
         QCOMPARE(list->row(i).Status, QStringLiteral("Waiting Conversion"));
+}
+
+// A folder named on the command line is listed as "Add Folder..." would
+// list it: with its sub-folders when the box is ticked.
+void tst_WindowInstall::startupFoldersFollowTheSubFolderBox()
+{
+    if (testsupport::realEncoder().isEmpty())
+        QSKIP("ffmpeg is not installed");
+    const QString folder = m_dir.filePath(QStringLiteral("nested"));
+    const QString top = QDir(folder).filePath(QStringLiteral("top.mp4"));
+    const QString deep = QDir(folder).filePath(QStringLiteral("sub/deep.mp4"));
+    QVERIFY(QDir().mkpath(QFileInfo(deep).path()));
+    const QStringList small{QStringLiteral("-c:v"), QStringLiteral("mpeg4")};
+    for (const QString &clip : {top, deep})
+        QVERIFY(testsupport::makeClip(clip, 0.5, small, QStringLiteral("160x120")));
+
+    auto *box = m_window->findChild<QAbstractButton *>(QStringLiteral("chkSubFolders"));
+    QVERIFY(box);
+    box->setChecked(true);
+    QVERIFY(m_window->folderListingOptions().recursive);
+    startup::addStartupPaths(m_window->adder(), {folder}, m_dir.path(), m_window->folderListingOptions());
+    FileListModel *list = m_window->fileList();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->adder()->isBusy() && list->rowCount() >= 2, 60000);
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->row(0).FilePath, top);
+    QCOMPARE(list->row(1).FilePath, deep);
+    box->setChecked(false); // the choice is saved with the window: later cases start unticked
 }
 
 QTEST_MAIN(tst_WindowInstall)
