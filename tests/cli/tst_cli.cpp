@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
@@ -42,11 +43,28 @@ class TestCli : public QObject
 
     QString program() const { return QCoreApplication::applicationDirPath() + "/kestrovid-cli"; }
 
+    // The program's environment: its settings in the test's own folder.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        return env;
+    }
+
+    // The pid a stand-in writes into pidFile once it runs; 0 when it never does.
+    static qint64 waitForPidFile(const QString &pidFile, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (QFileInfo(pidFile).size() == 0 && !deadline.hasExpired())
+            QTest::qWait(20);
+        QFile f(pidFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+
     CliResult run(const QStringList &args, int timeoutMs = 120000)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        QProcessEnvironment env = environment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
@@ -339,17 +357,13 @@ private Q_SLOTS:
         const QString pidFile = dir + "/helper.pid";
         const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        QProcessEnvironment env = environment();
         env.insert("KESTROVID_PROBE", helper);
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(program(), {"--dry-run", "--out", dir + "/out", m_clipA});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
-        QFile f(pidFile);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const qint64 pid = f.readAll().trimmed().toLongLong();
+        const qint64 pid = waitForPidFile(pidFile, 10000);
         QVERIFY(pid > 0 && processAlive(pid));
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(10000));
@@ -416,8 +430,7 @@ private Q_SLOTS:
         const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
         QVERIFY(slave >= 0);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        QProcessEnvironment env = environment();
         env.insert("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
@@ -454,9 +467,7 @@ private Q_SLOTS:
         QVERIFY(!clip.isEmpty());
         const QString out = freshDir(QStringLiteral("out-interrupt-%1").arg(signalNumber));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(environment());
         // A slow custom encode so that the signal lands mid-run; one at a
         // time, so the second file is still waiting.
         p.start(program(), {"--jobs", "1", "--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out",
@@ -511,17 +522,13 @@ private Q_SLOTS:
                                     "exit 0")
                                 .arg(pidFile));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
+        QProcessEnvironment env = environment();
         env.insert("KESTROVID_FFMPEG", standIn);
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(program(), {"--out", freshDir("out-kill-silent"), m_clipA});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 30000);
-        QFile f(pidFile);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const qint64 encoder = f.readAll().trimmed().toLongLong();
+        const qint64 encoder = waitForPidFile(pidFile, 30000);
         QVERIFY(encoder > 0 && processAlive(encoder));
         // Should the check fail, the stand-in is not left running.
         const auto reap = qScopeGuard([encoder] {
@@ -706,9 +713,7 @@ private:
         const QString clip = longClip();
         if (clip.isEmpty())
             return QString();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KESTROVID_SETTINGS_DIR", m_settingsDir);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(environment());
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
         if (!p.waitForStarted())
