@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
@@ -59,6 +60,9 @@ FileAdder::FileAdder(FileListModel *model, QObject *parent)
     , m_maxProbes(qBound(1, QThread::idealThreadCount(), MaxDefaultHelpers))
     , m_probeLimitMs(ProbePool::DefaultAnswerLimitMs)
 {
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    connect(m_flushTimer, &QTimer::timeout, this, &FileAdder::flush);
 }
 
 FileAdder::~FileAdder()
@@ -326,7 +330,7 @@ void FileAdder::onProbed(Item *item, bool supported)
         item->state = Item::State::Ready;
         item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();
-        flush();
+        scheduleFlush();
         return;
     }
     item->state = Item::State::Measuring;
@@ -391,13 +395,26 @@ void FileAdder::onMeasured(Item *item, const Facts &facts)
     item->accept = facts.ok;
     item->error = !facts.ok;
     item->state = Item::State::Ready;
-    flush();
+    scheduleFlush();
+}
+
+void FileAdder::scheduleFlush()
+{
+    if (m_flushTimer->isActive())
+        return;
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FlushIntervalMs;
+    if (since >= FlushIntervalMs)
+        flush();
+    else
+        m_flushTimer->start(int(FlushIntervalMs - since));
 }
 
 void FileAdder::flush()
 {
     if (m_flushing)
         return;
+    m_flushTimer->stop();
+    m_sinceFlush.start();
     m_flushing = true;
     while (!m_items.empty() && m_items.front()->state == Item::State::Ready) {
         std::unique_ptr<Item> item = std::move(m_items.front());
@@ -481,6 +498,9 @@ void FileAdder::releaseItem(Item &item)
 
 void FileAdder::cancel()
 {
+    // What was read before the cancel is kept, as if it had been shown at once.
+    if (m_flushTimer->isActive())
+        flush();
     ++m_generation;
     m_listings = 0;
     std::deque<std::unique_ptr<Item>> dropped;

@@ -2,8 +2,9 @@
 
 #include "FolderListing.h"
 
-#include <QObject>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -15,6 +16,7 @@
 
 class FileListModel;
 class ProbePool;
+class QTimer;
 namespace probeprotocol {
 struct Answer;
 }
@@ -74,8 +76,8 @@ public:
     // choice; an empty folder gives "Selected Folder is empty.".
     void addFolder(const QString &folder, const FolderListingOptions &options = {});
 
-    // Drops every file not yet added (running probes are ended). Rows
-    // already appended stay; no summary message for the cut choices.
+    // Drops every file not yet read (running probes are ended). Files read
+    // already are appended first; no summary message for the cut choices.
     void cancel();
 
     bool isBusy() const;
@@ -92,6 +94,9 @@ public:
 
     // "Adding files… 37 of 500"
     static QString progressText(int done, int total);
+
+    // The shortest time between two batches of rows reaching the list.
+    static constexpr int FlushIntervalMs = 50;
 
 Q_SIGNALS:
     // After every handled file and when files are queued.
@@ -131,6 +136,9 @@ private:
     Item *takeTicket(quint64 ticket, const QString &duration);
     ProbePool *probePool();
     void onMeasured(Item *item, const Facts &facts);
+    // Rows reach the list at most every FlushIntervalMs while answers pour
+    // in: the list's view repaints once per batch instead of once per row.
+    void scheduleFlush();
     void flush();
     void finishItem(Item &item);
     void releaseItem(Item &item);
@@ -152,6 +160,8 @@ private:
     quint64 m_generation = 0; // bumped by cancel: folder listings in flight are dropped
     bool m_busy = false;
     bool m_flushing = false;
+    QTimer *m_flushTimer = nullptr;
+    QElapsedTimer m_sinceFlush;
     bool m_encoderMissingShown = false; // "File or command not found" once per add
     // Looked up once per add (when the adder turns busy).
     bool m_lookedUp = false;

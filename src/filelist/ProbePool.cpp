@@ -61,11 +61,20 @@ void ProbePool::drop(quint64 id)
         return;
     }
     for (auto &helper : m_helpers) {
-        if (helper->id == id) {
-            retire(*helper);
-            dispatch();
+        auto &sent = helper->sent;
+        const auto it = std::find_if(sent.begin(), sent.end(), [id](const Request &r) { return r.id == id; });
+        if (it == sent.end())
+            continue;
+        if (it != sent.begin()) {
+            it->dropped = true; // its answer will be passed over
             return;
         }
+        // The helper may be stuck on it: it is ended, and the paths behind
+        // it go to another.
+        sent.pop_front();
+        retire(*helper);
+        dispatch();
+        return;
     }
 }
 
@@ -73,15 +82,17 @@ void ProbePool::dropAll()
 {
     m_queue.clear();
     for (auto &helper : m_helpers) {
-        if (helper->id != 0)
+        if (helper->busy()) {
+            helper->sent.clear();
             retire(*helper);
+        }
     }
 }
 
 void ProbePool::endIdle()
 {
     for (auto &helper : m_helpers) {
-        if (helper->id == 0)
+        if (!helper->busy())
             retire(*helper);
     }
 }
@@ -89,27 +100,32 @@ void ProbePool::endIdle()
 void ProbePool::dispatch()
 {
     while (!m_queue.empty()) {
-        Helper *idle = nullptr;
+        // The helper with the fewest paths to answer; a new one while there
+        // is room and every running one has work.
+        Helper *target = nullptr;
         for (auto &helper : m_helpers) {
-            if (helper->id == 0) {
-                idle = helper.get();
-                break;
-            }
+            if (!target || helper->sent.size() < target->sent.size())
+                target = helper.get();
         }
-        if (!idle) {
-            if (int(m_helpers.size()) >= m_size)
-                return;
+        if ((!target || target->busy()) && int(m_helpers.size()) < m_size) {
             m_helpers.push_back(std::make_unique<Helper>());
-            idle = m_helpers.back().get();
+            target = m_helpers.back().get();
         }
+        if (!target || int(target->sent.size()) >= QueueDepth)
+            return;
         const Request request = m_queue.front();
         m_queue.pop_front();
-        if (!idle->process)
-            start(*idle);
-        idle->id = request.id;
-        idle->pending.clear();
-        idle->process->write(probeprotocol::requestLine(request.path));
-        idle->deadline->start(m_limitMs);
+        if (!target->process)
+            start(*target);
+        if (!target->process)
+            continue;
+        const bool first = !target->busy();
+        target->sent.push_back(request);
+        target->process->write(probeprotocol::requestLine(request.id, request.path));
+        if (first) {
+            target->pending.clear();
+            restartDeadline(*target);
+        }
     }
 }
 
@@ -121,7 +137,7 @@ void ProbePool::start(Helper &helper)
         helper.deadline = new QTimer(this);
         helper.deadline->setSingleShot(true);
         connect(helper.deadline, &QTimer::timeout, this, [this, h = &helper] {
-            if (h->id != 0)
+            if (h->busy())
                 fail(h); // hung: killed, the file gets the encoder probe
         });
     }
@@ -132,13 +148,13 @@ void ProbePool::start(Helper &helper)
     Helper *h = &helper;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, h] { onReadable(h); });
     connect(process, &QProcess::finished, this, [this, h, process] {
-        if (h->process == process && h->id != 0)
+        if (h->process == process && h->busy())
             fail(h);
         else if (h->process == process)
             retire(*h);
     });
     connect(process, &QProcess::errorOccurred, this, [this, h, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && h->process == process && h->id != 0)
+        if (error == QProcess::FailedToStart && h->process == process && h->busy())
             fail(h);
     });
     process->start(QIODevice::ReadWrite);
@@ -148,7 +164,11 @@ void ProbePool::retire(Helper &helper)
 {
     if (helper.deadline)
         helper.deadline->stop();
-    helper.id = 0;
+    for (auto it = helper.sent.rbegin(); it != helper.sent.rend(); ++it) {
+        if (!it->dropped)
+            m_queue.push_front(*it);
+    }
+    helper.sent.clear();
     helper.pending.clear();
     QProcess *process = helper.process;
     helper.process = nullptr;
@@ -165,40 +185,70 @@ void ProbePool::retire(Helper &helper)
     process->kill();
 }
 
+void ProbePool::restartDeadline(Helper &helper)
+{
+    // The limit counts from the moment the helper can start on the path in
+    // work: when it was sent, or when the answer before it came.
+    if (helper.busy())
+        helper.deadline->start(m_limitMs);
+    else
+        helper.deadline->stop();
+}
+
 void ProbePool::onReadable(Helper *helper)
 {
     QProcess *process = helper->process;
     if (!process)
         return;
     helper->pending += process->readAllStandardOutput();
-    const int end = helper->pending.indexOf('\n');
-    if (end < 0)
-        return;
-    probeprotocol::Answer answer;
-    const bool good = helper->id != 0 && end == helper->pending.size() - 1
-                      && probeprotocol::parseAnswer(helper->pending.left(end), &answer);
-    if (!good) {
-        // An answer nobody asked for, or not an answer: the helper's state
-        // is unknown from here on.
-        if (helper->id != 0) {
-            fail(helper);
-        } else {
-            retire(*helper);
+    for (;;) {
+        const int end = helper->pending.indexOf('\n');
+        if (end < 0)
+            return;
+        const QByteArray line = helper->pending.left(end);
+        helper->pending.remove(0, end + 1);
+        quint64 id = 0;
+        probeprotocol::Answer answer;
+        const bool wellFormed = probeprotocol::parseAnswer(line, &id, &answer);
+        if (!helper->busy()) {
+            retire(*helper); // an answer nobody asked for: its state is unknown
+            return;
         }
-        return;
+        if (!wellFormed) {
+            fail(helper);
+            return;
+        }
+        if (id != helper->sent.front().id) {
+            // An answer for another request (a repeat, or a path it never
+            // got): the helper is replaced and its paths sent again, once;
+            // the second time the path in work pays for it.
+            if (helper->sent.front().resent) {
+                fail(helper);
+                return;
+            }
+            for (Request &r : helper->sent)
+                r.resent = true;
+            retire(*helper);
+            dispatch();
+            return;
+        }
+        const Request done = helper->sent.front();
+        helper->sent.pop_front();
+        restartDeadline(*helper);
+        dispatch();
+        if (!done.dropped)
+            Q_EMIT answered(done.id, answer);
+        if (helper->process != process)
+            return; // the answer's receiver changed the pool
     }
-    const quint64 id = helper->id;
-    helper->id = 0;
-    helper->pending.clear();
-    helper->deadline->stop();
-    dispatch();
-    Q_EMIT answered(id, answer);
 }
 
 void ProbePool::fail(Helper *helper)
 {
-    const quint64 id = helper->id;
+    const Request lost = helper->sent.front();
+    helper->sent.pop_front();
     retire(*helper);
     dispatch();
-    Q_EMIT failed(id);
+    if (!lost.dropped)
+        Q_EMIT failed(lost.id);
 }

@@ -12,11 +12,15 @@
 class QProcess;
 class QTimer;
 
-// A few long-lived kestrovid-probe helpers, fed one path at a time. Each
-// helper keeps its process across files. A helper that dies, stops
-// answering within the limit (it is then killed) or answers something that
-// is not an answer loses only the file it was on: that file is reported as
-// unanswered and the helper starts afresh for the next one.
+// A few long-lived kestrovid-probe helpers. Each keeps its process across
+// files and is sent a few paths ahead (QueueDepth), so that it never waits
+// for its owner between files and its answers come in runs. A helper that
+// dies, stops answering within the limit (it is then killed) or answers
+// something that is not an answer loses only the file it was on: that file
+// is reported as unanswered, and the paths sent behind it go to a fresh
+// helper. A well-formed answer for another request than the one awaited
+// costs no file the first time: the helper is replaced and its paths sent
+// again.
 //
 // Everything runs on the owner's thread through QProcess signals; nothing
 // here waits.
@@ -32,6 +36,8 @@ public:
     static QString findHelper();
 
     static constexpr int DefaultAnswerLimitMs = 20000;
+    // Paths sent to one helper before its first answer comes back.
+    static constexpr int QueueDepth = 3;
 
     QString program() const { return m_program; }
 
@@ -40,7 +46,7 @@ public:
 
     // Queues a path; answered or failed follows with the id.
     quint64 submit(const QString &path);
-    // Forgets a request; the helper working on it is ended.
+    // Forgets a request; a helper already working on it is ended.
     void drop(quint64 id);
     // Forgets every request and ends every busy helper.
     void dropAll();
@@ -54,24 +60,32 @@ Q_SIGNALS:
     void failed(quint64 id);
 
 private:
-    struct Helper
-    {
-        QProcess *process = nullptr;
-        QTimer *deadline = nullptr;
-        quint64 id = 0; // the request in work, 0 when idle
-        QByteArray pending;
-    };
     struct Request
     {
         quint64 id;
         QString path;
+        bool dropped = false;  // sent, but its answer is not wanted any more
+        bool resent = false;   // sent again after a helper's stray answer
+    };
+    struct Helper
+    {
+        QProcess *process = nullptr;
+        QTimer *deadline = nullptr;
+        std::deque<Request> sent; // in the order the answers will come; front is in work
+        QByteArray pending;
+        bool busy() const { return !sent.empty(); }
     };
 
     void dispatch();
     void start(Helper &helper);
+    // Ends the helper; what it still had to answer goes back to the queue's
+    // front, in order, unless it was dropped.
     void retire(Helper &helper);
     void onReadable(Helper *helper);
+    // The helper failed on the request in work: that one is reported, the
+    // rest are sent again.
     void fail(Helper *helper);
+    void restartDeadline(Helper &helper);
 
     QString m_program;
     std::vector<std::unique_ptr<Helper>> m_helpers;

@@ -45,37 +45,61 @@ bool unescapeField(const QString &text, QString *out)
     return true;
 }
 
-QByteArray requestLine(const QString &path)
+namespace {
+
+// Digits only: no sign, no spaces, no empty number.
+bool parseNumber(const QByteArray &text, quint64 *id)
 {
-    return escapeField(path).toUtf8() + '\n';
+    if (text.isEmpty() || text.size() > 20)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    if (ok)
+        *id = value;
+    return ok;
 }
 
-bool parseRequest(const QByteArray &line, QString *path)
+} // namespace
+
+QByteArray requestLine(quint64 id, const QString &path)
 {
-    return unescapeField(QString::fromUtf8(line), path) && !path->isEmpty();
+    return QByteArray::number(id) + '\t' + escapeField(path).toUtf8() + '\n';
 }
 
-QByteArray answerLine(const Answer &answer)
+bool parseRequest(const QByteArray &line, quint64 *id, QString *path)
 {
-    return (QLatin1String(answer.supported ? "yes" : "no") + QLatin1Char('\t') + escapeField(answer.duration)
-            + QLatin1Char('\t') + escapeField(answer.reason))
-               .toUtf8()
+    const int tab = line.indexOf('\t');
+    if (tab < 0 || !parseNumber(line.left(tab), id))
+        return false;
+    return unescapeField(QString::fromUtf8(line.mid(tab + 1)), path) && !path->isEmpty();
+}
+
+QByteArray answerLine(quint64 id, const Answer &answer)
+{
+    return QByteArray::number(id) + '\t'
+           + (QLatin1String(answer.supported ? "yes" : "no") + QLatin1Char('\t') + escapeField(answer.duration)
+              + QLatin1Char('\t') + escapeField(answer.reason))
+                 .toUtf8()
            + '\n';
 }
 
-bool parseAnswer(const QByteArray &line, Answer *answer)
+bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
 {
     const QList<QByteArray> fields = line.split('\t');
-    if (fields.size() != 3)
+    if (fields.size() != 4 || !parseNumber(fields.at(0), id))
         return false;
-    if (fields.at(0) == "yes")
+    if (fields.at(1) == "yes")
         answer->supported = true;
-    else if (fields.at(0) == "no")
+    else if (fields.at(1) == "no")
         answer->supported = false;
     else
         return false;
-    return unescapeField(QString::fromUtf8(fields.at(1)), &answer->duration)
-           && unescapeField(QString::fromUtf8(fields.at(2)), &answer->reason);
+    return unescapeField(QString::fromUtf8(fields.at(2)), &answer->duration)
+           && unescapeField(QString::fromUtf8(fields.at(3)), &answer->reason);
 }
 
 } // namespace probeprotocol

@@ -5,11 +5,14 @@
 
 // The line protocol between the file adder and kestrovid-probe.
 //
-// A request is one line: the path. An answer is one line of three fields
-// separated by tabs: "yes" or "no" (whether the encoder's library reads the
+// A request is one line: the request's number (decimal), a tab and the path.
+// An answer is one line of four fields separated by tabs: the number of the
+// request it answers, "yes" or "no" (whether the encoder's library reads the
 // file), the length text of the file list, and the reason when it cannot be
-// read. In every field a backslash, a line end, a carriage return and a tab
-// are written as "\\", "\n", "\r" and "\t".
+// read. Answers come in the order of the requests, so a reader may send
+// several requests before the first answer; the number tells a late or extra
+// answer from the one expected. In every text field a backslash, a line end,
+// a carriage return and a tab are written as "\\", "\n", "\r" and "\t".
 namespace probeprotocol {
 
 struct Answer
@@ -23,11 +26,13 @@ QString escapeField(const QString &text);
 // False for a lone backslash at the end or an unknown escape.
 bool unescapeField(const QString &text, QString *out);
 
-QByteArray requestLine(const QString &path); // with the line end
-bool parseRequest(const QByteArray &line, QString *path); // line without its end
+QByteArray requestLine(quint64 id, const QString &path); // with the line end
+// False when the line is not a request. *id is set whenever the number reads,
+// so that even a malformed request gets an answer the reader can place.
+bool parseRequest(const QByteArray &line, quint64 *id, QString *path); // line without its end
 
-QByteArray answerLine(const Answer &answer); // with the line end
+QByteArray answerLine(quint64 id, const Answer &answer); // with the line end
 // False for anything but a well-formed answer (line without its end).
-bool parseAnswer(const QByteArray &line, Answer *answer);
+bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer);
 
 } // namespace probeprotocol

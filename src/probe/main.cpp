@@ -1,5 +1,6 @@
-// kestrovid-probe: reads one path per line on standard input and answers one
-// line per path on standard output (see ProbeProtocol.h). Ends at the end of
+// kestrovid-probe: reads one request (a number and a path) per line on
+// standard input and answers each with one line on standard output, in order
+// (see ProbeProtocol.h). Ends at the end of
 // its input. The file adder keeps one or more running for a whole add.
 #include "ProbeProtocol.h"
 #include "ProbeReader.h"
@@ -27,13 +28,14 @@ int main()
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
 
+        quint64 id = 0;
         QString path;
         probeprotocol::Answer answer;
-        if (probeprotocol::parseRequest(QByteArray::fromStdString(line), &path))
+        if (probeprotocol::parseRequest(QByteArray::fromStdString(line), &id, &path))
             answer = probeFile(path);
         else
             answer.reason = QStringLiteral("malformed request");
-        const QByteArray out = probeprotocol::answerLine(answer);
+        const QByteArray out = probeprotocol::answerLine(id, answer);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fflush(stdout);
         if (!ended)

@@ -124,9 +124,9 @@ class TestFileAdder : public QObject
     // A stand-in probe helper with the same manners, logging to the same file.
     static QString fakeHelper(const QString &dir)
     {
-        return standIn(dir, QStringLiteral("while IFS= read -r f; do\n"),
-                       QStringLiteral("case \"$f\" in *bad*) printf 'no\\tError\\tInvalid data\\n';;\n"
-                                      "*) printf 'yes\\t00:00:02\\t\\n';; esac\n"
+        return standIn(dir, QStringLiteral("while IFS=\"$(printf '\\t')\" read -r id f; do\n"),
+                       QStringLiteral("case \"$f\" in *bad*) printf '%s\\tno\\tError\\tInvalid data\\n' \"$id\";;\n"
+                                      "*) printf '%s\\tyes\\t00:00:02\\t\\n' \"$id\";; esac\n"
                                       "done\n"));
     }
 
@@ -521,7 +521,10 @@ private Q_SLOTS:
 
     // A helper that crashes, hangs or answers garbage on a file loses only
     // that file: it gets the encoder's verdict (the real encoder here) and no
-    // length, the helper starts afresh, and the next file is the helper's.
+    // length, the helper starts afresh, and the files sent behind it are the
+    // fresh helper's. An answer numbered for another request costs no file
+    // the first time (a repeat after "twice"), and the file in work the
+    // second ("stranger" answers for nobody every time).
     void helperFailuresFallBackToTheEncoder()
     {
         QTemporaryDir work;
@@ -529,13 +532,14 @@ private Q_SLOTS:
         const QString log = work.filePath(QStringLiteral("helper.log"));
         const QString helper = testsupport::writeFakeEncoder(
             work.path(), QStringLiteral("echo started >> '%1'\n"
-                                        "while IFS= read -r f; do\n"
+                                        "while IFS=\"$(printf '\\t')\" read -r id f; do\n"
                                         "case \"$f\" in\n"
                                         "*crash*) kill -SEGV $$;;\n"
                                         "*hang*) exec sleep 600;;\n"
                                         "*garbage*) echo 'Segmentation fault (not really)';;\n"
-                                        "*twice*) printf 'yes\\t00:00:07\\t\\nyes\\t00:00:07\\t\\n';;\n"
-                                        "*) printf 'yes\\t00:00:07\\t\\n';;\n"
+                                        "*twice*) printf '%s\\tyes\\t00:00:07\\t\\n%s\\tyes\\t00:00:07\\t\\n' \"$id\" \"$id\";;\n"
+                                        "*stranger*) printf '999999\\tyes\\t00:00:07\\t\\n';;\n"
+                                        "*) printf '%s\\tyes\\t00:00:07\\t\\n' \"$id\";;\n"
                                         "esac\n"
                                         "done\n")
                              .arg(log));
@@ -553,7 +557,9 @@ private Q_SLOTS:
                                 copyClip(work.filePath(QStringLiteral("garbage.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("d.mp4"))),
                                 copyClip(work.filePath(QStringLiteral("twice.mp4"))),
-                                copyClip(work.filePath(QStringLiteral("e.mp4")))};
+                                copyClip(work.filePath(QStringLiteral("e.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("stranger.mp4"))),
+                                copyClip(work.filePath(QStringLiteral("f.mp4")))};
         RecordingSink sink;
         FileListModel model;
         FileAdder adder(&model);
@@ -567,6 +573,7 @@ private Q_SLOTS:
         const QStringList expected{"Waiting Conversion|00:00:07", "Unkown Format|Error",
                                    "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
                                    "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
+                                   "Waiting Conversion|00:00:07", "Waiting Conversion|00:00:07",
                                    "Waiting Conversion|00:00:07", "Waiting Conversion|Error",
                                    "Waiting Conversion|00:00:07"};
         QStringList seen;
@@ -577,7 +584,8 @@ private Q_SLOTS:
 
         QFile started(log);
         QVERIFY(started.open(QIODevice::ReadOnly));
-        QCOMPARE(started.readAll().count('\n'), 5); // the first, and one after each failure
+        // The first, one after each failure and one after each stray answer.
+        QCOMPARE(started.readAll().count('\n'), 7);
         QTRY_VERIFY(testsupport::childProcesses().isEmpty()); // the hung one too; none outlives the add
     }
 

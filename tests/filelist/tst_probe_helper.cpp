@@ -33,10 +33,12 @@ class TestProbeHelper : public QObject
 
     // One helper for the whole test program, asked one line at a time.
     QProcess m_helper;
+    quint64 m_requests = 0;
 
     probeprotocol::Answer ask(const QString &file)
     {
-        m_helper.write(probeprotocol::requestLine(file));
+        const quint64 sent = ++m_requests;
+        m_helper.write(probeprotocol::requestLine(sent, file));
         probeprotocol::Answer answer;
         while (!m_helper.canReadLine()) {
             if (!m_helper.waitForReadyRead(30000))
@@ -45,7 +47,8 @@ class TestProbeHelper : public QObject
         QByteArray line = m_helper.readLine();
         line.chop(1);
         answer.reason = QStringLiteral("<garbage: %1>").arg(QString::fromUtf8(line));
-        if (!probeprotocol::parseAnswer(line, &answer))
+        quint64 id = 0;
+        if (!probeprotocol::parseAnswer(line, &id, &answer) || id != sent)
             answer.supported = false;
         return answer;
     }
@@ -116,19 +119,23 @@ private Q_SLOTS:
     void protocolRoundTrip()
     {
         QFETCH(QString, text);
-        const QByteArray request = probeprotocol::requestLine(text);
+        const quint64 number = 18446744073709551615ull; // the largest
+        const QByteArray request = probeprotocol::requestLine(number, text);
         QCOMPARE(request.count('\n'), 1);
         QVERIFY(request.endsWith('\n'));
+        quint64 id = 0;
         QString back;
-        QVERIFY(probeprotocol::parseRequest(request.chopped(1), &back));
+        QVERIFY(probeprotocol::parseRequest(request.chopped(1), &id, &back));
+        QCOMPARE(id, number);
         QCOMPARE(back, text);
 
         const probeprotocol::Answer sent{false, text, text};
-        QByteArray line = probeprotocol::answerLine(sent);
+        QByteArray line = probeprotocol::answerLine(7, sent);
         QCOMPARE(line.count('\n'), 1);
-        QCOMPARE(line.count('\t'), 2);
+        QCOMPARE(line.count('\t'), 3);
         probeprotocol::Answer got;
-        QVERIFY(probeprotocol::parseAnswer(line.chopped(1), &got));
+        QVERIFY(probeprotocol::parseAnswer(line.chopped(1), &id, &got));
+        QCOMPARE(id, quint64(7));
         QCOMPARE(got.supported, false);
         QCOMPARE(got.duration, text);
         QCOMPARE(got.reason, text);
@@ -138,18 +145,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("two fields") << QByteArray("yes\t00:00:01");
-        QTest::newRow("four fields") << QByteArray("yes\t\t\t");
-        QTest::newRow("unknown verdict") << QByteArray("maybe\t\t");
-        QTest::newRow("lone backslash") << QByteArray("yes\t00:00:01\\\t");
-        QTest::newRow("unknown escape") << QByteArray("no\t\t\\x");
+        QTest::newRow("no number") << QByteArray("yes\t00:00:01\t");
+        QTest::newRow("three fields") << QByteArray("1\tyes\t00:00:01");
+        QTest::newRow("five fields") << QByteArray("1\tyes\t\t\t");
+        QTest::newRow("signed number") << QByteArray("-1\tyes\t\t");
+        QTest::newRow("number with a space") << QByteArray(" 1\tyes\t\t");
+        QTest::newRow("number too large") << QByteArray("18446744073709551616\tyes\t\t");
+        QTest::newRow("unknown verdict") << QByteArray("1\tmaybe\t\t");
+        QTest::newRow("lone backslash") << QByteArray("1\tyes\t00:00:01\\\t");
+        QTest::newRow("unknown escape") << QByteArray("1\tno\t\t\\x");
     }
 
     void malformedAnswers()
     {
         QFETCH(QByteArray, line);
+        quint64 id = 0;
         probeprotocol::Answer answer;
-        QVERIFY(!probeprotocol::parseAnswer(line, &answer));
+        QVERIFY(!probeprotocol::parseAnswer(line, &id, &answer));
     }
 
     // The helper's verdict is the encoder probe's on every input, and its
