@@ -219,7 +219,10 @@ void FileAdder::enqueue(const QStringList &paths, bool summary)
 
 void FileAdder::pump()
 {
-    while (m_active < m_maxProbes && m_firstWaiting < m_items.size()) {
+    // The helpers are sent a few files ahead; encoder probes, one process
+    // per file, run only as many at a time as there would be helpers.
+    const int limit = m_helperProgram.isEmpty() ? m_maxProbes : m_maxProbes * ProbePool::QueueDepth;
+    while (m_active < limit && m_firstWaiting < m_items.size()) {
         Item *item = m_items[m_firstWaiting].get();
         ++m_firstWaiting;
         if (item->state == Item::State::Waiting)

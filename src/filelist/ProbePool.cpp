@@ -62,7 +62,8 @@ void ProbePool::drop(quint64 id)
     }
     for (auto &helper : m_helpers) {
         auto &sent = helper->sent;
-        const auto it = std::find_if(sent.begin(), sent.end(), [id](const Request &r) { return r.id == id; });
+        const auto it =
+            std::find_if(sent.begin(), sent.end(), [id](const Request &r) { return r.id == id && !r.dropped; });
         if (it == sent.end())
             continue;
         if (it != sent.begin()) {
@@ -126,6 +127,49 @@ void ProbePool::dispatch()
             target->pending.clear();
             restartDeadline(*target);
         }
+    }
+    rebalance();
+}
+
+void ProbePool::rebalance()
+{
+    // With nothing queued, a helper out of work takes the last path sent to
+    // the one with the most waiting, so that a slow file holds back no
+    // other. The first helper still reads that path, but its answer is
+    // passed over.
+    for (;;) {
+        Helper *idle = nullptr;
+        Helper *busiest = nullptr;
+        int most = 0;
+        for (auto &helper : m_helpers) {
+            if (!helper->busy()) {
+                if (!idle)
+                    idle = helper.get();
+                continue;
+            }
+            int waiting = 0;
+            for (size_t i = 1; i < helper->sent.size(); ++i)
+                waiting += helper->sent[i].dropped ? 0 : 1;
+            if (waiting > most) {
+                most = waiting;
+                busiest = helper.get();
+            }
+        }
+        if (!idle || !busiest)
+            return;
+        auto taken = std::find_if(busiest->sent.rbegin(), busiest->sent.rend() - 1,
+                                  [](const Request &r) { return !r.dropped; });
+        Request request = *taken;
+        taken->dropped = true;
+        request.dropped = false;
+        if (!idle->process)
+            start(*idle);
+        if (!idle->process)
+            return;
+        idle->sent.push_back(request);
+        idle->process->write(probeprotocol::requestLine(request.id, request.path));
+        idle->pending.clear();
+        restartDeadline(*idle);
     }
 }
 

@@ -18,7 +18,8 @@ class QTimer;
 // dies, stops answering within the limit (it is then killed) or answers
 // something that is not an answer loses only the file it was on: that file
 // is reported as unanswered, and the paths sent behind it go to a fresh
-// helper. A well-formed answer for another request than the one awaited
+// helper. A helper with nothing to do takes over a path waiting behind
+// another's, so a slow file holds up no other. A well-formed answer for another request than the one awaited
 // costs no file the first time: the helper is replaced and its paths sent
 // again.
 //
@@ -77,6 +78,7 @@ private:
     };
 
     void dispatch();
+    void rebalance();
     void start(Helper &helper);
     // Ends the helper; what it still had to answer goes back to the queue's
     // front, in order, unless it was dropped.
