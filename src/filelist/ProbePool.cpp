@@ -159,13 +159,12 @@ void ProbePool::rebalance()
             return;
         auto taken = std::find_if(busiest->sent.rbegin(), busiest->sent.rend() - 1,
                                   [](const Request &r) { return !r.dropped; });
-        Request request = *taken;
-        taken->dropped = true;
-        request.dropped = false;
         if (!idle->process)
             start(*idle);
         if (!idle->process)
             return;
+        Request request = *taken;
+        taken->dropped = true;
         idle->sent.push_back(request);
         idle->process->write(probeprotocol::requestLine(request.id, request.path));
         idle->pending.clear();
