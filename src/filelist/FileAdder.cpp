@@ -501,7 +501,7 @@ void FileAdder::releaseItem(Item &item)
 
 void FileAdder::cancel()
 {
-    // What was read before the cancel is kept, as if it had been shown at once.
+    // Rows that were ready before the cancel are kept, as if shown at once.
     if (m_flushTimer->isActive())
         flush();
     ++m_generation;

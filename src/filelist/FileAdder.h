@@ -76,8 +76,9 @@ public:
     // choice; an empty folder gives "Selected Folder is empty.".
     void addFolder(const QString &folder, const FolderListingOptions &options = {});
 
-    // Drops every file not yet read (running probes are ended). Files read
-    // already are appended first; no summary message for the cut choices.
+    // Drops every file not yet added (running probes are ended); rows that
+    // were ready to show are appended first. No summary message for the cut
+    // choices.
     void cancel();
 
     bool isBusy() const;

@@ -114,21 +114,27 @@ void ProbePool::dispatch()
         }
         if (!target || int(target->sent.size()) >= QueueDepth)
             return;
-        const Request request = m_queue.front();
+        if (!send(*target, m_queue.front()))
+            return;
         m_queue.pop_front();
-        if (!target->process)
-            start(*target);
-        if (!target->process)
-            continue;
-        const bool first = !target->busy();
-        target->sent.push_back(request);
-        target->process->write(probeprotocol::requestLine(request.id, request.path));
-        if (first) {
-            target->pending.clear();
-            restartDeadline(*target);
-        }
     }
     rebalance();
+}
+
+bool ProbePool::send(Helper &helper, const Request &request)
+{
+    if (!helper.process)
+        start(helper);
+    if (!helper.process)
+        return false;
+    const bool first = !helper.busy();
+    helper.sent.push_back(request);
+    helper.process->write(probeprotocol::requestLine(request.id, request.path));
+    if (first) {
+        helper.pending.clear();
+        restartDeadline(helper);
+    }
+    return true;
 }
 
 void ProbePool::rebalance()
@@ -159,16 +165,9 @@ void ProbePool::rebalance()
             return;
         auto taken = std::find_if(busiest->sent.rbegin(), busiest->sent.rend() - 1,
                                   [](const Request &r) { return !r.dropped; });
-        if (!idle->process)
-            start(*idle);
-        if (!idle->process)
+        if (!send(*idle, *taken))
             return;
-        Request request = *taken;
         taken->dropped = true;
-        idle->sent.push_back(request);
-        idle->process->write(probeprotocol::requestLine(request.id, request.path));
-        idle->pending.clear();
-        restartDeadline(*idle);
     }
 }
 

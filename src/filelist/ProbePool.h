@@ -79,6 +79,8 @@ private:
 
     void dispatch();
     void rebalance();
+    // Starts the helper if need be and writes the request to it.
+    bool send(Helper &helper, const Request &request);
     void start(Helper &helper);
     // Ends the helper; what it still had to answer goes back to the queue's
     // front, in order, unless it was dropped.
