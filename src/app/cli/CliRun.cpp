@@ -3,9 +3,9 @@
 #include "CliDryRun.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
+#include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
-#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -306,8 +306,8 @@ void CliRun::report(int exitStatus)
             anyComplete = true;
         else if (!skip)
             anyFailed = true;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
-                    qPrintable(reportField(output)));
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
+                    qPrintable(escapeLineField(output)));
     }
     std::fflush(stdout);
     if (exitStatus == 0 && (!anyComplete || anyFailed))
