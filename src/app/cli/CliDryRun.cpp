@@ -26,7 +26,10 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
         QString output;
         QString duration;
         const int row = f.added && !f.skipped ? list.findRow(f.source) : -1;
-        if (row >= 0) {
+        if (!f.doneOutput.isEmpty()) {
+            status = QStringLiteral("Skipped (done)");
+            output = f.doneOutput;
+        } else if (row >= 0) {
             const FileRow &r = list.row(row);
             status = r.Status;
             duration = r.Duration;
