@@ -122,21 +122,32 @@ void CliRun::start(const QStringList &paths)
     // Each PATH is a file, or a folder whose plain files are added the way
     // the window's "Add Folder..." adds them.
     QStringList files;
+    int listed = 0; // before the share is taken
     for (const QString &given : paths) {
+        ++listed;
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+            listed += int(names.size()) - 1;
             for (const QString &name : names) {
+                if (!m_shard.takes(name))
+                    continue;
                 files << joinFolderAndName(QDir::toNativeSeparators(absolute), name);
                 m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString(), true});
             }
-        } else {
+        } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             files << QDir::toNativeSeparators(absolute);
             m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString()});
         }
+    }
+    if (files.isEmpty() && m_shard.active() && listed > 0) {
+        // Another node's share holds every file: nothing to do is no failure.
+        m_emptyShare = true;
+        if (!m_progress.quiet())
+            std::fprintf(stderr, "Shard %d of %d holds none of the %d files.\n", m_shard.index, m_shard.count, listed);
     }
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
@@ -310,7 +321,7 @@ void CliRun::report(int exitStatus)
                     qPrintable(reportField(output)));
     }
     std::fflush(stdout);
-    if (exitStatus == 0 && (!anyComplete || anyFailed))
+    if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
     Q_EMIT done(exitStatus);
 }

@@ -2,6 +2,7 @@
 
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
+#include "CliShard.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
@@ -61,6 +62,8 @@ public:
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
+    // Only this node's share of the files is added (--shard K/N).
+    void setShard(const Shard &shard) { m_shard = shard; }
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -97,6 +100,8 @@ private:
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
     bool m_recursive = false;
+    Shard m_shard;
+    bool m_emptyShare = false; // the files listed all belong to other shards
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;

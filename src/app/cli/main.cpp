@@ -1,7 +1,9 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "CliFormat.h"
 #include "CliOptions.h"
+#include "CliReport.h"
 #include "CliRun.h"
+#include "CliShard.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "Messages.h"
@@ -102,6 +104,17 @@ int main(int argc, char *argv[])
                 std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
         return 0;
     }
+    if (!options.reportDir.isEmpty())
+        return printJournalReport(options.reportDir, options.missing, options.quiet);
+    if (!options.fromList.isEmpty()) {
+        QStringList listed;
+        if (!readPathList(options.fromList, &listed, &error))
+            return usageError(error);
+        options.paths << listed;
+    }
+    Shard shard;
+    if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
+        return usageError(error);
     if (options.paths.isEmpty())
         return usageError(QStringLiteral("no file or folder given"));
 
@@ -121,7 +134,12 @@ int main(int argc, char *argv[])
 
     CliRun run(catalog, format, folder, progress);
     run.setDryRun(options.dryRun);
-    run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(Settings::LoadJobs(store))));
+    const int jobsChoice = options.jobs.value_or(Settings::LoadJobs(store));
+    // Under Slurm, auto counts the CPUs of the task, not of the whole node.
+    const int taskCpus = slurmTaskCpus(processEnvironment());
+    run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
+                                                   : BatchConverter::jobCount(jobsChoice));
+    run.setShard(shard);
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
     TerminationSignals terminationSignals;
