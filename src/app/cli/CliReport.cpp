@@ -1,7 +1,8 @@
 #include "CliReport.h"
 
+#include "CliJournal.h"
 #include "FolderListing.h"
-#include "ReportField.h"
+#include "LineEscape.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,11 @@
 #include <cstdio>
 
 namespace {
+
+bool parseReportLine(const QString &text, ReportLine *line)
+{
+    return CliJournal::parseLine(text.toUtf8(), &line->status, &line->source, &line->output);
+}
 
 const QString kComplete = QStringLiteral("Complete");
 const QString kMissing = QStringLiteral("Waiting Conversion");
@@ -77,21 +83,6 @@ QStringList sharesWithoutList(const QDir &dir)
 
 } // namespace
 
-bool parseReportLine(const QString &line, ReportLine *out)
-{
-    const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() < 2 || fields.at(0).isEmpty())
-        return false;
-    ReportLine r;
-    r.status = fields.at(0);
-    if (!readReportField(fields.at(1), &r.source) || r.source.isEmpty())
-        return false;
-    if (fields.size() > 2 && !readReportField(fields.at(2), &r.output))
-        return false;
-    *out = r;
-    return true;
-}
-
 bool readPathList(const QString &file, QStringList *paths, QString *error)
 {
     QFile f;
@@ -117,7 +108,7 @@ bool readPathList(const QString &file, QStringList *paths, QString *error)
             ok = parseReportLine(line, &r);
             path = r.source;
         } else {
-            ok = readReportField(line, &path);
+            ok = unescapeLineField(line, &path);
         }
         if (!ok) {
             *error = QStringLiteral("%1, line %2: not a path as a report writes it (a lone backslash, or an "
@@ -149,6 +140,27 @@ QHash<QString, ReportLine> readJournals(const QString &folder)
     return merged;
 }
 
+bool isJournalFolder(const QString &value)
+{
+    return value.endsWith(QLatin1Char('/')) || value.endsWith(QDir::separator()) || QFileInfo(value).isDir();
+}
+
+bool openJournalFolder(CliJournal *journal, const QString &folder, const Shard &shard, bool readOnly, QString *error)
+{
+    const QDir dir(folder);
+    if (!journal->open(dir.filePath(shard.journalName()), error, readOnly))
+        return false;
+    for (const QString &name : dir.entryList({QStringLiteral("*.journal")}, QDir::Files, QDir::Name)) {
+        if (name == shard.journalName())
+            continue;
+        if (!journal->addDoneFrom(dir.filePath(name), error)) {
+            *error = QStringLiteral("%1: %2").arg(dir.filePath(name), *error);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writeShareList(const QString &journalPath, const QStringList &sources, QString *error)
 {
     QSaveFile f(shareListPath(journalPath));
@@ -158,7 +170,7 @@ bool writeShareList(const QString &journalPath, const QStringList &sources, QStr
     }
     QByteArray data;
     for (const QString &s : sources)
-        data += reportField(s).toUtf8() + '\n';
+        data += escapeLineField(s).toUtf8() + '\n';
     if (f.write(data) != data.size() || !f.commit()) {
         *error = f.errorString();
         return false;
@@ -187,7 +199,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
     for (const QString &name : dir.entryList({QStringLiteral("*.sources")}, QDir::Files, QDir::Name))
         for (const QString &text : wholeLines(dir.filePath(name))) {
             QString source;
-            if (readReportField(text, &source) && !source.isEmpty() && !all.contains(source))
+            if (unescapeLineField(text, &source) && !source.isEmpty() && !all.contains(source))
                 all.insert(source, ReportLine{kMissing, source, QString()});
         }
     QStringList sources = all.keys();
@@ -206,10 +218,10 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
         ++counts[line.status];
         if (missingOnly) {
             if (!complete && !skipped)
-                std::printf("%s\n", qPrintable(reportField(source)));
+                std::printf("%s\n", qPrintable(escapeLineField(source)));
         } else {
-            std::printf("%s\t%s\t%s\n", qPrintable(line.status), qPrintable(reportField(source)),
-                        qPrintable(reportField(line.output)));
+            std::printf("%s\t%s\t%s\n", qPrintable(line.status), qPrintable(escapeLineField(source)),
+                        qPrintable(escapeLineField(line.output)));
         }
     }
     std::fflush(stdout);
@@ -217,7 +229,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
     const QStringList unlisted = sharesWithoutList(dir);
     if (!unlisted.isEmpty()) {
         allComplete = false;
-        std::fprintf(stderr, "kestrovid-cli: no list of shard %s in %s: the files of %s are not known here\n",
+        std::fprintf(stderr, "kestrovid-cli: no list of shard %s in %s: the files of %s are not known here; run it again (it skips what is done)\n",
                      qPrintable(unlisted.join(QStringLiteral(", "))), qPrintable(folder),
                      unlisted.size() == 1 ? "that shard" : "those shards");
     }

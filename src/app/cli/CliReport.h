@@ -1,5 +1,9 @@
 #pragma once
 
+#include "CliShard.h"
+
+class CliJournal;
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -9,15 +13,12 @@
 // ("shard-K-of-N.journal") and keeps the list of its share beside it
 // ("shard-K-of-N.sources"), so that a merged view knows what no shard finished.
 
-// STATUS<TAB>SOURCE<TAB>OUTPUT with the fields' escapes undone.
 struct ReportLine
 {
     QString status;
     QString source;
     QString output;
 };
-// False for a line that is not a report line (fewer than two fields, a bad escape).
-bool parseReportLine(const QString &line, ReportLine *out);
 
 // The paths of a list, one a line: escaped as report fields are, or whole
 // report lines (their SOURCE is taken). Empty lines are left out. "-" reads
@@ -29,7 +30,15 @@ bool readPathList(const QString &file, QStringList *paths, QString *error);
 // lines count: a line still being written by a running shard is left out.
 QHash<QString, ReportLine> readJournals(const QString &folder);
 
-// Writes the share's sources atomically as "<journal base>.sources".
+// Whether --journal names a journal folder: a path that ends in a
+// separator, or an existing folder.
+bool isJournalFolder(const QString &value);
+// Opens the shard's journal in the folder ("shard-K-of-N.journal", created
+// with the folder when missing) and counts as done what any other journal
+// in the folder says is Complete. readOnly: creates nothing (--dry-run).
+bool openJournalFolder(CliJournal *journal, const QString &folder, const Shard &shard, bool readOnly, QString *error);
+// Writes the share's sources atomically beside its journal, as
+// "<journal base>.sources".
 bool writeShareList(const QString &journalPath, const QStringList &sources, QString *error);
 
 // --report DIR: the merged lines in name order on standard output and the

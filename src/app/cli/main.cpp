@@ -1,5 +1,6 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "CliFormat.h"
+#include "CliJournal.h"
 #include "CliOptions.h"
 #include "CliReport.h"
 #include "CliRun.h"
@@ -132,7 +133,15 @@ int main(int argc, char *argv[])
         folder.sameFolder = true;
     }
 
+    CliJournal journal;
+    const bool journalFolder = !options.journal.isEmpty() && isJournalFolder(options.journal);
+    if (journalFolder ? !openJournalFolder(&journal, options.journal, shard, options.dryRun, &error)
+                      : !options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
+        return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
+
     CliRun run(catalog, format, folder, progress);
+    if (journal.isOpen())
+        run.setJournal(&journal);
     run.setDryRun(options.dryRun);
     const int jobsChoice = options.jobs.value_or(Settings::LoadJobs(store));
     // Under Slurm, auto counts the CPUs of the task, not of the whole node.
@@ -146,5 +155,9 @@ int main(int argc, char *argv[])
     QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);
+    // The share's list lets --report tell what no shard has finished.
+    if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
+        std::fprintf(stderr, "kestrovid-cli: cannot write the list beside the journal %s: %s\n",
+                     qPrintable(journal.path()), qPrintable(error));
     return app.exec();
 }
