@@ -24,6 +24,11 @@
 #
 # converts, on one machine, what is still missing.
 #
+# A single task of an array is an array of one to Slurm: to run task 2 of 3
+# again alone, say how many there are, so it takes share 2 of 3 and not all:
+#
+#   KESTROVID_SHARDS=3 sbatch --array=2 kestrovid-array.sbatch ...
+#
 # KESTROVID_CLI names the program when it is not on PATH (sbatch passes the
 # environment on); KESTROVID_REPORT_JOB=no leaves the report step out.
 #
@@ -52,5 +57,8 @@ if [ "$SLURM_ARRAY_TASK_ID" = "${SLURM_ARRAY_TASK_MIN:-}" ] && [ "${KESTROVID_RE
     >"$journal/report-$job.job"
 fi
 
+shard=auto
+[ -z "${KESTROVID_SHARDS:-}" ] || shard=$SLURM_ARRAY_TASK_ID/$KESTROVID_SHARDS
+
 # --jobs auto sizes the conversions at once to the task's CPUs (SLURM_CPUS_PER_TASK).
-exec "$cli" --shard auto --jobs auto --journal "$journal/" "$@"
+exec "$cli" --shard "$shard" --jobs auto --journal "$journal/" "$@"

@@ -47,7 +47,7 @@ kv_cluster_job_pids() {
     pid=${e#/proc/}
     pid=${pid%/environ}
     [ "$pid" != "$$" ] && [ "$pid" != "$BASHPID" ] || continue
-    if tr '\0' '\n' <"$e" 2>/dev/null | grep -qxF "SLURM_CONF=$KV_CLUSTER_DIR/slurm.conf"; then
+    if { tr "\0" "\n" <"$e"; } 2>/dev/null | grep -qxF "SLURM_CONF=$KV_CLUSTER_DIR/slurm.conf"; then
       echo "$pid"
     fi
   done

@@ -142,7 +142,7 @@ QHash<QString, ReportLine> readJournals(const QString &folder)
 
 bool isJournalFolder(const QString &value)
 {
-    return value.endsWith(QLatin1Char('/')) || value.endsWith(QDir::separator()) || QFileInfo(value).isDir();
+    return value.endsWith(QLatin1Char('/')) || value.endsWith(QDir::separator());
 }
 
 bool openJournalFolder(CliJournal *journal, const QString &folder, const Shard &shard, bool readOnly, QString *error)

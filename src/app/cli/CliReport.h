@@ -31,7 +31,8 @@ bool readPathList(const QString &file, QStringList *paths, QString *error);
 QHash<QString, ReportLine> readJournals(const QString &folder);
 
 // Whether --journal names a journal folder: a path that ends in a
-// separator, or an existing folder.
+// separator ("DIR/"); an existing folder named without one is refused as a
+// journal file, as ever.
 bool isJournalFolder(const QString &value);
 // Opens the shard's journal in the folder ("shard-K-of-N.journal", created
 // with the folder when missing) and counts as done what any other journal
