@@ -210,7 +210,7 @@ void CliRun::onAddingIdle()
         return;
     }
     if (m_dryRun) {
-        report(m_list.rowCount() == 0 && !anyDone() ? 1 : 0);
+        report(m_list.rowCount() == 0 && !anyDone() && !m_emptyShare ? 1 : 0);
         return;
     }
     startBatch();
@@ -219,7 +219,7 @@ void CliRun::onAddingIdle()
 void CliRun::startBatch()
 {
     if (m_list.rowCount() == 0) {
-        report(anyDone() ? 0 : 1);
+        report(anyDone() || m_emptyShare ? 0 : 1);
         return;
     }
     m_toConvert = 0;
