@@ -2,6 +2,7 @@
 #include "ProductPicture.h"
 #include "Startup.h"
 #include "TerminationHandler.h"
+#include "WindowFit.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -56,7 +57,12 @@ int main(int argc, char *argv[])
     MessageBoxSink messages;
     ScopedMessageSink installed(&messages);
 
+    // A window larger than its screen at the desktop's scale gets the largest
+    // scale that fits, and opens wholly on that screen.
+    QScreen *screen = windowfit::openingScreen();
+    windowfit::fitScale(frmMain::windowSize(), screen);
     frmMain window;
+    windowfit::place(&window, screen);
     messages.setOwner(&window);
     // SIGTERM, SIGHUP and SIGINT close the window as the desktop would.
     installTerminationHandler(&window);

@@ -101,6 +101,8 @@ public:
     static QString ffmpegAddress();
     // The application folder (where the catalogs and the help page lie).
     static QString applicationFolder();
+    // The window's fixed size in logical pixels.
+    static QSize windowSize();
     // "Tahoma" where installed, else the system's sans-serif family.
     static QString uiFontFamily();
 

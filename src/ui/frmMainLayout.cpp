@@ -331,10 +331,15 @@ void frmMain::buildFormatsFrame()
     connect(m_format, &FormatPanel::saveAndCloseAccepted, this, [this] { AnimateFrame(PanelSlide::downDirection()); });
 }
 
+QSize frmMain::windowSize()
+{
+    return {twipsToPx(kMainWidth), twipsToPx(kMainHeight)};
+}
+
 void frmMain::InitWindowLayout()
 {
     frMain->setGeometryTwips(0, 0, kMainWidth, kMainHeight);
-    setFixedSize(twipsToPx(frMain->widthTwips()), twipsToPx(frMain->heightTwips()));
+    setFixedSize(windowSize());
 
     frFormats->setGeometryTwips((kMainWidth - 8280) / 2, kMainHeight, 8280, 4350);
     frAbout->setGeometryTwips((kMainWidth - 7245) / 2, kMainHeight, 7245, 3690);
