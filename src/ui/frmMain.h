@@ -143,6 +143,8 @@ private:
     // task bar, as the batch stands.
     void showBatchFeedback();
     void onFeedbackEnded();
+    // The list changed after a batch: the summary gives way to the drop hint.
+    void dismissSummary();
     void openOutputFolder();
     void DragForm();
     void LoadPresetsAndSettings();

@@ -240,10 +240,13 @@ void frmMain::buildMainFrame()
     cmbJobs->addItems({QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                        QStringLiteral("4")});
     {
+        // The text colour only while it can be used: disabled (a panel up,
+        // a batch running) it greys out like the other controls.
         QPalette pal = cmbJobs->palette();
         pal.setColor(QPalette::Button, vbColor(0x00FFC0C0));
         pal.setColor(QPalette::Base, vbColor(0x00FFC0C0));
-        pal.setColor(QPalette::ButtonText, vbColor(0x00400000));
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::ButtonText, vbColor(0x00400000));
         cmbJobs->setPalette(pal);
     }
     placeTw(cmbJobs, 2085, 8070, 960, 330);

@@ -99,6 +99,11 @@ void frmMain::wireControls()
             m_feedbackTimer->start();
     });
     connect(m_feedback, &BatchFeedback::ended, this, &frmMain::onFeedbackEnded);
+    // Files added or removed after a batch put its summary away: the drop
+    // hint is back.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_list, signal, this, [this] { dismissSummary(); });
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] { dismissSummary(); });
     // A file taken or ended moves the line's count at once.
     connect(m_batch, &BatchConverter::fileStarted, this, &frmMain::showBatchFeedback);
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
@@ -304,6 +309,14 @@ void frmMain::showBatchFeedback()
         setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
+}
+
+void frmMain::dismissSummary()
+{
+    if (m_feedback->running() || !m_feedback->hasSummary())
+        return;
+    m_feedback->dismissSummary();
+    showBatchFeedback();
 }
 
 void frmMain::onFeedbackEnded()
