@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -327,7 +328,14 @@ void frmMain::onFeedbackEnded()
     if (!m_feedback->hasSummary() || isActiveWindow())
         return;
     // In the background: the desktop says so, and the window asks for a look.
-    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText());
+    // A click on the notice opens the folder of the last file converted, as the line's link does.
+    Notifier::Action open;
+    if (!m_feedback->lastOutput().isEmpty())
+        open = {QStringLiteral("Open output folder"), [window = QPointer<frmMain>(this)] {
+                    if (window)
+                        window->openOutputFolder();
+                }};
+    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText(), open);
     QApplication::alert(this);
 }
 

@@ -231,6 +231,12 @@ private Q_SLOTS:
             QCOMPARE(m_notifier.notices.size(), 1);
             QCOMPARE(m_notifier.notices.at(0).title, QStringLiteral("Kestrovid"));
             QCOMPARE(m_notifier.notices.at(0).body, summary);
+            // A click on the notice opens the output folder, as the link does.
+            const Notifier::Action &open = m_notifier.notices.at(0).action;
+            QCOMPARE(open.label, QStringLiteral("Open output folder"));
+            QVERIFY(open.run && m_fx.opener->opened.isEmpty());
+            open.run();
+            QCOMPARE(m_fx.opener->opened, QList<QUrl>{QUrl::fromLocalFile(QDir(outDir()).absolutePath())});
         }
         QVERIFY(m_fx.sink->messages.isEmpty());
     }
