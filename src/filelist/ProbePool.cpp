@@ -200,6 +200,8 @@ void ProbePool::start(Helper &helper)
             fail(h);
     });
     process->start(QIODevice::ReadWrite);
+    if (helper.process == process)
+        childStarted(process);
 }
 
 void ProbePool::retire(Helper &helper)
@@ -224,7 +226,7 @@ void ProbePool::retire(Helper &helper)
     // Reaped when it is gone, even after the pool: nothing waits for it.
     process->setParent(nullptr);
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->kill();
+    killChildGroup(process);
 }
 
 void ProbePool::restartDeadline(Helper &helper)

@@ -474,12 +474,11 @@ private Q_SLOTS:
                             out, clip, m_clipA});
         QVERIFY(p.waitForStarted());
         // The encoder writes into a file of the program's that has no name yet,
-        // reached by its /proc path.
-        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
-        QTRY_VERIFY_WITH_TIMEOUT(!processesWithArgument(writer).isEmpty(), 30000);
+        // inherited and reached through its own /dev/fd.
+        QTRY_VERIFY_WITH_TIMEOUT(!encodersOf(p.processId()).isEmpty(), 30000);
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QVERIFY(!processesWithArgument(out).isEmpty());
-        const QList<qint64> encoders = processesWithArgument(writer);
+        const QList<qint64> encoders = encodersOf(p.processId());
         ::kill(p.processId(), signalNumber);
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 2000);
         QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(20000)); // it may have ended meanwhile
@@ -490,7 +489,7 @@ private Q_SLOTS:
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(writer).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 5000);
     }
 
     // SIGKILL gives the program no chance to clean up: the kernel ends its
@@ -499,9 +498,8 @@ private Q_SLOTS:
     {
         const QString out = freshDir("out-kill");
         QProcess p;
-        const QString writer = startSlowEncode(p, out);
-        QVERIFY(!writer.isEmpty());
-        const QList<qint64> encoders = processesWithArgument(writer);
+        QVERIFY(startSlowEncode(p, out));
+        const QList<qint64> encoders = encodersOf(p.processId());
         QCOMPARE(encoders.size(), 1);
         ::kill(p.processId(), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
@@ -557,7 +555,7 @@ private Q_SLOTS:
         const QString name = out + "/long.MP4";
         const QString target = m_dir.filePath("target-" + holder);
         QProcess p;
-        QVERIFY(!startSlowEncode(p, out).isEmpty());
+        QVERIFY(startSlowEncode(p, out));
         QVERIFY(takeName(holder, name, target));
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
@@ -705,23 +703,31 @@ private:
         return path;
     }
 
+    // The encoders the program runs: its children writing through /dev/fd.
+    static QList<qint64> encodersOf(qint64 program)
+    {
+        const QList<qint64> children = childProcessesOf(program);
+        QList<qint64> out;
+        for (const qint64 pid : processesWithArgument("/dev/fd/")) {
+            if (children.contains(pid))
+                out << pid;
+        }
+        return out;
+    }
+
     // Starts the program on the long clip with a slow encode into out and
-    // returns once the encoder runs: the path prefix of its output (the
-    // program's own descriptors), empty when it never started.
-    QString startSlowEncode(QProcess &p, const QString &out)
+    // returns once the encoder runs; false when it never started.
+    bool startSlowEncode(QProcess &p, const QString &out)
     {
         const QString clip = longClip();
         if (clip.isEmpty())
-            return QString();
+            return false;
         p.setProcessEnvironment(environment());
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
         if (!p.waitForStarted())
-            return QString();
-        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
-        for (int i = 0; i < 600 && processesWithArgument(writer).isEmpty(); ++i)
-            QTest::qWait(50);
-        return processesWithArgument(writer).isEmpty() ? QString() : writer;
+            return false;
+        return QTest::qWaitFor([&p] { return !encodersOf(p.processId()).isEmpty(); }, 30000);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,6 +67,65 @@ QString fakeBody(const QStringList &pieces, int code)
         body += "echo converted > \"$last\"\n";
     body += "exit " + QString::number(code) + "\n";
     return body;
+}
+
+// A file system that refuses the steps it is told to, with the given error,
+// and records every step asked of it (from any thread).
+struct ScriptedFileSystem : ConversionFileSystem
+{
+    QHash<QString, int> refused;
+    mutable QMutex lock;
+    mutable QStringList calls;
+
+    explicit ScriptedFileSystem(QHash<QString, int> refusals = {}) : refused(std::move(refusals)) {}
+    // 0: go on with the real call; -1 with errno: refused.
+    int step(const char *name) const
+    {
+        QMutexLocker locked(&lock);
+        calls << QString::fromLatin1(name);
+        if (!refused.contains(name))
+            return 0;
+        errno = refused.value(name);
+        return -1;
+    }
+    QStringList steps() const
+    {
+        QMutexLocker locked(&lock);
+        return calls;
+    }
+    int openUnnamed(int dir) const override { return step("unnamed") ?: ConversionFileSystem::openUnnamed(dir); }
+    int createHidden(int dir, const char *name) const override
+    {
+        return step("hidden") ?: ConversionFileSystem::createHidden(dir, name);
+    }
+    int createFinal(int dir, const char *name) const override
+    {
+        return step("create") ?: ConversionFileSystem::createFinal(dir, name);
+    }
+    int linkUnnamed(int fd, int dir, const char *name) const override
+    {
+        return step("link unnamed") ?: ConversionFileSystem::linkUnnamed(fd, dir, name);
+    }
+    int renameNoReplace(int dir, const char *from, const char *to) const override
+    {
+        return step("rename") ?: ConversionFileSystem::renameNoReplace(dir, from, to);
+    }
+    int linkName(int dir, const char *from, const char *to) const override
+    {
+        return step("link") ?: ConversionFileSystem::linkName(dir, from, to);
+    }
+    int copyContents(int from, int to) const override
+    {
+        return step("copy") ?: ConversionFileSystem::copyContents(from, to);
+    }
+    int syncFile(int fd) const override { return step("sync") ?: ConversionFileSystem::syncFile(fd); }
+    int syncFolder(int dir) const override { return step("sync folder") ?: ConversionFileSystem::syncFolder(dir); }
+};
+
+// A file system that cannot hold unnamed files: the hidden temporary's road.
+std::shared_ptr<ScriptedFileSystem> noUnnamedFiles()
+{
+    return std::make_shared<ScriptedFileSystem>(QHash<QString, int>{{"unnamed", EOPNOTSUPP}});
 }
 
 // One job converting into a folder of its own, with everything it said logged.
@@ -169,7 +229,6 @@ private Q_SLOTS:
     void cleanup()
     {
         qunsetenv("KESTROVID_FFMPEG");
-        PendingOutput::setUnnamedFilesRefused(false);
     }
 
     void realConversionReportsProgressAndSucceeds()
@@ -264,8 +323,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!run.log.progress.isEmpty(), 30000);
         const qint64 pid = run.job.runner()->isRunning() ? childProcesses().value(0) : 0;
         // The encoder is writing into a file that has no name yet.
-        QVERIFY(run.job.temporaryOutputFile().startsWith("/proc/"));
-        QVERIFY(sizeOf(run.job.temporaryOutputFile()) >= 0);
+        QVERIFY(run.job.writesUnnamedFile());
+        QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
         QVERIFY(run.files().isEmpty());
         run.job.StopConversion();
         QVERIFY(run.done.wait(10000));
@@ -526,9 +585,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, holder);
         QFETCH(bool, unnamed);
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-taken-%1-%2").arg(holder).arg(unnamed).replace(' ', '-')));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString name = run.output("clip.mp4");
         const QString other = run.output("clip_Converted.mp4");
         const QString target = run.output("target.mp4");
@@ -540,11 +600,11 @@ private Q_SLOTS:
         run.start(m_clip, "clip.mp4", 4, "-vcodec mpeg4 -acodec aac");
         // The encoder has started and has not been heard of yet: it cannot
         // have ended before the name is taken.
-        const QString writer = run.job.temporaryOutputFile();
-        if (unnamed) {
-            QVERIFY(writer.startsWith("/proc/"));
-        } else {
-            const QString temp = QFileInfo(writer).fileName();
+        QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
+        QCOMPARE(run.job.writesUnnamedFile(), unnamed);
+        if (!unnamed) {
+            QCOMPARE(run.files().size(), 1);
+            const QString temp = run.files().value(0);
             QVERIFY2(temp.startsWith(".clip.kestrovid-") && temp.endsWith(".mp4")
                          && temp.contains(QString("-%1-").arg(QCoreApplication::applicationPid())),
                      qPrintable(temp));
@@ -579,9 +639,10 @@ private Q_SLOTS:
     void refusedFinalNameSaysWhy()
     {
         QFETCH(bool, unnamed);
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-too-long-%1").arg(unnamed)));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString name = QString(300, QLatin1Char('n')) + ".mp4";
         QVERIFY(run.convert(m_clip, name, 4, "-vcodec mpeg4 -acodec aac", 60000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
@@ -639,7 +700,6 @@ private Q_SLOTS:
     void staleTemporariesOfOursAreRemoved()
     {
         QFETCH(bool, unnamed);
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         // A writer that is gone: a process that has ended.
         QProcess ended;
         ended.start(realEncoder(), {"-version"});
@@ -649,6 +709,8 @@ private Q_SLOTS:
         QVERIFY(!processAlive(gone));
 
         JobRun run(m_dir.filePath(QString("out-stale-%1").arg(unnamed)));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString stale = PendingOutput::hiddenTemporaryName("film.mp4", gone);
         const QString staleNoExtension = PendingOutput::hiddenTemporaryName("film", gone);
         QStringList kept{

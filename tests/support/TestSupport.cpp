@@ -171,8 +171,12 @@ QList<qint64> processIds()
 
 QList<qint64> childProcesses()
 {
+    return childProcessesOf(QCoreApplication::applicationPid());
+}
+
+QList<qint64> childProcessesOf(qint64 self)
+{
     QList<qint64> out;
-    const qint64 self = QCoreApplication::applicationPid();
     for (const qint64 pid : processIds()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))

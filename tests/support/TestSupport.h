@@ -65,6 +65,8 @@ QString writeFakeEncoder(const QString &dir, const QString &body);
 bool processAlive(qint64 pid);
 // Ids of running child processes of this test program.
 QList<qint64> childProcesses();
+// The same for any process.
+QList<qint64> childProcessesOf(qint64 parent);
 // Live processes of this user with an argument that contains the text (any parent).
 QList<qint64> processesWithArgument(const QString &text);
 
