@@ -154,7 +154,7 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
     process->setChildProcessModifier([parent, inheritedFd] {
         // A group of its own: the terminal's Ctrl-C and Ctrl+Z reach only
         // this program, which stops its children in order.
-        ::setpgid(0, 0);
+        //::setpgid(0, 0);
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
             ::_exit(127);
         // The parent may have died before the request was made: then
@@ -164,8 +164,11 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
         if (inheritedFd >= 0 && ::fcntl(inheritedFd, F_SETFD, 0) != 0)
             ::_exit(127);
         // The keeper: a plain clone, so that no fork handler runs in a copy
-        // of a process that had threads.
+        // of a process that had threads. Only in a group of the child's own:
+        // it ends the whole group.
         const pid_t self = ::getpid();
+        if (::getpgrp() != self)
+            return;
         const long keeper = ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr);
         if (keeper == 0)
             runKeeper(self);
@@ -178,7 +181,7 @@ void childStarted(QProcess *process)
     if (pid <= 0)
         return;
     // Also here, so that the group exists before anything signals it.
-    ::setpgid(pid, pid);
+    //::setpgid(pid, pid);
     addGroup(pid);
     QObject::connect(process, &QProcess::finished, process, [pid] {
         removeGroup(pid);
