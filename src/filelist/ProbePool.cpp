@@ -247,6 +247,15 @@ void ProbePool::onReadable(Helper *helper)
     helper->pending += process->readAllStandardOutput();
     for (;;) {
         const int end = helper->pending.indexOf('\n');
+        if (end < 0 && helper->pending.size() > MaxAnswerLength) {
+            // No answer is that long: a helper gone wrong, not kept waiting
+            // for a line that may never end.
+            if (helper->busy())
+                fail(helper);
+            else
+                retire(*helper);
+            return;
+        }
         if (end < 0)
             return;
         const QByteArray line = helper->pending.left(end);
