@@ -154,7 +154,7 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
     process->setChildProcessModifier([parent, inheritedFd] {
         // A group of its own: the terminal's Ctrl-C and Ctrl+Z reach only
         // this program, which stops its children in order.
-        //::setpgid(0, 0);
+        ::setpgid(0, 0);
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
             ::_exit(127);
         // The parent may have died before the request was made: then
@@ -181,7 +181,7 @@ void childStarted(QProcess *process)
     if (pid <= 0)
         return;
     // Also here, so that the group exists before anything signals it.
-    //::setpgid(pid, pid);
+    ::setpgid(pid, pid);
     addGroup(pid);
     QObject::connect(process, &QProcess::finished, process, [pid] {
         removeGroup(pid);
