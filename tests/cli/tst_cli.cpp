@@ -278,9 +278,11 @@ private Q_SLOTS:
                 statusOf[f[1] + "#2"] = f[0];
         }
         QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
-        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
+        // The copy of a file given twice is Skipped, with the reason.
+        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Skipped"));
+        QVERIFY2(r.err.contains(dir + "/good.avi is given more than once: the copy is Skipped"), qPrintable(r.err));
         // Found in the folder and no video: skipped. The exit status is 1 for
-        // the file named twice and the unreadable one.
+        // the unreadable one alone.
         QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
         QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
@@ -310,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf.size(), 5);
         QCOMPARE(fieldsOf.value(dir + "/good.avi"),
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
-        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Skipped", dir + "/good.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
