@@ -115,8 +115,9 @@ class TestCli : public QObject
         LoadPresets(catalog, format);
         LoadCodecs(catalog, format);
         CRegister reg;
-        Settings::OutputFolderState folder;
-        Settings::Load(reg, catalog, folder, format);
+        AppSettings saved;
+        saved.load(reg);
+        saved.applyFormat(format, catalog);
         qunsetenv("KESTROVID_SETTINGS_DIR");
         return format;
     }
@@ -197,10 +198,11 @@ private Q_SLOTS:
         {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::OutputFolderState folder;
-            folder.optOtherFolder = true;
-            folder.txtOutPath = savedOut;
-            Settings::SaveFolder(reg, folder);
+            AppSettings saved;
+            saved.otherFolder.set(true);
+            saved.sameFolder.set(false);
+            saved.outPath.set(savedOut);
+            saved.save(reg, AppSettings::FolderPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
@@ -244,7 +246,9 @@ private Q_SLOTS:
         if (!saved.isEmpty()) {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::SaveJobs(reg, saved.toInt());
+            AppSettings settings;
+            settings.jobs.set(saved.toInt());
+            settings.save(reg, AppSettings::JobsPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString a = m_dir.filePath("jobs/a/clip.avi");

@@ -108,9 +108,12 @@ int main(int argc, char *argv[])
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
-    Settings::OutputFolderState saved;
-    Settings::Load(store, catalog, saved, format);
-    OutputFolderChoice folder{saved.optSameFolder, saved.txtOutPath};
+    AppSettings saved;
+    saved.load(store);
+    Settings::OutputFolderState savedFolder;
+    saved.applyFolder(savedFolder);
+    saved.applyFormat(format, catalog);
+    OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
     if (options.outFolder) {
@@ -128,7 +131,7 @@ int main(int argc, char *argv[])
     if (journal.isOpen())
         run.setJournal(&journal);
     run.setDryRun(options.dryRun);
-    run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(Settings::LoadJobs(store))));
+    run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(saved.jobs.value())));
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
     TerminationSignals terminationSignals;
