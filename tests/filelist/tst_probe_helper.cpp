@@ -258,7 +258,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 60000);
             QStringList seen;
             for (const FileRow &r : model.rows())
-                seen << r.FilePath + QLatin1Char('|') + r.Status + QLatin1Char('|') + r.FileSize;
+                seen << r.FilePath + QLatin1Char('|') + FileListModel::statusText(r.State, r.Progress) + QLatin1Char('|') + r.FileSize;
             rows << seen;
             messages << sink.texts();
         }

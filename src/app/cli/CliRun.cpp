@@ -7,6 +7,7 @@
 #include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
             if (e.state == EntryState::Added && e.source == r.FilePath && !out.isEmpty())
                 e.output = out; // the name it was saved under
         const bool saved = state == RowState::Complete && !out.isEmpty() && QFileInfo::exists(out);
-        journal(r.Status, r.FilePath, saved ? out : QString());
+        journal(reportStatus(ReportStanding::Row, &m_list, row), r.FilePath, saved ? out : QString());
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
     });
@@ -186,7 +187,8 @@ void CliRun::onAddingIdle()
     if (!m_dryRun)
         for (const Entry &e : std::as_const(m_entries))
             if (e.state == EntryState::Refused)
-                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
+                journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
+                        QString());
     if (m_interrupted) {
         report(130);
         return;
@@ -229,7 +231,7 @@ void CliRun::onStatusChanged(int row)
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
     if (!isPercent) {
         if (r.State == RowState::Starting)
-            m_progress.line(counter + name + QStringLiteral(": ") + r.Status, true);
+            m_progress.line(counter + name + QStringLiteral(": ") + m_list.status(row), true);
         return;
     }
     const int quarter = qBound(0, percent, 100) / 25;
@@ -252,7 +254,7 @@ QString CliRun::liveLine() const
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
         } else {
-            part += r.Status;
+            part += m_list.status(row);
         }
         files << part;
     }
@@ -306,21 +308,21 @@ void CliRun::report(int exitStatus)
     bool anyComplete = false;
     bool anyFailed = false;
     for (const Entry &e : std::as_const(m_entries)) {
-        QString status = QStringLiteral("Refused");
+        QString status = reportStatus(ReportStanding::Refused);
         QString output;
         bool complete = false;
         const bool skip = skipped(e);
         if (e.state == EntryState::Done) {
             // Converted by an earlier run: as good as Complete for the exit status.
-            status = QStringLiteral("Skipped (done)");
+            status = reportStatus(ReportStanding::Done);
             output = e.output;
             complete = true;
         } else if (skip) {
-            status = QStringLiteral("Skipped");
+            status = reportStatus(ReportStanding::Skipped);
         } else if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
             complete = row >= 0 && m_list.row(row).State == RowState::Complete;
-            status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
+            status = reportStatus(ReportStanding::Row, &m_list, row);
             if (complete && QFileInfo::exists(e.output))
                 output = e.output;
         }
