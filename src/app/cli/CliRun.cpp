@@ -214,16 +214,10 @@ void CliRun::onAddingIdle()
         if (e.state == EntryState::Waiting)
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
-<<<<<<< HEAD
-        for (const Entry &e : std::as_const(m_entries))
-            if (e.state == EntryState::Refused)
-                journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
-                        QString());
-=======
         for (const Entry &given : std::as_const(m_entries))
             if (const Entry e = resolved(given); e.state == EntryState::Refused)
-                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
->>>>>>> main
+                journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
+                        QString());
     if (m_interrupted) {
         report(130);
         return;
@@ -352,14 +346,9 @@ void CliRun::report(int exitStatus)
     // 0 needs at least one Complete and nothing else but Skipped.
     bool anyComplete = false;
     bool anyFailed = false;
-<<<<<<< HEAD
-    for (const Entry &e : std::as_const(m_entries)) {
-        QString status = reportStatus(ReportStanding::Refused);
-=======
     for (const Entry &given : std::as_const(m_entries)) {
         const Entry e = resolved(given);
-        QString status = QStringLiteral("Refused");
->>>>>>> main
+        QString status = reportStatus(ReportStanding::Refused);
         QString output;
         bool complete = false;
         const bool skip = skipped(e);
