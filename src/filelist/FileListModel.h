@@ -29,9 +29,17 @@ struct ConversionProgress
     std::optional<double> speed;
     double elapsedSeconds = 0; // wall time since the conversion started
 
-    static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
-    static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
-    static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    static ConversionProgress make(Kind kind, int percent = 0, const QString &seconds = QString())
+    {
+        ConversionProgress p;
+        p.kind = kind;
+        p.percent = percent;
+        p.seconds = seconds;
+        return p;
+    }
+    static ConversionProgress percentDone(int percent) { return make(Kind::Percent, percent); }
+    static ConversionProgress secondsConverted(const QString &seconds) { return make(Kind::Seconds, 0, seconds); }
+    static ConversionProgress unknownFormat() { return make(Kind::UnknownFormat); }
     ConversionProgress withEstimate(std::optional<double> left, std::optional<double> rate, double elapsed) const
     {
         ConversionProgress p = *this;

@@ -554,7 +554,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 1);
         err.replace("\r\n", "\n");
-        for (const QByteArray text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
+        for (const QByteArray &text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
             const int at = int(err.lastIndexOf(text));
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
