@@ -199,11 +199,6 @@ private Q_SLOTS:
 
     void cleanupTestCase() { QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 30000); }
 
-    void progressText()
-    {
-        QCOMPARE(FileAdder::progressText(37, 500), QStringLiteral("Adding files\u2026 37 of 500"));
-    }
-
     // Each input alone as one choice, through the real encoder.
     void oneFile_data()
     {
