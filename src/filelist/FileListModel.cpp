@@ -1,3 +1,4 @@
+// The file list's table: rows, their states, and the one mapping from state to words and colours.
 #include "FileListModel.h"
 
 #include "EncodeProgress.h"

@@ -1,3 +1,4 @@
+// Wires the main window's controls to the adder, the batch and the panels.
 #include "frmMain.h"
 
 #include "BatchConverter.h"

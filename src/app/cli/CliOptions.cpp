@@ -1,3 +1,4 @@
+// Reads the command line's options into CliOptions.
 #include "CliOptions.h"
 
 #include "Settings.h"

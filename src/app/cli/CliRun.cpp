@@ -1,3 +1,4 @@
+// Runs one command-line batch: adds the paths, converts, shows progress, prints the report.
 #include "CliRun.h"
 
 #include "CliDryRun.h"
