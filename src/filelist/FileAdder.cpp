@@ -7,6 +7,7 @@
 #include "MediaFacts.h"
 #include "Messages.h"
 #include "ProbePool.h"
+#include "TrackMap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ struct FileAdder::Item
     bool error = false;
     bool haveDuration = false; // the helper read the length
     QString duration;
+    QString tracks;            // the helper found these (TrackMap.h's text form)
     quint64 ticket = 0;        // the helper request in flight
     CVideoConv *probe = nullptr;
     QObject *watcher = nullptr;
@@ -294,8 +296,10 @@ FileAdder::Item *FileAdder::takeTicket(quint64 ticket, const QString &duration)
 
 void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer)
 {
-    if (Item *item = takeTicket(ticket, answer.duration))
+    if (Item *item = takeTicket(ticket, answer.duration)) {
+        item->tracks = answer.tracks;
         onProbed(item, m_encoderFound ? answer.supported : true);
+    }
 }
 
 void FileAdder::onHelperFailed(quint64 ticket)
@@ -329,7 +333,12 @@ void FileAdder::onProbed(Item *item, bool supported)
 {
     --m_active;
     item->supported = supported;
-    if (isExcludedExtension(fileExtension(item->path))) {
+    // A moving picture is a video whatever the file's name says (Theora
+    // films named .ogg); sound, stills and unreadable files of an excluded
+    // type stay out.
+    QList<SourceTrack> tracks;
+    const bool video = supported && tracksFromText(item->tracks, &tracks) && hasMovingPicture(tracks);
+    if (isExcludedExtension(fileExtension(item->path)) && !video) {
         item->state = Item::State::Ready;
         item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();
@@ -448,6 +457,7 @@ void FileAdder::finishItem(Item &item)
         row.Duration = item.facts.duration;
         row.FileSize = item.facts.size;
         row.State = item.supported ? RowState::Waiting : RowState::Unsupported;
+        row.Tracks = item.tracks;
         m_model->appendRow(row); // the list gives the state its text and colours
         added = true;
     }

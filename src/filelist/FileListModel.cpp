@@ -275,13 +275,26 @@ void FileListModel::setErrorLine(int row, const QString &line)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
+void FileListModel::setDroppedTracks(int row, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].DroppedTracks == text)
+        return;
+    m_rows[row].DroppedTracks = text;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
 QString FileListModel::statusToolTip(const FileRow &row)
 {
+    QString tip;
     if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
-        return progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
-    if (row.State == RowState::Error)
-        return row.ErrorLine;
-    return QString();
+        tip = progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    else if (row.State == RowState::Error)
+        tip = row.ErrorLine;
+    // What the conversion leaves out of the source, while it runs and after.
+    if (!row.DroppedTracks.isEmpty() && row.State != RowState::Waiting && row.State != RowState::Unsupported)
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.DroppedTracks;
+    return tip;
 }
 
 void FileListModel::setCheckBox(int row, qint32 value)

@@ -82,7 +82,7 @@ QByteArray answerLine(quint64 id, const Answer &answer)
 {
     return QByteArray::number(id) + '\t'
            + (QLatin1String(answer.supported ? "yes" : "no") + QLatin1Char('\t') + escapeField(answer.duration)
-              + QLatin1Char('\t') + escapeField(answer.reason))
+              + QLatin1Char('\t') + escapeField(answer.reason) + QLatin1Char('\t') + escapeField(answer.tracks))
                  .toUtf8()
            + '\n';
 }
@@ -90,7 +90,7 @@ QByteArray answerLine(quint64 id, const Answer &answer)
 bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
 {
     const QList<QByteArray> fields = line.split('\t');
-    if (fields.size() != 4 || !parseNumber(fields.at(0), id))
+    if ((fields.size() != 4 && fields.size() != 5) || !parseNumber(fields.at(0), id))
         return false;
     if (fields.at(1) == "yes")
         answer->supported = true;
@@ -98,8 +98,10 @@ bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
         answer->supported = false;
     else
         return false;
+    answer->tracks.clear();
     return unescapeField(QString::fromUtf8(fields.at(2)), &answer->duration)
-           && unescapeField(QString::fromUtf8(fields.at(3)), &answer->reason);
+           && unescapeField(QString::fromUtf8(fields.at(3)), &answer->reason)
+           && (fields.size() == 4 || unescapeField(QString::fromUtf8(fields.at(4)), &answer->tracks));
 }
 
 } // namespace probeprotocol

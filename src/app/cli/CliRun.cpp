@@ -103,6 +103,9 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                 e.output = out; // the name it was saved under
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
+        // Tracks the conversion left out follow, indented as a message's details are.
+        if (!r.DroppedTracks.isEmpty())
+            m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
