@@ -333,12 +333,13 @@ void FileAdder::onProbed(Item *item, bool supported)
 {
     --m_active;
     item->supported = supported;
-    // A moving picture is a video whatever the file's name says (Theora
-    // films named .ogg); sound, stills and unreadable files of an excluded
-    // type stay out.
+    // A moving picture is a video whatever its excluded type says (Theora
+    // films named .ogg); sound, stills and unreadable files of such a type,
+    // and files with no type at all, stay out.
+    const QString extension = fileExtension(item->path);
     QList<SourceTrack> tracks;
     const bool video = supported && tracksFromText(item->tracks, &tracks) && hasMovingPicture(tracks);
-    if (isExcludedExtension(fileExtension(item->path)) && !video) {
+    if (extension.isEmpty() || (isExcludedExtension(extension) && !video)) {
         item->state = Item::State::Ready;
         item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();

@@ -97,6 +97,13 @@ bool makeClip(const QString &path, double seconds, const QStringList &codecArgs,
     return QFile::exists(path);
 }
 
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
 bool runEncoder(const QStringList &args)
 {
     QProcess p;

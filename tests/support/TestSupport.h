@@ -43,6 +43,9 @@ bool makeClip(const QString &path, double seconds,
                                               QStringLiteral("-c:a"), QStringLiteral("aac")},
               const QString &size = QStringLiteral("320x240"));
 
+// Writes the bytes to a new file at path (folders made as needed).
+bool writeText(const QString &path, const QByteArray &text);
+
 // Runs the real encoder with these arguments (after -hide_banner -loglevel
 // error, before -y); true when it succeeds. For sources a test shapes itself.
 bool runEncoder(const QStringList &args);
