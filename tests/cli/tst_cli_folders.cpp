@@ -44,13 +44,13 @@ private Q_SLOTS:
         QVERIFY(makeClip(m_clip, 0.5, {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
                                        QStringLiteral("mp3")},
                          QStringLiteral("96x64")));
-        // tree/ v10.avi v2.avi notes.txt   sub/ v1.avi readme.txt   .cache/ v0.avi
+        // tree/ v10.avi v2.avi notes.txt   sub/ v1.avi readme.txt broken.avi   .cache/ v0.avi
         m_tree = m_dir.filePath(QStringLiteral("tree"));
         for (const char *d : {"sub", ".cache"})
             QVERIFY(QDir().mkpath(in(QLatin1String(d))));
         for (const char *name : {"v10.avi", "v2.avi", "sub/v1.avi", ".cache/v0.avi"})
             QVERIFY(QFile::copy(m_clip, in(QLatin1String(name))));
-        for (const char *name : {"notes.txt", "sub/readme.txt"}) {
+        for (const char *name : {"notes.txt", "sub/readme.txt", "sub/broken.avi"}) {
             QFile f(in(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("words\n");
@@ -66,8 +66,15 @@ private Q_SLOTS:
                                 << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi"};
         QTest::newRow("recursive")
             << QStringList{"--recursive", "@"} << 0
-            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/readme.txt",
-                           "Complete @sub/v1.avi"};
+            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/broken.avi",
+                           "Skipped @sub/readme.txt", "Complete @sub/v1.avi"};
+        // A video's type the encoder cannot read: passed over in a folder,
+        // news when named.
+        QTest::newRow("unreadable video in a folder") << QStringList{"@sub"} << 0
+                                                      << QStringList{"Skipped @sub/broken.avi",
+                                                                     "Skipped @sub/readme.txt", "Complete @sub/v1.avi"};
+        QTest::newRow("unreadable video named") << QStringList{"@sub/v1.avi", "@sub/broken.avi"} << 1
+                                                << QStringList{"Complete @sub/v1.avi", "Unkown Format @sub/broken.avi"};
         // Named on the command line, a refused file still fails the run.
         QTest::newRow("named non-video") << QStringList{"@", "@notes.txt"} << 1
                                          << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi",
@@ -75,7 +82,8 @@ private Q_SLOTS:
         QTest::newRow("only non-videos") << QStringList{"@sub/readme.txt"} << 1
                                          << QStringList{"Refused @sub/readme.txt"};
         QTest::newRow("dry run") << QStringList{"--dry-run", "--recursive", "@sub"} << 0
-                                 << QStringList{"Skipped @sub/readme.txt", "Waiting Conversion @sub/v1.avi"};
+                                 << QStringList{"Skipped @sub/broken.avi", "Skipped @sub/readme.txt",
+                                                "Waiting Conversion @sub/v1.avi"};
     }
 
     void folders()
@@ -95,9 +103,11 @@ private Q_SLOTS:
         }
         QCOMPARE(report(r), expected);
         QCOMPARE(r.exitCode, exitCode);
-        // The window's warning still names what was not added.
-        QVERIFY2(r.err.contains(QStringLiteral("Some files are not supported or already exist and will not be added")),
-                 qPrintable(r.err));
+        // The window's warning still names what was not added (the .txt
+        // files; an unreadable video becomes a row).
+        if (!lines.filter(QStringLiteral(".txt")).isEmpty())
+            QVERIFY2(r.err.contains(QStringLiteral("Some files are not supported or already exist and will not be added")),
+                     qPrintable(r.err));
     }
 
     void helpTellsOfFolders()

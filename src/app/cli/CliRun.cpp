@@ -188,8 +188,10 @@ void CliRun::onAddingIdle()
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
         for (const Entry &e : std::as_const(m_entries))
-            if (e.state == EntryState::Refused)
-                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
+            if (skipped(e))
+                journal(QStringLiteral("Skipped"), e.source, QString());
+            else if (e.state == EntryState::Refused)
+                journal(QStringLiteral("Refused"), e.source, QString());
     if (m_interrupted) {
         report(130);
         return;
@@ -364,7 +366,14 @@ bool CliRun::anyDone() const
 
 bool CliRun::skipped(const Entry &e) const
 {
-    // A file with a video's type that the encoder cannot read is listed as
-    // "Unkown Format", as the window lists it: a broken video is news.
-    return e.inFolder && e.state == EntryState::Refused && e.notVideo;
+    // Found in a folder, a file that is no video the encoder can read, of
+    // whatever type, is passed over; one named on the command line is news.
+    if (!e.inFolder)
+        return false;
+    if (e.state == EntryState::Refused)
+        return e.notVideo;
+    if (e.state != EntryState::Added)
+        return false;
+    const int row = m_list.findRow(e.source);
+    return row >= 0 && m_list.row(row).State == RowState::Unsupported;
 }

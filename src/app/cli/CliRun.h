@@ -85,8 +85,9 @@ private:
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
     };
-    // Reported "Skipped": a file found in a folder and refused for its type
-    // (no video), which leaves the exit status alone.
+    // Reported "Skipped": a file found in a folder that is no video the
+    // encoder can read (refused for its type, or listed as "Unkown Format"),
+    // which leaves the exit status alone.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;
