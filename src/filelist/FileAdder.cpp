@@ -110,8 +110,22 @@ ProbePool *FileAdder::probePool()
         m_pool->setAnswerLimit(m_probeLimitMs);
         connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);
         connect(m_pool, &ProbePool::failed, this, &FileAdder::onHelperFailed);
+        connect(m_pool, &ProbePool::allEnded, this, &FileAdder::helpersEnded);
     }
     return m_pool;
+}
+
+void FileAdder::endHelpers()
+{
+    if (m_pool)
+        m_pool->endAll();
+    else
+        QMetaObject::invokeMethod(this, &FileAdder::helpersEnded, Qt::QueuedConnection);
+}
+
+bool FileAdder::helpersRunning() const
+{
+    return m_pool && m_pool->liveHelpers() > 0;
 }
 
 bool FileAdder::isBusy() const

@@ -110,6 +110,30 @@ private Q_SLOTS:
                      qPrintable(r.err));
     }
 
+    // The probe helpers a run starts are told to quit and have ended when
+    // the program exits: a stand-in around the real helper notes its own
+    // orderly end, which a killed one never reaches.
+    void helpersEndBeforeTheProgram()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("helper ends"));
+        const QString helper = writeFakeEncoder(
+            m_dir.path(), QStringLiteral("\"%1\"\necho ended >> \"%2\"")
+                              .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-probe"), marker));
+        for (const QString &mode : {QStringLiteral("--dry-run"), QStringLiteral("--quiet")}) {
+            QFile::remove(marker);
+            const ProgramResult r = runProgram(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"),
+                {mode, QStringLiteral("--recursive"), QStringLiteral("--out"), m_dir.filePath(QStringLiteral("out-helpers")), m_tree},
+                {QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
+                 QStringLiteral("KESTROVID_PROBE=") + helper, QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(processesWithArgument(helper).isEmpty(), qPrintable(mode));
+            QFile ends(marker);
+            QVERIFY2(ends.open(QIODevice::ReadOnly), qPrintable(mode));
+            QVERIFY(ends.readAll().startsWith("ended\n"));
+        }
+    }
+
     void helpTellsOfFolders()
     {
         const ProgramResult r = cli({QStringLiteral("--help")});

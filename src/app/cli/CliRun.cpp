@@ -302,7 +302,7 @@ void CliRun::report(int exitStatus)
             files.append({e.source, e.state == EntryState::Added, skipped(e),
                           e.state == EntryState::Done ? e.output : QString()});
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
-        Q_EMIT done(exitStatus);
+        finish(exitStatus);
         return;
     }
     if (m_feedback.hasSummary())
@@ -339,7 +339,16 @@ void CliRun::report(int exitStatus)
     std::fflush(stdout);
     if (exitStatus == 0 && (!anyComplete || anyFailed))
         exitStatus = 1;
-    Q_EMIT done(exitStatus);
+    finish(exitStatus);
+}
+
+void CliRun::finish(int exitStatus)
+{
+    // Nothing of the run's own outlives it: the probe helpers are told to
+    // quit, and the end waits for them.
+    connect(m_adder, &FileAdder::helpersEnded, this, [this, exitStatus] { Q_EMIT done(exitStatus); },
+            Qt::SingleShotConnection);
+    m_adder->endHelpers();
 }
 
 void CliRun::journal(const QString &status, const QString &source, const QString &output)

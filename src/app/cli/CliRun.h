@@ -102,6 +102,8 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // Emits done once the probe helpers have ended.
+    void finish(int exitStatus);
     // The report line of an entry whose outcome is known, to the journal.
     void journal(const QString &status, const QString &source, const QString &output);
 
