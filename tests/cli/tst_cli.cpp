@@ -289,10 +289,10 @@ private Q_SLOTS:
         }
         QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
         QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
-        // Found in the folder and no video: skipped. The exit status is 1 for
-        // the file named twice and the unreadable one.
+        // Found in the folder and no video the encoder can read, whatever its
+        // type: skipped. The exit status is 1 for the file named twice.
         QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
-        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
+        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Skipped"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
     }
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
         QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
+        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Skipped", dir + "/junk.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
 
