@@ -174,6 +174,17 @@ QString CliJournal::doneOutput(const QString &source) const
     return output.isFile() ? it.value() : QString();
 }
 
+bool CliJournal::addDoneFrom(const QString &path, QString *error)
+{
+    CliJournal other;
+    if (!other.open(path, error, true))
+        return false;
+    for (auto it = other.m_done.cbegin(); it != other.m_done.cend(); ++it)
+        if (!m_done.contains(it.key()))
+            m_done.insert(it.key(), it.value());
+    return true;
+}
+
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)
 {
     if (m_fd < 0) {

@@ -128,6 +128,7 @@ void CliRun::start(const QStringList &paths)
     // Each PATH is a file, or a folder whose plain files are added the way
     // the window's "Add Folder..." adds them.
     QStringList files;
+    int listed = 0; // before the share is taken
     // A source the journal says is converted keeps its entry, for the report, but is not added.
     auto take = [&](const QString &path, bool inFolder) {
         Entry e{normalizePath(path), EntryState::Waiting, QString(), inFolder};
@@ -141,23 +142,40 @@ void CliRun::start(const QStringList &paths)
             files << path;
     };
     for (const QString &given : paths) {
+        ++listed;
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+            listed += int(names.size()) - 1;
             for (const QString &name : names)
-                take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
-        } else {
+                if (m_shard.takes(name))
+                    take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
+        } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
         }
+    }
+    if (m_entries.isEmpty() && m_shard.active() && listed > 0) {
+        // Another node's share holds every file: nothing to do is no failure.
+        m_emptyShare = true;
+        if (!m_progress.quiet())
+            std::fprintf(stderr, "Shard %d of %d holds none of the %d files.\n", m_shard.index, m_shard.count, listed);
     }
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
         return;
     }
     m_adder->addChoice(files);
+}
+
+QStringList CliRun::sources() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out << e.source;
+    return out;
 }
 
 void CliRun::onFileDone(const QString &path, bool added)
@@ -197,7 +215,7 @@ void CliRun::onAddingIdle()
         return;
     }
     if (m_dryRun) {
-        report(m_list.rowCount() == 0 && !anyDone() ? 1 : 0);
+        report(m_list.rowCount() == 0 && !anyDone() && !m_emptyShare ? 1 : 0);
         return;
     }
     startBatch();
@@ -206,7 +224,7 @@ void CliRun::onAddingIdle()
 void CliRun::startBatch()
 {
     if (m_list.rowCount() == 0) {
-        report(anyDone() ? 0 : 1);
+        report(anyDone() || m_emptyShare ? 0 : 1);
         return;
     }
     m_toConvert = 0;
@@ -337,7 +355,7 @@ void CliRun::report(int exitStatus)
                     qPrintable(escapeLineField(output)));
     }
     std::fflush(stdout);
-    if (exitStatus == 0 && (!anyComplete || anyFailed))
+    if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
     finish(exitStatus);
 }

@@ -2,6 +2,7 @@
 
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
+#include "CliShard.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
@@ -63,9 +64,13 @@ public:
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
+    // Only this node's share of the files is added (--shard K/N).
+    void setShard(const Shard &shard) { m_shard = shard; }
     // Each file's report line is appended to the journal as its outcome is
     // known; sources it says are done are not converted again (not owned).
     void setJournal(CliJournal *journal) { m_journal = journal; }
+    // The sources start took (this shard's share, done ones too).
+    QStringList sources() const;
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -110,6 +115,8 @@ private:
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
     bool m_recursive = false;
+    Shard m_shard;
+    bool m_emptyShare = false; // the files listed all belong to other shards
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;
