@@ -200,6 +200,8 @@ void ProbePool::start(Helper &helper)
             fail(h);
     });
     process->start(QIODevice::ReadWrite);
+    if (helper.process == process)
+        childStarted(process);
 }
 
 void ProbePool::retire(Helper &helper)
@@ -234,9 +236,9 @@ void ProbePool::retire(Helper &helper)
     });
     if (idle) {
         process->closeWriteChannel();
-        QTimer::singleShot(QuitGraceMs, process, [process] { process->kill(); });
+        QTimer::singleShot(QuitGraceMs, process, [process] { killChildGroup(process); });
     } else {
-        process->kill();
+        killChildGroup(process);
     }
 }
 
@@ -274,6 +276,15 @@ void ProbePool::onReadable(Helper *helper)
     helper->pending += process->readAllStandardOutput();
     for (;;) {
         const int end = helper->pending.indexOf('\n');
+        if (end < 0 && helper->pending.size() > MaxAnswerLength) {
+            // No answer is that long: a helper gone wrong, not kept waiting
+            // for a line that may never end.
+            if (helper->busy())
+                fail(helper);
+            else
+                retire(*helper);
+            return;
+        }
         if (end < 0)
             return;
         const QByteArray line = helper->pending.left(end);

@@ -1,4 +1,5 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
+#include "ChildLifetime.h"
 #include "CliFormat.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
@@ -121,9 +122,12 @@ int main(int argc, char *argv[])
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
-    Settings::OutputFolderState saved;
-    Settings::Load(store, catalog, saved, format);
-    OutputFolderChoice folder{saved.optSameFolder, saved.txtOutPath};
+    AppSettings saved;
+    saved.load(store);
+    Settings::OutputFolderState savedFolder;
+    saved.applyFolder(savedFolder);
+    saved.applyFormat(format, catalog);
+    OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
     if (options.outFolder) {
@@ -143,7 +147,7 @@ int main(int argc, char *argv[])
     if (journal.isOpen())
         run.setJournal(&journal);
     run.setDryRun(options.dryRun);
-    const int jobsChoice = options.jobs.value_or(Settings::LoadJobs(store));
+    const int jobsChoice = options.jobs.value_or(saved.jobs.value());
     // Under Slurm, auto counts the CPUs of the task, not of the whole node.
     const int taskCpus = slurmTaskCpus(processEnvironment());
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
@@ -152,6 +156,9 @@ int main(int argc, char *argv[])
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
     TerminationSignals terminationSignals;
+    // Encoders run in groups of their own: Ctrl-C reaches only this program,
+    // and Ctrl+Z is passed on to them by hand.
+    superviseChildren();
     QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);

@@ -419,6 +419,8 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
         connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
     }
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
+    // The encoder writes into the inherited file through its own /dev/fd.
+    slot->runner->setInheritedDescriptor(slot->pending->descriptor());
     slot->runner->ExecuteCommand(encoderProgram(),
                                  segments::segmentArguments(m_setup.source, m_setup.arguments, m_segments.at(segment),
                                                             segment == m_segments.size() - 1, family, slot->threads, slot->pending->writerPath(),
@@ -491,6 +493,7 @@ void SegmentedEncode::startSound()
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     m_sound->runner = new DOSOutputs(this);
     connect(m_sound->runner, &DOSOutputs::finished, this, &SegmentedEncode::onSoundEnded);
+    m_sound->runner->setInheritedDescriptor(m_sound->pending->descriptor());
     m_sound->runner->ExecuteCommand(encoderProgram(),
                                     segments::soundArguments(m_setup.source, m_setup.arguments, m_muxer,
                                                              m_sound->pending->writerPath()));
