@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class AutoJobs;
 class SessionEnder;
 
 // The output format as it stands when a file starts.
@@ -62,8 +63,19 @@ public:
     // during a batch applies as conversions end or start.
     void setMaxJobs(int jobs);
     int maxJobs() const { return m_maxJobs; }
-    static constexpr int MaxJobs = 4;
-    // "Auto": one conversion per four cores, at least one, at most MaxJobs.
+    static constexpr int MaxJobs = 8;
+    // Auto: maxJobs() is the floor, and while a batch runs another job is
+    // added whenever the cores stay idle (AutoJobs), up to the cores and the
+    // memory the machine has.
+    void setAutoJobs(bool on);
+    bool isAutoJobs() const { return m_autoOn; }
+    AutoJobs *autoJobs() const { return m_auto; }
+    // A "Conversions at once" choice: 0 is Auto, 1 to MaxJobs a fixed count.
+    void setJobsChoice(int choice);
+    // Conversions allowed now: maxJobs(), or more once Auto has added some.
+    int jobLimit() const;
+    // Auto's start: one conversion per four cores, at least one, at most AutoFloorCap.
+    static constexpr int AutoFloorCap = 4;
     static int autoJobCount(int cores);
     static int autoJobCount();
     // The count for a choice: 0 is Auto, 1 to MaxJobs themselves.
@@ -126,6 +138,7 @@ private:
     };
 
     void scheduleStep();
+    void startAuto();
     void step();
     void finishBatch();
     void startRow(int row);
@@ -145,6 +158,8 @@ private:
     bool m_shutdownAfter = false;
     SessionEnder *m_ender = nullptr;
     int m_maxJobs = 1;
+    bool m_autoOn = false;
+    AutoJobs *m_auto = nullptr;
 
     bool m_converting = false;
     bool m_stop = false;

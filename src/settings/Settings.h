@@ -39,7 +39,7 @@ struct OutputFolderState
 
 // "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count.
 constexpr int JobsAuto = 0;
-constexpr int MaxJobsChoice = 4;
+constexpr int MaxJobsChoice = 8;
 // "Auto" (any case) or a whole number from 1 to MaxJobsChoice.
 bool parseJobs(const QString &text, int *choice);
 QString jobsText(int choice);

@@ -496,7 +496,7 @@ private Q_SLOTS:
         QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
         QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
         QTest::newRow("zero jobs") << QStringList{"--jobs", "0", "x.avi"};
-        QTest::newRow("five jobs") << QStringList{"--jobs", "5", "x.avi"};
+        QTest::newRow("nine jobs") << QStringList{"--jobs", "9", "x.avi"};
         QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "x.avi"};
         QTest::newRow("jobs without value") << QStringList{"x.avi", "--jobs"};
     }

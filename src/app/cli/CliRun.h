@@ -62,6 +62,8 @@ public:
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // Conversions at once (BatchConverter::setMaxJobs).
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
+    // Auto: the count above is where it starts (BatchConverter::setAutoJobs).
+    void setAutoJobs(bool on) { m_batch.setAutoJobs(on); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
     // Only this node's share of the files is added (--shard K/N).
