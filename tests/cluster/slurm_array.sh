@@ -56,6 +56,12 @@ diff <(grep -P '\t' "$journal/report-$jid.txt") <("$cli" --report "$journal" 2>/
 sbatch --wait --quiet --array=1-3 --cpus-per-task=1 --output="$work/again-%a.log" --export=ALL,KESTROVID_REPORT_JOB=no \
   "$script" "$journal" "${format[@]}" --out "$work/out" --recursive "$work/in" || fail "the second array failed"
 check_batch "$journal" "$work/out"
+# One task again alone: an array of one to Slurm, share 2 of 3 through KESTROVID_SHARDS.
+sbatch --wait --quiet --array=2 --cpus-per-task=1 --output="$work/alone.log" \
+  --export=ALL,KESTROVID_REPORT_JOB=no,KESTROVID_SHARDS=3 \
+  "$script" "$journal" "${format[@]}" --out "$work/out" --recursive "$work/in" || fail "task 2 alone failed"
+diff <(grep -P '\t' "$work/alone.log" | grep '^Skipped (done)' | cut -f2 | sort) <(share_of 2 3) ||
+  fail "task 2 alone did not take share 2/3: $(cat "$work/alone.log")"
 
 # A task cancelled mid-run: every encoder waits at a gate until task 2 is gone.
 gate=$work/gate
