@@ -2,6 +2,17 @@
 # that every source was converted exactly once and no output written over.
 # Expects $cli (kestrovid-cli) and $work (the test's folder).
 
+# Waits until the command succeeds, at most $1 seconds.
+kv_wait_until() {
+  local seconds=$1 deadline
+  shift
+  deadline=$(($(date +%s) + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

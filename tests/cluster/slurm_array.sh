@@ -8,8 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cli=$1
 script=$2
-source "$here/slurm_cluster.sh"
 source "$here/batch_checks.sh"
+source "$here/slurm_cluster.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "The cluster's daemons run as root: skipped for this user."
