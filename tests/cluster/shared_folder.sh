@@ -19,8 +19,6 @@ if [ ! -c /dev/fuse ]; then
   exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kv-shared.XXXXXX")
-mnt=$work/mnt
 sshfs_pid=""
 unmount() {
   [ -n "$sshfs_pid" ] || return 0
@@ -29,14 +27,8 @@ unmount() {
   wait "$sshfs_pid" 2>/dev/null || true
   sshfs_pid=""
 }
-finish() {
-  local status=$?
-  unmount
-  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 1' INT TERM HUP
+work_folder kv-shared unmount
+mnt=$work/mnt
 
 # sshfs speaks SFTP to a local sftp-server through a stand-in for ssh.
 printf '#!/bin/sh\nexec %s\n' "$sftp_server" >"$work/ssh"

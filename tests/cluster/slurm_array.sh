@@ -19,16 +19,7 @@ for tool in munged slurmctld slurmd sbatch scancel squeue ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || fail "$tool is missing (slurm-wlm, munge, ffmpeg)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kv-array.XXXXXX")
-finish() {
-  local status=$?
-  kv_cluster_stop
-  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 1' INT TERM HUP
-
+work_folder kv-array kv_cluster_stop
 make_clips
 cpus=$(nproc)
 [ "$cpus" -le 3 ] || cpus=3
