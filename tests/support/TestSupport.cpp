@@ -74,6 +74,18 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
     return r;
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
 QString realEncoder()
 {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));

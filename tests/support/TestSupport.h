@@ -118,6 +118,10 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
 // its end or writes nothing for idleMs.
 QByteArray readTerminal(int master, int idleMs);
 
+// A file's bytes (empty when it cannot be read), and a file written whole.
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &data);
+
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();
 

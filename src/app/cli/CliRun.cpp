@@ -162,7 +162,7 @@ void CliRun::start(const QStringList &paths)
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
-                if (m_shard.takes(name))
+                if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
                     take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
         } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
