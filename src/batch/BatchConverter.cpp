@@ -80,6 +80,17 @@ int BatchConverter::jobCount(int choice)
     return choice <= 0 ? autoJobCount() : qMin(choice, MaxJobs);
 }
 
+int BatchConverter::coresPerFile() const
+{
+    int files = int(m_running.size()) + 1;
+    for (int row = m_nextRow; row < m_list->rowCount() && files < m_maxJobs; ++row) {
+        const FileRow &r = m_list->row(row);
+        if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+            ++files;
+    }
+    return qMax(1, segments::availableCores() / qMin(files, m_maxJobs));
+}
+
 bool BatchConverter::ConvertBatch(bool selectedOnly)
 {
     if (m_converting || !m_list)
@@ -228,6 +239,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
         job->setParameterArguments(options.parametersText + QStringLiteral(" -y"),
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
     job->setFileTimeLength(seconds);
+    job->setSegments(m_segments, coresPerFile());
     // A name taken while the encoder runs gives way to the next free one,
     // never to one another running conversion holds.
     const QString folder = QDir::toNativeSeparators(QFileInfo(file.output).path());
@@ -249,6 +261,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     m_reserved.insert(file.output);
     m_running.push_back(file);
     m_list->setErrorLine(file.row, QString());
+    m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
     return true;
@@ -265,9 +278,12 @@ BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
 {
     const Running *file = runningOf(job);
-    if (file && m_converting)
-        m_list->setState(file->row, RowState::Converting,
-                         progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    if (!file || !m_converting)
+        return;
+    m_list->setState(file->row, RowState::Converting,
+                     progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    // After the state: a row still starting has nothing to tell yet.
+    m_list->setEncodeNote(file->row, job->segmentsConsidered() ? job->segmentsNote() : QString());
 }
 
 void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
@@ -284,6 +300,9 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
     m_list->setErrorLine(file.row, state == RowState::Error ? job->errorLine() : QString());
+    // A complete row tells that it went in segments; one process is the ordinary way.
+    m_list->setEncodeNote(file.row,
+                          state == RowState::Complete && job->encodedInSegments() ? job->segmentsNote() : QString());
     endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 

@@ -84,6 +84,14 @@ bool CVideoConv::StartConversion()
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
+    if (!startSegments())
+        startEncoder(false);
+    return true;
+}
+
+void CVideoConv::startEncoder(bool join)
+{
+    m_joining = join;
     const QFileInfo out(m_output);
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
@@ -94,16 +102,17 @@ bool CVideoConv::StartConversion()
         m_pending.reset();
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
-        return true;
+        return;
     }
-    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_pending->writerPath(),
-                                                                m_pending->isUnnamed() ? muxer : QString()));
-    return true;
+    m_dos->ExecuteCommand(encoderProgram(),
+                          join ? segmentsJoinArguments(m_pending->writerPath())
+                               : conversionArguments(m_pending->writerPath(), m_pending->isUnnamed() ? muxer : QString()));
 }
 
 void CVideoConv::StopConversion()
 {
     m_stopRequested = true;
+    stopSegments();
     if (m_dos)
         m_dos->setStopConvert(true);
 }
@@ -122,6 +131,7 @@ void CVideoConv::endStopped(bool announce)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     if (announce)
         Q_EMIT CurrentStatus(QStringLiteral("Cancelled"));
     Q_EMIT finished(Result::Stopped);
@@ -170,6 +180,7 @@ void CVideoConv::saveOutput()
         const PendingOutput::Naming naming = m_pending->giveName(QFileInfo(target).fileName(), &reason);
         if (naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
+            discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
             Q_EMIT finished(Result::Success);
             return;

@@ -275,12 +275,25 @@ void FileListModel::setErrorLine(int row, const QString &line)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
+void FileListModel::setEncodeNote(int row, const QString &note)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].EncodeNote == note)
+        return;
+    m_rows[row].EncodeNote = note;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
 QString FileListModel::statusToolTip(const FileRow &row)
 {
-    if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
-        return progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat) {
+        const QString tip = progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+        return row.EncodeNote.isEmpty() ? tip : tip + QLatin1Char('\n') + row.EncodeNote;
+    }
     if (row.State == RowState::Error)
         return row.ErrorLine;
+    if (row.State == RowState::Complete && !row.EncodeNote.isEmpty())
+        return row.EncodeNote;
     return QString();
 }
 

@@ -63,6 +63,7 @@ struct FileRow
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
     QString ErrorLine;   // why its last conversion failed, in one line; empty otherwise
+    QString EncodeNote;  // how its conversion runs: in segments, or in one process and why
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -108,8 +109,12 @@ public:
     void setOutputPath(int row, const QString &path);
     // The one line that says why the row failed (its Status tooltip); empty clears it.
     void setErrorLine(int row, const QString &line);
-    // The Status cell's tooltip: speed and elapsed time while converting,
-    // the error line of a failed row.
+    // How the row's conversion runs or ran ("4 segments, 3 at once", "One
+    // process: <why>"); empty clears it.
+    void setEncodeNote(int row, const QString &note);
+    // The Status cell's tooltip: speed and elapsed time while converting
+    // (and the encode note below them), the error line of a failed row, the
+    // encode note of a complete row.
     static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.

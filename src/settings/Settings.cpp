@@ -32,6 +32,7 @@ QVector<Value> table()
         {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
         {QStringLiteral("chkSubFolders"), QStringLiteral("False")},
         {QStringLiteral("cmbJobs"), QStringLiteral("Auto")},
+        {QStringLiteral("cmbSegments"), QStringLiteral("Auto")},
     };
 }
 
@@ -257,6 +258,32 @@ int LoadJobs(CRegister &reg, int current)
 void SaveJobs(CRegister &reg, int choice)
 {
     save(reg, QStringLiteral("cmbJobs"), jobsText(choice));
+}
+
+SegmentsChoice LoadSegments(CRegister &reg, const SegmentsChoice &current)
+{
+    const QString name = QStringLiteral("cmbSegments");
+    bool ok = false;
+    const SegmentsChoice choice = SegmentsChoice::fromText(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &ok);
+    return ok ? choice : current;
+}
+
+void SaveSegments(CRegister &reg, const SegmentsChoice &choice)
+{
+    save(reg, QStringLiteral("cmbSegments"), segmentsText(choice));
+}
+
+QString segmentsText(const SegmentsChoice &choice)
+{
+    switch (choice.mode) {
+    case SegmentsChoice::Mode::Auto:
+        return QStringLiteral("Auto");
+    case SegmentsChoice::Mode::Off:
+        return QStringLiteral("Off");
+    case SegmentsChoice::Mode::Fixed:
+        break;
+    }
+    return QString::number(choice.encoders);
 }
 
 bool Delete(CRegister &reg)

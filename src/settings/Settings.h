@@ -3,6 +3,7 @@
 #include "CRegister.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
+#include "SegmentPlan.h"
 
 #include <QString>
 #include <QVector>
@@ -68,6 +69,13 @@ QString jobsText(int choice);
 // The stored choice; a stored value that does not fit leaves current.
 int LoadJobs(CRegister &reg, int current = JobsAuto);
 void SaveJobs(CRegister &reg, int choice);
+
+// "Segments of a file at once" (cmbSegments): Auto, Off or the most
+// segment encoders of one file at once. Stored as "Auto", "Off" or the
+// number; Auto on first start. A stored value that does not fit leaves current.
+SegmentsChoice LoadSegments(CRegister &reg, const SegmentsChoice &current = SegmentsChoice());
+void SaveSegments(CRegister &reg, const SegmentsChoice &choice);
+QString segmentsText(const SegmentsChoice &choice);
 
 // Deletes the whole key, so that the next Load gives the first-start choices.
 bool Delete(CRegister &reg);

@@ -1,6 +1,7 @@
 // Segmented encoding: the plan's rules, and real segmented encodes of a
 // source whose pictures carry their own number, joined and checked picture
 // by picture against the source and a one-process encode.
+#include "CVideoConv.h"
 #include "SegmentPlan.h"
 #include "SegmentedEncode.h"
 #include "TestSupport.h"
@@ -471,6 +472,70 @@ private Q_SLOTS:
         QFile(work + "/source").open(QIODevice::WriteOnly);
         SegmentedEncode::removeStaleWork(out.path());
         QVERIFY(!QFileInfo::exists(work));
+    }
+
+    // The job runs the plan and the join as one conversion: one progress
+    // over all segments, one result, the output under its name, nothing else.
+    void jobConvertsInSegments()
+    {
+        QTemporaryDir out;
+        CVideoConv job;
+        job.setInputFile(m_source);
+        job.setOutputFile(out.filePath("job.mp4"));
+        job.setFileTimeLength(24);
+        job.setParameterArguments(x264Args().join(' '), x264Args() + QStringList{"-y"});
+        job.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 4);
+        QList<int> progress;
+        connect(&job, &CVideoConv::Progress, this, [&progress](int p) { progress << p; });
+        QSignalSpy done(&job, &CVideoConv::finished);
+        QVERIFY(job.StartConversion());
+        QVERIFY(done.wait(300000));
+        QCOMPARE(done.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Success);
+        QVERIFY(job.encodedInSegments());
+        QVERIFY2(job.segmentsNote().endsWith(" segments, 3 at once"), qPrintable(job.segmentsNote()));
+        QCOMPARE(job.finalOutputFile(), out.filePath("job.mp4"));
+        QCOMPARE(entriesOf(out.path()), QStringList{"job.mp4"});
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), 100);
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend())); // the join never sets it back
+        const QList<int> numbers = pictureNumbers(out.filePath("job.mp4"));
+        QCOMPARE(numbers.size(), 600);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), i);
+
+        // Options that stay one process still convert, and say why.
+        CVideoConv single;
+        single.setInputFile(m_source);
+        single.setOutputFile(out.filePath("single.mp4"));
+        single.setParameterArguments("", {"-c:v", "libx264", "-preset", "ultrafast", "-r", "10", "-an", "-y"});
+        single.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 4);
+        QSignalSpy singleDone(&single, &CVideoConv::finished);
+        QVERIFY(single.StartConversion());
+        QVERIFY(singleDone.wait(300000));
+        QCOMPARE(singleDone.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Success);
+        QVERIFY(!single.encodedInSegments());
+        QCOMPARE(single.segmentsNote(), QString("One process: the frame rate changes"));
+    }
+
+    void jobStopEndsEverything()
+    {
+        QTemporaryDir out;
+        CVideoConv job;
+        job.setInputFile(m_source);
+        job.setOutputFile(out.filePath("stopped.webm"));
+        job.setFileTimeLength(24);
+        job.setParameterArguments(vp9Args().join(' '), vp9Args());
+        job.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 3);
+        QSignalSpy done(&job, &CVideoConv::finished);
+        QVERIFY(job.StartConversion());
+        QTRY_VERIFY_WITH_TIMEOUT(job.segmentedEncode() && job.segmentedEncode()->encoderPids().size() >= 3, 60000);
+        const QList<qint64> pids = job.segmentedEncode()->encoderPids();
+        job.StopConversion();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Stopped);
+        for (qint64 pid : pids)
+            QTRY_VERIFY(!processAlive(pid));
+        QCOMPARE(entriesOf(out.path()), QStringList());
     }
 
     void stopEndsEveryEncoderAndLeavesNothing()

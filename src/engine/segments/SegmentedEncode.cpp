@@ -306,6 +306,9 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
         slot->threads = qMax(1, cores / encoders + (i < cores % encoders ? 1 : 0));
         m_slots << slot;
     }
+    Q_EMIT planned();
+    if (!m_running)
+        return;
     m_soundNeeded = index.otherStreams > 0 && !m_setup.arguments.contains(QStringLiteral("-an"));
     m_soundReady = !m_soundNeeded || QFileInfo(soundFile()).isFile();
     if (!m_soundReady)

@@ -80,6 +80,8 @@ public:
     static void removeStaleWork(const QString &folder);
 
 Q_SIGNALS:
+    // The source is cut: segmentCount() and encoders() hold.
+    void planned();
     void progress(double convertedSeconds);
     void done(SegmentedEncode::Outcome outcome);
 
