@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 
@@ -42,6 +44,11 @@ CVideoConv::~CVideoConv()
 QString CVideoConv::temporaryOutputFile() const
 {
     return m_pending ? m_pending->writerPath() : QString();
+}
+
+bool CVideoConv::writesUnnamedFile() const
+{
+    return m_pending && m_pending->isUnnamed();
 }
 
 bool CVideoConv::isRunning() const
@@ -96,7 +103,7 @@ void CVideoConv::startEncoder(bool join)
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
     const QString muxer = muxerForFileName(out.fileName());
-    m_pending = std::make_unique<PendingOutput>();
+    m_pending = std::make_shared<PendingOutput>(m_fileSystem);
     QString reason;
     if (!m_pending->create(m_output, !muxer.isEmpty(), &reason)) {
         m_pending.reset();
@@ -104,9 +111,13 @@ void CVideoConv::startEncoder(bool join)
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
         return;
     }
+    // The encoder inherits the file and writes to it through its own
+    // /dev/fd, which names no container.
+    m_dos->setInheritedDescriptor(m_pending->descriptor());
+    const bool nameless = m_pending->descriptor() >= 0 || m_pending->isUnnamed();
     m_dos->ExecuteCommand(encoderProgram(),
                           join ? segmentsJoinArguments(m_pending->writerPath())
-                               : conversionArguments(m_pending->writerPath(), m_pending->isUnnamed() ? muxer : QString()));
+                               : conversionArguments(m_pending->writerPath(), nameless ? muxer : QString()));
 }
 
 void CVideoConv::StopConversion()
@@ -172,21 +183,38 @@ void CVideoConv::finishConversion(const QString &output)
 
 void CVideoConv::saveOutput()
 {
-    // One step that never replaces: a name taken meanwhile (by a file, a
-    // folder or a link) means the next free name, never a write through it.
-    QString target = m_output;
-    for (int attempt = 0;; ++attempt) {
+    m_mode = Mode::Converting; // until the file has its name
+    nameOutput(m_output, 0);
+}
+
+void CVideoConv::nameOutput(const QString &target, int attempt)
+{
+    // Syncing and, on some file systems, copying take time: they run on a
+    // worker, which keeps the file alive even if this job goes meanwhile.
+    struct Outcome
+    {
+        PendingOutput::Naming naming;
         QString reason;
-        const PendingOutput::Naming naming = m_pending->giveName(QFileInfo(target).fileName(), &reason);
-        if (naming == PendingOutput::Naming::Saved) {
+    };
+    const std::shared_ptr<PendingOutput> pending = m_pending;
+    const QString fileName = QFileInfo(target).fileName();
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        watcher->deleteLater();
+        const Outcome outcome = watcher->result();
+        if (outcome.naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
             discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
+            m_mode = Mode::Idle;
             Q_EMIT finished(Result::Success);
             return;
         }
+        // One step that never replaces: a name taken meanwhile (by a file, a
+        // folder or a link) means the next free name, never a write through it.
+        QString reason = outcome.reason;
         QString next;
-        if (naming == PendingOutput::Naming::Taken) {
+        if (outcome.naming == PendingOutput::Naming::Taken) {
             reason = qt_error_string(EEXIST);
             if (m_nameChooser && attempt < kNameAttempts)
                 next = m_nameChooser();
@@ -198,8 +226,13 @@ void CVideoConv::saveOutput()
                                .arg(QDir::toNativeSeparators(target), reason));
             return;
         }
-        target = next;
-    }
+        nameOutput(next, attempt + 1);
+    });
+    watcher->setFuture(QtConcurrent::run([pending, fileName] {
+        Outcome outcome;
+        outcome.naming = pending->giveName(fileName, &outcome.reason);
+        return outcome;
+    }));
 }
 
 double CVideoConv::elapsedSeconds() const

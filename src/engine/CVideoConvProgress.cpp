@@ -20,6 +20,9 @@ void CVideoConv::objDOS_ReceiveOutputs(const QString &piece)
     QString text = m_pendingLine + piece;
     QStringList lines = splitLines(text);
     m_pendingLine = lines.takeLast();
+    // A line that never ends is cut, not kept.
+    if (m_pendingLine.size() > MaxLineLength)
+        m_pendingLine.truncate(MaxLineLength);
     if (piece.isEmpty() && !m_pendingLine.isEmpty()) { // the end of the output
         lines << m_pendingLine;
         m_pendingLine.clear();

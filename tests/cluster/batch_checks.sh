@@ -9,13 +9,14 @@ fail() {
 
 # 12 clips with colliding base names: cam1/clip1.avi ... cam3/clip4.avi, each
 # of its own width, so an output shows which source it came from.
+# make_clips [SECONDS [HEIGHT [RATE]]] (default 1 s, 48 lines, 10 frames a second)
 make_clips() {
-  local cam i n=0
+  local cam i n=0 seconds=${1:-1} height=${2:-48} rate=${3:-10}
   for cam in 1 2 3; do
     mkdir -p "$work/in/cam$cam"
     for i in 1 2 3 4; do
-      ffmpeg -nostdin -v error -f lavfi -i "testsrc=size=$((64 + 16 * n))x48:rate=10:duration=1" \
-        -f lavfi -i "sine=frequency=440:duration=1" -c:v mpeg4 -c:a mp3 -shortest \
+      ffmpeg -nostdin -v error -f lavfi -i "testsrc=size=$((64 + 16 * n))x$height:rate=$rate:duration=$seconds" \
+        -f lavfi -i "sine=frequency=440:duration=$seconds" -c:v mpeg4 -c:a mp3 -shortest \
         "$work/in/cam$cam/clip$i.avi" || fail "cannot make a clip"
       n=$((n + 1))
     done

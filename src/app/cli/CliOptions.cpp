@@ -247,6 +247,9 @@ QString cliUsage()
         "                           file's share follows from its path relative to the folder named\n"
         "                           (or its full path), the same on every node; auto: the share of\n"
         "                           the Slurm array task (--jobs auto then counts the task's CPUs)\n"
+        "  --journal DIR/           a journal folder (the name ends in /): append to\n"
+        "                           DIR/shard-K-of-N.journal, list the share beside it, and skip\n"
+        "                           what any journal in DIR says is Complete\n"
         "  --from-list FILE         also the paths in FILE, one a line, escaped as in the report\n"
         "                           (whole report lines are read for their SOURCE); - reads\n"
         "                           standard input\n"
@@ -268,7 +271,9 @@ QString cliUsage()
         "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
         "A file found in a folder that is not a video (not one the encoder can read, or of an\n"
         "excluded type such as .txt or .mp3) is reported Skipped and does not count against\n"
-        "the exit status; a file named on the command line that is refused does.\n"
+        "the exit status; a file named on the command line that is refused does. A file given\n"
+        "twice (named twice, or named and inside a folder given) is converted once; the copy is\n"
+        "reported Skipped, with the reason on standard error, and leaves the exit status alone.\n"
         "Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise,\n"
         "2 for a usage error (or a journal that cannot be opened), 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 
 #include <cstdio>
@@ -125,10 +126,19 @@ void CliRun::start(const QStringList &paths)
     // Each PATH is a file, or a folder whose plain files are added the way
     // the window's "Add Folder..." adds them.
     QStringList files;
+    QHash<QString, int> taken; // source -> its first entry
     int listed = 0; // before the share is taken
     // A source the journal says is converted keeps its entry, for the report, but is not added.
+    // So does a file given again: it is added once.
     auto take = [&](const QString &path, bool inFolder) {
         Entry e{normalizePath(path), EntryState::Waiting, QString(), inFolder};
+        if (const auto first = taken.constFind(e.source); first != taken.constEnd()) {
+            e.state = EntryState::Duplicate;
+            e.original = *first;
+            m_entries.append(e);
+            return;
+        }
+        taken.insert(e.source, int(m_entries.size()));
         if (m_journal) {
             e.output = m_journal->doneOutput(e.source);
             if (!e.output.isEmpty())
@@ -171,7 +181,8 @@ QStringList CliRun::sources() const
 {
     QStringList out;
     for (const Entry &e : m_entries)
-        out << e.source;
+        if (e.state != EntryState::Duplicate)
+            out << e.source;
     return out;
 }
 
@@ -202,8 +213,8 @@ void CliRun::onAddingIdle()
         if (e.state == EntryState::Waiting)
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
-        for (const Entry &e : std::as_const(m_entries))
-            if (e.state == EntryState::Refused)
+        for (const Entry &given : std::as_const(m_entries))
+            if (const Entry e = resolved(given); e.state == EntryState::Refused)
                 journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
     if (m_interrupted) {
         report(130);
@@ -314,11 +325,21 @@ void CliRun::report(int exitStatus)
     if (m_reported)
         return;
     m_reported = true;
+    // Why a copy is Skipped.
+    for (const Entry &e : std::as_const(m_entries))
+        if (resolved(e).state == EntryState::Duplicate) {
+            m_progress.endLine();
+            std::fprintf(stderr, "kestrovid-cli: %s is given more than once: the copy is Skipped\n",
+                         qPrintable(QDir::toNativeSeparators(e.source)));
+        }
+    std::fflush(stderr);
     if (m_dryRun) {
         QVector<DryRunFile> files;
-        for (const Entry &e : std::as_const(m_entries))
+        for (const Entry &given : std::as_const(m_entries)) {
+            const Entry e = resolved(given);
             files.append({e.source, e.state == EntryState::Added, skipped(e),
                           e.state == EntryState::Done ? e.output : QString()});
+        }
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
@@ -328,7 +349,8 @@ void CliRun::report(int exitStatus)
     // 0 needs at least one Complete and nothing else but Skipped.
     bool anyComplete = false;
     bool anyFailed = false;
-    for (const Entry &e : std::as_const(m_entries)) {
+    for (const Entry &given : std::as_const(m_entries)) {
+        const Entry e = resolved(given);
         QString status = QStringLiteral("Refused");
         QString output;
         bool complete = false;
@@ -382,9 +404,22 @@ bool CliRun::anyDone() const
     return false;
 }
 
+CliRun::Entry CliRun::resolved(const Entry &e) const
+{
+    if (e.state != EntryState::Duplicate)
+        return e;
+    const Entry &first = m_entries.at(e.original);
+    if (first.state == EntryState::Added || first.state == EntryState::Done)
+        return e;
+    Entry refused = e;
+    refused.state = EntryState::Refused;
+    refused.notVideo = first.notVideo;
+    return refused;
+}
+
 bool CliRun::skipped(const Entry &e) const
 {
     // A file with a video's type that the encoder cannot read is listed as
     // "Unkown Format", as the window lists it: a broken video is news.
-    return e.inFolder && e.state == EntryState::Refused && e.notVideo;
+    return e.state == EntryState::Duplicate || (e.inFolder && e.state == EntryState::Refused && e.notVideo);
 }

@@ -81,8 +81,9 @@ Q_SIGNALS:
     void done(int exitStatus);
 
 private:
-    // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so)
-    enum class EntryState { Waiting, Added, Refused, Done };
+    // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so);
+    // Duplicate: the same file given again (named twice, or named and inside a folder given)
+    enum class EntryState { Waiting, Added, Refused, Done, Duplicate };
 
     struct Entry
     {
@@ -92,9 +93,13 @@ private:
         bool inFolder = false; // found in a folder given, not named itself
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
+        int original = -1; // Duplicate: the entry of the first copy
     };
+    // The entry as it is reported: a duplicate of a file that was refused is
+    // refused itself (named, it still fails the run).
+    Entry resolved(const Entry &e) const;
     // Reported "Skipped": a file found in a folder and refused for its type
-    // (no video), which leaves the exit status alone.
+    // (no video), or a duplicate; either leaves the exit status alone.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;

@@ -1,4 +1,5 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
+#include "ChildLifetime.h"
 #include "CliFormat.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
@@ -153,6 +154,9 @@ int main(int argc, char *argv[])
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
     TerminationSignals terminationSignals;
+    // Encoders run in groups of their own: Ctrl-C reaches only this program,
+    // and Ctrl+Z is passed on to them by hand.
+    superviseChildren();
     QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);
