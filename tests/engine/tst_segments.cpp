@@ -252,6 +252,7 @@ private Q_SLOTS:
         QTest::newRow("no encoder named") << "-b:v 1M" << 25.0 << "no video encoder";
         QTest::newRow("fast intra encoder") << "-c:v prores_ks -profile:v 3" << 25.0 << "prores_ks";
         QTest::newRow("own tracks") << "-map 0 -c:v libx264" << 25.0 << "tracks";
+        QTest::newRow("tracks one by one") << "-map 0:0 -map 0:1 -map 0:2 -c:s:0 mov_text -c:v libx264" << 25.0 << "";
     }
 
     void optionsThatStayOneProcess()
@@ -268,13 +269,13 @@ private Q_SLOTS:
 
     void optionsSplitByStep()
     {
-        const QStringList args = QString("-c:v libx265 -preset veryfast -crf 26 -tag:v hvc1 -vf scale=-2:1080 "
+        const QStringList args = QString("-map 0:0 -map 0:1 -c:v libx265 -preset veryfast -crf 26 -tag:v hvc1 -vf scale=-2:1080 "
                                          "-x265-params log-level=error -c:a aac -b:a 160k -ac 2 -movflags +faststart")
                                      .split(' ');
         const segments::OptionGroups g = segments::groupOptions(args);
         QCOMPARE(g.video.join(' '), QString("-c:v libx265 -preset veryfast -crf 26 -vf scale=-2:1080 "
                                             "-x265-params log-level=error"));
-        QCOMPARE(g.sound.join(' '), QString("-c:a aac -b:a 160k -ac 2"));
+        QCOMPARE(g.sound.join(' '), QString("-map 0:0 -map 0:1 -c:a aac -b:a 160k -ac 2"));
         QCOMPARE(g.container.join(' '), QString("-tag:v hvc1 -movflags +faststart"));
 
         // Each encoder gets its thread count its own way.
@@ -282,7 +283,7 @@ private Q_SLOTS:
         const QString x265 = segments::segmentArguments("/a.mp4", args, seg, false, EncoderFamily::X265, 3, "/w", 0)
                                  .join(' ');
         QVERIFY2(x265.contains("-x265-params log-level=error:pools=3"), qPrintable(x265));
-        QVERIFY(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 "));
+        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 -c:v"), qPrintable(x265));
         QVERIFY(x265.endsWith("-an -sn -dn -f nut -y /w"));
         const QString av1 = segments::segmentArguments("/a.mp4", {"-c:v", "libsvtav1"}, seg, true,
                                                        EncoderFamily::SvtAv1, 2, "/w", 1)
@@ -346,7 +347,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("x264 into mp4") << x264Args() << "mp4";
+        // Tracks mapped one by one, as the batch maps them.
+        QTest::newRow("x264 into mp4") << QStringList{"-map", "0:0", "-map", "0:1"} + x264Args() << "mp4";
         QTest::newRow("vp9 into webm") << vp9Args() << "webm";
     }
 
