@@ -123,6 +123,18 @@ int BatchConverter::jobCount(int choice)
     return choice <= 0 ? autoJobCount() : qMin(choice, MaxJobs);
 }
 
+int BatchConverter::coresPerFile() const
+{
+    int files = int(m_running.size()) + 1;
+    const int jobs = jobLimit();
+    for (int row = m_nextRow; row < m_list->rowCount() && files < jobs; ++row) {
+        const FileRow &r = m_list->row(row);
+        if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+            ++files;
+    }
+    return qMax(1, segments::availableCores() / qMin(files, jobs));
+}
+
 bool BatchConverter::ConvertBatch(bool selectedOnly)
 {
     if (m_converting || !m_list)
@@ -290,6 +302,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
                                    chosen.arguments + arguments + QStringList{QStringLiteral("-y")});
     m_list->setDroppedTracks(file.row, droppedText(chosen.dropped));
     job->setFileTimeLength(seconds);
+    job->setSegments(m_segments, coresPerFile());
     // A name taken while the encoder runs gives way to the next free one,
     // never to one another running conversion holds.
     const QString folder = QDir::toNativeSeparators(QFileInfo(file.output).path());
@@ -311,6 +324,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     m_reserved.insert(file.output);
     m_running.push_back(file);
     m_list->setErrorLine(file.row, QString());
+    m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
     return true;
@@ -327,9 +341,12 @@ BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
 {
     const Running *file = runningOf(job);
-    if (file && m_converting)
-        m_list->setState(file->row, RowState::Converting,
-                         progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    if (!file || !m_converting)
+        return;
+    m_list->setState(file->row, RowState::Converting,
+                     progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    // After the state: a row still starting has nothing to tell yet.
+    m_list->setEncodeNote(file->row, job->segmentsConsidered() ? job->segmentsNote() : QString());
 }
 
 void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
@@ -346,6 +363,9 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
     m_list->setErrorLine(file.row, state == RowState::Error ? job->errorLine() : QString());
+    // A complete row tells that it went in segments; one process is the ordinary way.
+    m_list->setEncodeNote(file.row,
+                          state == RowState::Complete && job->encodedInSegments() ? job->segmentsNote() : QString());
     endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 

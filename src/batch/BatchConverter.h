@@ -81,6 +81,16 @@ public:
     // The count for a choice: 0 is Auto, 1 to MaxJobs themselves.
     static int jobCount(int choice);
 
+    // Whether a file's video may be encoded in segments side by side (Auto
+    // unless set). Each file may use the cores shared out among the files
+    // that run at once.
+    void setSegments(const SegmentsChoice &choice) { m_segments = choice; }
+    SegmentsChoice segments() const { return m_segments; }
+    // The cores a file starting now may use: all of them divided by the
+    // files that will run beside it (the running ones and those waiting,
+    // up to maxJobs()).
+    int coresPerFile() const;
+
     // Starts a batch. On an empty list it tells the user "The list is empty,
     // Please add Video files from step 1" and returns false; it also returns
     // false while a batch runs. Otherwise started() has been emitted, and
@@ -160,6 +170,7 @@ private:
     int m_maxJobs = 1;
     bool m_autoOn = false;
     AutoJobs *m_auto = nullptr;
+    SegmentsChoice m_segments;
 
     bool m_converting = false;
     bool m_stop = false;
