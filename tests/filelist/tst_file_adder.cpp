@@ -22,6 +22,7 @@
 #endif
 
 using testsupport::RecordingSink;
+using testsupport::writeText;
 
 namespace {
 
@@ -232,8 +233,12 @@ private Q_SLOTS:
             << QString(QStringLiteral("%1/%1/%1/%1/long.mp4")).arg(QString(90, QLatin1Char('d'))) << "clip" << true
             << waiting << "00:00:02" << none;
         QTest::newRow("excluded extension") << "tone.mp3" << "mp3" << false << "" << "" << refused;
-        QTest::newRow("excluded upper case, real video") << "film.EXE" << "clip" << false << "" << "" << refused;
-        QTest::newRow("prefix of an excluded extension") << "movie.mp" << "clip" << false << "" << "" << refused;
+        // A moving picture is kept whatever its excluded type says.
+        QTest::newRow("excluded upper case, real video") << "film.EXE" << "clip" << true << waiting << "00:00:02"
+                                                         << none;
+        QTest::newRow("prefix of an excluded extension, real video") << "movie.mp" << "clip" << true << waiting
+                                                                     << "00:00:02" << none;
+        QTest::newRow("excluded extension, text") << "notes.txt" << "text" << false << "" << "" << refused;
         QTest::newRow("no extension") << "movie" << "clip" << false << "" << "" << refused;
     }
 
@@ -330,7 +335,8 @@ private Q_SLOTS:
         const QString a = copyClip(path(QStringLiteral("dup/a.mp4")));
         const QString b = copyClip(path(QStringLiteral("dup/b.mp4")));
         const QString c = copyClip(path(QStringLiteral("dup/c.mp4")));
-        const QString t = copyClip(path(QStringLiteral("dup/t.txt")));
+        const QString t = path(QStringLiteral("dup/t.txt"));
+        QVERIFY(writeText(t, "not a clip\n"));
         RecordingSink sink;
         FileListModel model;
         FileAdder adder(&model);
@@ -421,8 +427,9 @@ private Q_SLOTS:
 
         sink.clear();
         const QString full = path(QStringLiteral("folders/full"));
-        for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "readme.txt", "sub/deeper.mp4"})
+        for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "sub/deeper.mp4"})
             QVERIFY(!copyClip(full + QLatin1Char('/') + QString::fromLatin1(n)).isEmpty());
+        QVERIFY(writeText(full + QStringLiteral("/readme.txt"), "read me\n"));
         QStringList expected;
         for (const QString &n : ListFolderFiles(full)) {
             if (n != QLatin1String("readme.txt"))
