@@ -1,8 +1,11 @@
+// The process's message sink, and stderr when none is installed.
 #include "Messages.h"
 
 #include <cstdio>
 
 namespace {
+// The one sink of the process. Each program's main installs its own for the
+// program's lifetime (ScopedMessageSink); tests install a recording one.
 MessageSink *g_sink = nullptr;
 
 const char *kindName(MessageKind kind)

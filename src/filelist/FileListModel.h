@@ -29,9 +29,17 @@ struct ConversionProgress
     std::optional<double> speed;
     double elapsedSeconds = 0; // wall time since the conversion started
 
-    static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
-    static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
-    static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    static ConversionProgress make(Kind kind, int percent = 0, const QString &seconds = QString())
+    {
+        ConversionProgress p;
+        p.kind = kind;
+        p.percent = percent;
+        p.seconds = seconds;
+        return p;
+    }
+    static ConversionProgress percentDone(int percent) { return make(Kind::Percent, percent); }
+    static ConversionProgress secondsConverted(const QString &seconds) { return make(Kind::Seconds, 0, seconds); }
+    static ConversionProgress unknownFormat() { return make(Kind::UnknownFormat); }
     ConversionProgress withEstimate(std::optional<double> left, std::optional<double> rate, double elapsed) const
     {
         ConversionProgress p = *this;
@@ -53,16 +61,17 @@ struct FileRow
     qint32 ID = 0;       // always 0; hidden in the grid
     qint32 CheckBox = 0; // 0 not ticked; any other value ticked (a user's tick stores -1)
     QString FilePath;
-    // The state's text ("Waiting Conversion", "Unkown Format", percentages,
-    // "Complete", ...), kept by the list. A row appended with a text and no
-    // state of its own gets the state that text stands for.
-    QString Status;
     QString Duration;    // "hh:mm:ss", "Error" or empty
     QString FileSize;    // "12.5 MB" ...
+    // Where the row stands; its status text ("Waiting Conversion", "Unkown
+    // Format", percentages, "Complete", ...) comes from the list alone.
     RowState State = RowState::Waiting;
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
     QString ErrorLine;   // why its last conversion failed, in one line; empty otherwise
+    QString EncodeNote;  // how its conversion runs: in segments, or in one process and why
+    QString Tracks;      // the source's tracks as the probe found them (TrackMap.h's text form)
+    QString DroppedTracks; // what its conversion leaves out ("Dropped: ..."); empty when nothing
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -105,11 +114,19 @@ public:
     // cell colours as they are.
     void setState(int row, RowState state, const ConversionProgress &progress = ConversionProgress());
     RowState state(int row) const;
+    // The row's status text, from its state.
+    QString status(int row) const;
     void setOutputPath(int row, const QString &path);
     // The one line that says why the row failed (its Status tooltip); empty clears it.
     void setErrorLine(int row, const QString &line);
+    // How the row's conversion runs or ran ("4 segments, 3 at once", "One
+    // process: <why>"); empty clears it.
+    void setEncodeNote(int row, const QString &note);
+    // What the row's conversion leaves out ("Dropped: ..."), in its tooltip; empty clears it.
+    void setDroppedTracks(int row, const QString &text);
     // The Status cell's tooltip: speed and elapsed time while converting,
-    // the error line of a failed row.
+    // the error line of a failed row, then the encode note (while converting,
+    // and once complete) and the tracks its conversion drops.
     static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.
@@ -118,16 +135,12 @@ public:
     static QColor statusColor(RowState state);
     // The Duration cell's colour for a state; invalid: the state sets none.
     static QColor durationColor(RowState state);
-    // The state a status text stands for, for rows given as text.
-    static RowState stateFromText(const QString &status, ConversionProgress *progress = nullptr);
     // Whether a batch takes a row in this state.
     static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
 
     static QColor completeColor() { return QColor(113, 177, 98); }
     static QColor failedColor() { return QColor(220, 10, 10); }
 
-    // Sets the row's text and the state that text stands for.
-    void setStatus(int row, const QString &status);
     void setCheckBox(int row, qint32 value);
     // Text colour of one cell; an invalid colour clears it.
     void setCellColor(int row, int column, const QColor &color);

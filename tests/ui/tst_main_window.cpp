@@ -50,7 +50,6 @@ FileRow waitingRow(const QString &path)
 {
     FileRow r;
     r.FilePath = path;
-    r.Status = QStringLiteral("Waiting Conversion");
     r.Duration = QStringLiteral("00:00:05");
     r.FileSize = QStringLiteral("1 MB");
     return r;
@@ -489,8 +488,8 @@ void tst_MainWindow::gridDrawsProgressAndText()
     auto *grid = child<FileGrid>(m_window.get(), QStringLiteral("Grid"));
     list->appendRow(waitingRow(QStringLiteral("/v/a.avi")));
     list->appendRow(waitingRow(QStringLiteral("/v/b.avi")));
-    list->setStatus(0, QStringLiteral("50"));
-    list->setStatus(1, QStringLiteral("Complete"));
+    list->setState(0, RowState::Converting, ConversionProgress::percentDone(50));
+    list->setState(1, RowState::Complete);
     list->setCellColor(1, FileListModel::ColStatus, QColor(113, 177, 98));
     grid->clearSelection();
     grid->setCurrentIndex(QModelIndex());
@@ -789,9 +788,14 @@ void tst_MainWindow::conversionsAtOnce()
     QStringList items;
     for (int i = 0; i < jobs->count(); ++i)
         items << jobs->itemText(i);
-    QCOMPARE(items, (QStringList{"Auto", "1", "2", "3", "4"}));
+    QCOMPARE(items, (QStringList{"Auto", "1", "2", "3", "4", "5", "6", "7", "8"}));
     QCOMPARE(jobs->currentText(), QStringLiteral("Auto"));
     QCOMPARE(w->batch()->maxJobs(), BatchConverter::autoJobCount());
+    QVERIFY(w->batch()->isAutoJobs());
+    jobs->setCurrentIndex(8);
+    QCOMPARE(w->batch()->maxJobs(), 8);
+    QVERIFY(!w->batch()->isAutoJobs());
+    jobs->setCurrentIndex(0);
 
     // In step 3, on the row of the convert buttons, in the window's font,
     // overlapping nothing.
