@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(qreal, expected);
         const qreal s = windowfit::fittingScale(QSize(728, 577), available, current);
         QVERIFY2(qAbs(s - expected) < 0.0005, qPrintable(QString::number(s)));
-        QVERIFY(728 * s <= available.width() && 577 * s <= available.height() + 0.0 || s == current);
+        QVERIFY(s == current || (728 * s <= available.width() && 577 * s <= available.height()));
     }
 
     void placement()
