@@ -4,6 +4,7 @@
 #include "ProductPicture.h"
 #include "Startup.h"
 #include "TerminationHandler.h"
+#include "Translations.h"
 #include "WindowFit.h"
 #include "frmMain.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
                                             .arg(KESTROVID_VERSION_MAJOR)
                                             .arg(KESTROVID_VERSION_MINOR)
                                             .arg(KESTROVID_VERSION_PATCH));
+    // The window in the user's language (English: the texts as they stand).
+    translations::install(&app);
     QApplication::setWindowIcon(productIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestrovid"));
 

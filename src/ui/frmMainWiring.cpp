@@ -205,7 +205,7 @@ void frmMain::SetControlsEnabled(bool enabled)
 void frmMain::cmdConvert_Click(bool selectedOnly)
 {
     MyButton *pressed = selectedOnly ? cmdConvertSelected : cmdConvert;
-    if (pressed->text() == kStop) {
+    if (pressed->text() == tr(kStop)) {
         m_batch->stop();
         restoreConvertButtons();
         return;
@@ -220,11 +220,11 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
     // Nothing chosen at all names no container: refused before any encoder starts.
     if (m_format->outputExtension().isEmpty()) {
         showMessage(MessageKind::Exclamation,
-                    QStringLiteral("No output format is chosen, Please choose an output format in step 2"));
+                    tr("No output format is chosen, Please choose an output format in step 2"));
         return;
     }
     MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
-    pressed->setText(kStop);
+    pressed->setText(tr(kStop));
     SetControlsEnabled(false);
     other->setEnabled(false);
     m_batch->setShutdownAfterConversion(chkShutdown->isChecked());
@@ -234,8 +234,8 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
 
 void frmMain::restoreConvertButtons()
 {
-    cmdConvert->setText(kConvertAll);
-    cmdConvertSelected->setText(kConvertSelected);
+    cmdConvert->setText(tr(kConvertAll));
+    cmdConvertSelected->setText(tr(kConvertSelected));
     SetControlsEnabled(true);
     cmdConvert->setEnabled(true);
     cmdConvertSelected->setEnabled(true);
@@ -258,7 +258,7 @@ void frmMain::onOutputOptionChanged()
 
 void frmMain::cmdBrowse_Click()
 {
-    BrowseForFolder(this, QStringLiteral("Select folder to add"), true, [this](const QString &folder) {
+    BrowseForFolder(this, tr("Select folder to add"), true, [this](const QString &folder) {
         if (!folder.isEmpty())
             txtOutPath->setText(folder);
     });
@@ -308,7 +308,7 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
+        setWindowTitle(tr("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
 }
@@ -332,7 +332,7 @@ void frmMain::onFeedbackEnded()
     // A click on the notice opens the folder of the last file converted, as the line's link does.
     Notifier::Action open;
     if (!m_feedback->lastOutput().isEmpty())
-        open = {QStringLiteral("Open output folder"), [window = QPointer<frmMain>(this)] {
+        open = {tr("Open output folder"), [window = QPointer<frmMain>(this)] {
                     if (window)
                         window->openOutputFolder();
                 }};

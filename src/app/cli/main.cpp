@@ -12,6 +12,7 @@
 #include "OutputNaming.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,8 @@ private:
 
 int usageError(const QString &text)
 {
-    std::fprintf(stderr, "kestrovid-cli: %s\nTry 'kestrovid-cli --help'.\n", qPrintable(text));
+    std::fprintf(stderr, "kestrovid-cli: %s\n%s\n", qPrintable(text),
+                 qPrintable(QCoreApplication::translate("kestrovid-cli", "Try 'kestrovid-cli --help'.")));
     return 2;
 }
 
@@ -69,6 +71,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
     QCoreApplication::setApplicationVersion(applicationVersion());
+    // Help, progress and messages in the user's language; the report lines
+    // (read by scripts) stay as they are.
+    translations::install(&app);
 
     CliOptions options;
     QString error;
@@ -118,7 +123,7 @@ int main(int argc, char *argv[])
     if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
         return usageError(error);
     if (options.paths.isEmpty())
-        return usageError(QStringLiteral("no file or folder given"));
+        return usageError(QCoreApplication::translate("kestrovid-cli", "no file or folder given"));
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
@@ -141,7 +146,7 @@ int main(int argc, char *argv[])
     const bool journalFolder = !options.journal.isEmpty() && isJournalFolder(options.journal);
     if (journalFolder ? !openJournalFolder(&journal, options.journal, shard, options.dryRun, &error)
                       : !options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
-        return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
+        return usageError(QCoreApplication::translate("kestrovid-cli", "cannot open the journal %1: %2").arg(options.journal, error));
 
     CliRun run(catalog, format, folder, progress);
     if (journal.isOpen())
