@@ -121,6 +121,14 @@
         <source>Frame rate:</source>
         <translation>Bildrate:</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Custom (Advanced)</source>
+        <translation>Eigenes Format (für Kenner)</translation>
+    </message>
 </context>
 <context>
     <name>FormatState</name>
@@ -174,6 +182,10 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Schließen (Esc)</translation>
     </message>
 </context>
 <context>

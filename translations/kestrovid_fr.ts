@@ -121,6 +121,14 @@
         <source>Frame rate:</source>
         <translation>Images/s :</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Custom (Advanced)</source>
+        <translation>Personnalisé (avancé)</translation>
+    </message>
 </context>
 <context>
     <name>FormatState</name>
@@ -174,6 +182,10 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Fermer (Échap)</translation>
     </message>
 </context>
 <context>

@@ -78,13 +78,13 @@ FormatPanel::FormatPanel(QWidget *parent)
     pal.setColor(QPalette::WindowText, scheme().text());
     setPalette(pal);
 
-    static const char *const optCaptions[2] = {"Presets", "Custom (Advanced)"};
+    static const char *const optCaptions[2] = {QT_TR_NOOP("Presets"), QT_TR_NOOP("Custom (Advanced)")};
     const QPoint optPlaces[2] = {QPoint(px(315), px(510)), QPoint(px(2190), px(540))};
     // A group of their own: left to themselves, option buttons are exclusive
     // with every option button under their parent's ancestors' children.
     auto *modes = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        m_optFormat[i] = new QRadioButton(QString::fromLatin1(optCaptions[i]), this);
+        m_optFormat[i] = new QRadioButton(tr(optCaptions[i]), this);
         m_optFormat[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
         m_optFormat[i]->move(optPlaces[i]);
         m_optFormat[i]->adjustSize();

@@ -8,6 +8,7 @@
 #include "VbColor.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -79,6 +80,10 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const ColorScheme &colors, QWidge
     m_close->ForeColor = colors.text();
     m_close->setFixedSize(76, 26);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes it, as it closes the window's panels.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    m_close->setToolTip(tr("Close (Esc)"));
 
     auto *body = new QVBoxLayout(m_frame);
     body->setContentsMargins(8, m_frame->headerHeight() + 6, 8, 8);
