@@ -131,6 +131,8 @@ bool CVideoConv::StartConversion()
     m_errorLine.clear();
     m_estimator = EncodeEstimator(m_length);
     m_clock.start();
+    m_activeTime.start(0);
+    m_paused = false;
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
 
     // Every end of a job is reported from the event loop, also the ends
@@ -272,6 +274,7 @@ void CVideoConv::onRunFinished(const QString &result)
 {
     const Mode mode = m_mode;
     m_mode = Mode::Idle;
+    m_paused = false; // an encoder that ended is paused no more
     if (mode == Mode::Probing)
         finishProbe(m_dos->Outputs());
     else if (mode == Mode::Converting)
@@ -366,7 +369,29 @@ void CVideoConv::saveOutput()
 
 double CVideoConv::elapsedSeconds() const
 {
-    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    return m_clock.isValid() ? m_activeTime.seconds(m_clock.elapsed() / 1000.0) : 0.0;
+}
+
+bool CVideoConv::pause()
+{
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested || !m_dos || !m_dos->suspend())
+        return false;
+    m_paused = true;
+    m_activeTime.pause(m_clock.elapsed() / 1000.0);
+    Q_EMIT pausedChanged(true);
+    return true;
+}
+
+bool CVideoConv::resume()
+{
+    if (!m_paused)
+        return false;
+    m_paused = false;
+    const bool resumed = m_dos && m_dos->resume();
+    m_activeTime.resume(m_clock.elapsed() / 1000.0);
+    m_estimator.resume(elapsedSeconds());
+    Q_EMIT pausedChanged(false);
+    return resumed;
 }
 
 void CVideoConv::failConversion(const QString &details)

@@ -3,6 +3,7 @@
 #include "ChildLifetime.h"
 #include "EncoderArguments.h"
 #include "Messages.h"
+#include "ProcessSuspension.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -33,8 +34,27 @@ QString DOSOutputs::CommandLine() const
 void DOSOutputs::setStopConvert(bool stop)
 {
     m_stop = stop;
-    if (stop && m_process)
+    if (stop && m_process) {
         m_process->kill();
+        resume(); // a stopped child only acts on a signal once it runs again
+    }
+}
+
+bool DOSOutputs::suspend()
+{
+    if (!m_process || m_process->state() != QProcess::Running)
+        return false;
+    if (!m_suspended)
+        m_suspended = processsuspension::suspend(m_process->processId());
+    return m_suspended;
+}
+
+bool DOSOutputs::resume()
+{
+    if (!m_process || !m_suspended)
+        return false;
+    m_suspended = false;
+    return processsuspension::resume(m_process->processId());
 }
 
 bool DOSOutputs::ExecuteCommand(const QString &program, const QStringList &arguments)
@@ -51,6 +71,7 @@ bool DOSOutputs::ExecuteCommand()
         return false;
     }
     m_stop = false;
+    m_suspended = false;
     m_outcome = Outcome::None;
     m_exitCode = -1;
     m_outputs.clear();
@@ -145,7 +166,9 @@ void DOSOutputs::CleanUp()
     if (!m_process)
         return;
     QProcess *process = m_process;
+    const bool suspended = m_suspended;
     m_process = nullptr;
+    m_suspended = false;
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning) {
         process->deleteLater();
@@ -154,6 +177,8 @@ void DOSOutputs::CleanUp()
     // Kill now and let the dead child be reaped from the event loop, so nobody
     // waits here. The process object outlives this runner for that.
     process->kill();
+    if (suspended)
+        processsuspension::resume(process->processId());
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }

@@ -70,6 +70,11 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             && r.Progress.kind == ConversionProgress::Kind::Percent && r.Progress.secondsLeft)
             return *r.Progress.secondsLeft;
         return QVariant();
+    case PausedPercentRole:
+        if (index.column() == ColStatus && r.State == RowState::Paused
+            && r.Progress.kind == ConversionProgress::Kind::Percent)
+            return r.Progress.percent;
+        return QVariant();
     case Qt::ForegroundRole: {
         const QColor c = cellColor(index.row(), index.column());
         return c.isValid() ? QVariant(c) : QVariant();
@@ -150,6 +155,7 @@ QString FileListModel::statusText(RowState state, const ConversionProgress &prog
         case ConversionProgress::Kind::UnknownFormat: return QStringLiteral("Unknown format");
         }
         break;
+    case RowState::Paused: return QStringLiteral("Paused");
     case RowState::Complete: return QStringLiteral("Complete");
     case RowState::Error: return QStringLiteral("Error");
     case RowState::Cancelled: return QStringLiteral("Cancelled");
@@ -190,8 +196,8 @@ RowState FileListModel::stateFromText(const QString &status, ConversionProgress 
         state = RowState::Converting;
         p = ConversionProgress::unknownFormat();
     } else {
-        for (RowState s : {RowState::Waiting, RowState::Unsupported, RowState::Starting, RowState::Complete,
-                           RowState::Error, RowState::Cancelled}) {
+        for (RowState s : {RowState::Waiting, RowState::Unsupported, RowState::Starting, RowState::Paused,
+                           RowState::Complete, RowState::Error, RowState::Cancelled}) {
             if (status == statusText(s)) {
                 state = s;
                 break;
@@ -229,7 +235,8 @@ void FileListModel::setState(int row, RowState state, const ConversionProgress &
     if (row < 0 || row >= m_rows.size())
         return;
     FileRow &r = m_rows[row];
-    const ConversionProgress kept = state == RowState::Converting ? progress : ConversionProgress();
+    const ConversionProgress kept =
+        state == RowState::Converting || state == RowState::Paused ? progress : ConversionProgress();
     const QString text = statusText(state, kept);
     const bool changed = r.State != state || !(r.Progress == kept) || r.Status != text;
     r.State = state;
@@ -237,7 +244,7 @@ void FileListModel::setState(int row, RowState state, const ConversionProgress &
     r.Status = text;
     if (changed) {
         const QModelIndex i = index(row, ColStatus);
-        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole});
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole, PausedPercentRole});
     }
     applyLook(row, state);
 }
@@ -279,6 +286,8 @@ QString FileListModel::statusToolTip(const FileRow &row)
 {
     if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
         return progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    if (row.State == RowState::Paused)
+        return progressToolTip(std::nullopt, row.Progress.elapsedSeconds);
     if (row.State == RowState::Error)
         return row.ErrorLine;
     return QString();

@@ -12,7 +12,8 @@
 
 // Where a row stands. Only the list turns it into the words and colours the
 // user sees.
-enum class RowState { Waiting, Unsupported, Starting, Converting, Complete, Error, Cancelled };
+// Paused: a conversion whose encoder is suspended; it keeps its progress.
+enum class RowState { Waiting, Unsupported, Starting, Converting, Paused, Complete, Error, Cancelled };
 Q_DECLARE_METATYPE(RowState)
 
 // How far a converting row is: a percentage when the source's length is
@@ -75,6 +76,9 @@ public:
     // The Status cell's time left (a double, seconds) while converting with
     // a known length and a steady estimate; nothing otherwise.
     static constexpr int SecondsLeftRole = Qt::UserRole + 1;
+    // The Status cell's percentage (an int) while paused with a known
+    // length: the bar stays; nothing otherwise.
+    static constexpr int PausedPercentRole = Qt::UserRole + 2;
 
     enum Column { ColID = 0, ColCheckBox, ColFilePath, ColStatus, ColDuration, ColFileSize, ColumnCount };
 
@@ -120,6 +124,11 @@ public:
     static QColor durationColor(RowState state);
     // The state a status text stands for, for rows given as text.
     static RowState stateFromText(const QString &status, ConversionProgress *progress = nullptr);
+    // Whether a conversion runs (or is paused) in this state.
+    static bool isInWork(RowState state)
+    {
+        return state == RowState::Starting || state == RowState::Converting || state == RowState::Paused;
+    }
     // Whether a batch takes a row in this state.
     static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
 

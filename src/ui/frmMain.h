@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -142,6 +143,11 @@ private:
     void showBatchFeedback();
     void onFeedbackEnded();
     void openOutputFolder();
+    // Pause, resume and stop of files (frmMainQueue.cpp).
+    void buildQueueControls();
+    void updateQueueActions();
+    // The rows shown highlighted: those of the grid's selection.
+    QList<int> highlightedRows() const;
     void DragForm();
     void LoadPresetsAndSettings();
     void SaveSettings();
@@ -167,6 +173,10 @@ private:
     QComboBox *cmbJobs = nullptr; // "Conversions at once": Auto, 1 ... 4
     QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
     QLineEdit *txtOutPath = nullptr;
+
+    // The grid's context menu and the queue's keys.
+    QAction *actPause = nullptr, *actResume = nullptr, *actStopFile = nullptr, *actPauseAll = nullptr;
+    QAction *actTogglePause = nullptr;
 
     // Controls of frAbout.
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;

@@ -104,6 +104,7 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
+    buildQueueControls();
 }
 
 void frmMain::buildShortcuts()
@@ -152,11 +153,7 @@ void frmMain::removeHighlightedRows()
 {
     if (!cmdRemove->isEnabled())
         return;
-    // The rows shown highlighted: those of the grid's selection.
-    QList<int> rows;
-    const QModelIndexList selected = Grid->selectionModel()->selectedRows(FileListModel::ColFilePath);
-    for (const QModelIndex &index : selected)
-        rows << index.row();
+    const QList<int> rows = highlightedRows();
     if (rows.isEmpty())
         return;
     m_list->removeRowsAt(rows);
@@ -301,7 +298,8 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
+        setWindowTitle(m_feedback->paused() ? QStringLiteral("Paused - %1% - Kestrovid").arg(percent)
+                                            : QStringLiteral("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
 }

@@ -63,6 +63,9 @@ QString writeFakeEncoder(const QString &dir, const QString &body);
 
 // Whether a process with this id still runs (a zombie counts as gone).
 bool processAlive(qint64 pid);
+// The state letter of a process as /proc shows it ('R', 'S', 'T' for
+// stopped, ...); 0 when it is gone.
+char processState(qint64 pid);
 // Ids of running child processes of this test program.
 QList<qint64> childProcesses();
 // Live processes of this user with an argument that contains the text (any parent).
