@@ -1,6 +1,6 @@
 #include "CliDryRun.h"
 
-#include "ReportField.h"
+#include "LineEscape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,8 +36,8 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
             if (r.State == RowState::Waiting)
                 output = dryRunOutputPath(folder, f.source, extension);
         }
-        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(f.source)),
-                    qPrintable(reportField(output)), qPrintable(duration));
+        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(f.source)),
+                    qPrintable(escapeLineField(output)), qPrintable(duration));
     }
     std::fflush(stdout);
 }

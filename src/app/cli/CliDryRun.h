@@ -23,6 +23,6 @@ QString dryRunOutputPath(const OutputFolderChoice &folder, const QString &source
 // Prints STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION per file on standard
 // output: the status the file's row starts from ("Waiting Conversion",
 // "Unkown Format"), "Skipped", "Skipped (done)" or "Refused", the output for a file the batch would
-// convert, and the row's length text. Paths are escaped as reportField does.
+// convert, and the row's length text. Paths are escaped as escapeLineField does.
 void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, const OutputFolderChoice &folder,
                  const QString &extension);

@@ -1,6 +1,6 @@
 #include "CliJournal.h"
 
-#include "ReportField.h"
+#include "LineEscape.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ CliJournal::~CliJournal()
 
 QByteArray CliJournal::formatLine(const QString &status, const QString &source, const QString &output)
 {
-    return (reportField(status) + QLatin1Char('\t') + reportField(source) + QLatin1Char('\t') + reportField(output)
+    return (escapeLineField(status) + QLatin1Char('\t') + escapeLineField(source) + QLatin1Char('\t') + escapeLineField(output)
             + QLatin1Char('\n'))
         .toLocal8Bit();
 }
@@ -68,7 +68,7 @@ bool CliJournal::parseLine(const QByteArray &line, QString *status, QString *sou
         return false;
     QString values[3];
     for (int i = 0; i < 3 && i < fields.size(); ++i)
-        if (!readReportField(QString::fromLocal8Bit(fields.at(i)), &values[i]))
+        if (!unescapeLineField(QString::fromLocal8Bit(fields.at(i)), &values[i]))
             return false;
     if (values[0].isEmpty() || values[1].isEmpty())
         return false;

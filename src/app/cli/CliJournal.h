@@ -5,7 +5,7 @@
 
 // The file a run appends its report lines to (--journal), one line per file
 // as soon as its outcome is known: STATUS<TAB>SOURCE<TAB>OUTPUT, the fields
-// escaped as reportField does. Each line is written in one piece and synced,
+// escaped as escapeLineField does. Each line is written in one piece and synced,
 // so a run killed at any point leaves every earlier line whole. A later run
 // with the same journal skips the sources whose line says Complete and whose
 // output still exists.

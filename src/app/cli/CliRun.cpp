@@ -4,9 +4,9 @@
 #include "CliJournal.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
+#include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
-#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -328,8 +328,8 @@ void CliRun::report(int exitStatus)
             anyComplete = true;
         else if (!skip)
             anyFailed = true;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
-                    qPrintable(reportField(output)));
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
+                    qPrintable(escapeLineField(output)));
     }
     std::fflush(stdout);
     if (exitStatus == 0 && (!anyComplete || anyFailed))
