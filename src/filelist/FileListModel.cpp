@@ -125,6 +125,27 @@ int FileListModel::appendRow(const FileRow &row)
 {
     const int at = m_rows.size();
     beginInsertRows(QModelIndex(), at, at);
+    takeRow(row);
+    endInsertRows();
+    return at;
+}
+
+void FileListModel::appendRows(const QVector<FileRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int at = m_rows.size();
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    m_rows.reserve(at + rows.size());
+    m_looks.reserve(at + rows.size());
+    for (const FileRow &row : rows)
+        takeRow(row);
+    endInsertRows();
+}
+
+void FileListModel::takeRow(const FileRow &row)
+{
+    const int at = m_rows.size();
     m_rows.append(row);
     FileRow &added = m_rows.last();
     if (added.Status.isEmpty())
@@ -138,8 +159,6 @@ int FileListModel::appendRow(const FileRow &row)
         m_looks.last().colors.insert(ColDuration, durationColor(added.State));
     if (!m_index.contains(row.FilePath))
         m_index.insert(row.FilePath, at);
-    endInsertRows();
-    return at;
 }
 
 QString FileListModel::statusText(RowState state, const ConversionProgress &progress)

@@ -96,6 +96,8 @@ public:
 
     // Appends a row; returns its index.
     int appendRow(const FileRow &row);
+    // Appends rows in one insertion (one repaint for the lot).
+    void appendRows(const QVector<FileRow> &rows);
     const FileRow &row(int index) const { return m_rows.at(index); }
     const QVector<FileRow> &rows() const { return m_rows; }
 
@@ -165,6 +167,8 @@ private:
         QHash<int, QColor> colors; // column -> text colour
     };
     void rebuildIndex();
+    // Appends one row inside an insertion.
+    void takeRow(const FileRow &row);
     void applyLook(int row, RowState state);
     void removeRowsWhere(const std::function<bool(int)> &remove);
 

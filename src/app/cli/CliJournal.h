@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QHash>
 #include <QString>
 
@@ -13,7 +14,6 @@ class CliJournal
 {
 public:
     CliJournal() = default;
-    ~CliJournal();
     CliJournal(const CliJournal &) = delete;
     CliJournal &operator=(const CliJournal &) = delete;
 
@@ -40,10 +40,9 @@ public:
 
 private:
     void read(const QByteArray &contents);
-    bool readAll(QString *error);
 
     QString m_path;
-    int m_fd = -1;
+    QFile m_file; // open for appending, unbuffered: one write per line
     bool m_open = false;
     bool m_needsLineEnd = false; // the file ends in a torn line: start on a fresh one
     QHash<QString, QString> m_done; // source -> output, from Complete lines
