@@ -282,7 +282,7 @@ void SessionList::writeNow()
 
 void SessionList::endCleanly()
 {
-    if (!m_keeping)
+    if (!m_keeping || m_frozen)
         return;
     m_delay.stop();
     m_frozen = true;

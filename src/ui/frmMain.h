@@ -3,6 +3,7 @@
 #include "CRegister.h"
 #include "ColorScheme.h"
 #include "FolderListing.h"
+#include "SessionList.h"
 
 #include <QLockFile>
 #include <QString>
@@ -62,6 +63,8 @@ public:
     Notifier *notifier() const { return m_notifier; }
     TaskbarProgress *taskbarProgress() const { return m_taskbar; }
     BatchFeedback *batchFeedback() const { return m_feedback; }
+    // The list kept on disk while the window runs (null when another window keeps it).
+    SessionList *sessionList() const { return m_session; }
 
     FileListModel *fileList() const { return m_list; }
     BatchConverter *batch() const { return m_batch; }
@@ -146,6 +149,15 @@ private:
     // Pause, resume and stop of files (frmMainQueue.cpp).
     void buildQueueControls();
     void updateQueueActions();
+    // The list kept on disk: claimed and read at start, offered back after
+    // an unclean end, kept from then on.
+    void startSessionList();
+    void offerRestore();
+public:
+    // The offer's text: "12 files from the last session, 5 converted, 1 interrupted".
+    static QString restoreOfferText(const SessionList::LeftOver &found);
+
+private:
     // The rows shown highlighted: those of the grid's selection.
     QList<int> highlightedRows() const;
     void DragForm();
@@ -193,6 +205,8 @@ private:
     FileAdder *m_adder = nullptr;
     BatchFeedback *m_feedback = nullptr;
     QTimer *m_feedbackTimer = nullptr; // gathers quick changes into one update
+    SessionList *m_session = nullptr;
+    SessionList::LeftOver m_leftOver; // what the offer is about, until answered
     bool m_adding = false;
 
     std::unique_ptr<DocumentOpener> m_ownOpener;

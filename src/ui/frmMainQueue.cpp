@@ -1,12 +1,20 @@
 // The window's queue control: pause, resume and stop of single files from
-// the grid's context menu and the Space key, Pause all / Resume all (Ctrl+P).
+// the grid's context menu and the Space key, Pause all / Resume all (Ctrl+P),
+// and the list kept on disk and offered back after an unclean end.
 #include "frmMain.h"
 
 #include "BatchConverter.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
+#include "Messages.h"
+#include "SessionList.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QItemSelectionModel>
 #include <QMenu>
 
@@ -112,4 +120,62 @@ void frmMain::updateQueueActions()
     const bool converting = m_batch->isConverting();
     actPauseAll->setEnabled(converting && !m_batch->isStopRequested());
     actPauseAll->setText(m_batch->isPaused() ? QStringLiteral("Resume all") : QStringLiteral("Pause all"));
+}
+
+// ---------------------------------------------------------------- the list kept on disk
+
+void frmMain::startSessionList()
+{
+    m_session = new SessionList(m_list, QDir(m_store.stateDirectory()).filePath(QStringLiteral("Kestrovid.list")), this);
+    if (!m_session->claim()) {
+        // Another window keeps its list there; this one keeps none.
+        delete m_session;
+        m_session = nullptr;
+        return;
+    }
+    connect(m_batch, &BatchConverter::fileStarted, this, [this](int, const QString &source, const QString &output) {
+        if (m_session)
+            m_session->setBatchInfo(source, {lblFormat->text(), QFileInfo(output).absolutePath()});
+    });
+    m_leftOver = m_session->readLeftOver();
+    const QString aside = m_session->damagedMovedTo();
+    if (!aside.isEmpty())
+        QTimer::singleShot(0, this, [aside] {
+            showMessage(MessageKind::Exclamation,
+                        QStringLiteral("The list of the last session could not be read. It was moved to %1.")
+                            .arg(QDir::toNativeSeparators(aside)));
+        });
+    if (m_leftOver.present())
+        QTimer::singleShot(0, this, &frmMain::offerRestore); // once the window is up
+    else
+        m_session->start();
+}
+
+QString frmMain::restoreOfferText(const SessionList::LeftOver &found)
+{
+    QString text = QStringLiteral("%1 files from the last session, %2 converted, %3 interrupted")
+                       .arg(found.rows.size())
+                       .arg(found.converted)
+                       .arg(found.interrupted);
+    if (found.vanished > 0)
+        text += QStringLiteral(", %1 no longer there").arg(found.vanished);
+    return text + QStringLiteral(".\nRestore them?");
+}
+
+void frmMain::offerRestore()
+{
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Kestrovid"), restoreOfferText(m_leftOver),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("msgRestore"));
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (!m_session)
+            return;
+        if (box->clickedButton() == box->button(QMessageBox::Yes))
+            m_session->restore(m_leftOver);
+        m_leftOver = SessionList::LeftOver();
+        m_session->start(); // from now on the list on disk is this one
+    });
+    box->open();
 }
