@@ -34,18 +34,22 @@ QString DOSOutputs::CommandLine() const
 void DOSOutputs::setStopConvert(bool stop)
 {
     m_stop = stop;
-    if (stop && m_process) {
-        m_process->kill();
-        resume(); // a stopped child only acts on a signal once it runs again
-    }
+    if (stop && m_process)
+        killChildGroup(m_process); // a suspended child dies as well
 }
 
 bool DOSOutputs::suspend()
 {
     if (!m_process || m_process->state() != QProcess::Running)
         return false;
-    if (!m_suspended)
-        m_suspended = processsuspension::suspend(m_process->processId());
+    if (!m_suspended) {
+        const qint64 pid = m_process->processId();
+        // Held first: a Ctrl+Z and fg in between leave it paused.
+        holdChildGroup(pid, true);
+        m_suspended = processsuspension::suspend(pid);
+        if (!m_suspended)
+            holdChildGroup(pid, false);
+    }
     return m_suspended;
 }
 
@@ -54,7 +58,9 @@ bool DOSOutputs::resume()
     if (!m_process || !m_suspended)
         return false;
     m_suspended = false;
-    return processsuspension::resume(m_process->processId());
+    const qint64 pid = m_process->processId();
+    holdChildGroup(pid, false);
+    return processsuspension::resume(pid);
 }
 
 bool DOSOutputs::ExecuteCommand(const QString &program, const QStringList &arguments)
@@ -88,11 +94,15 @@ bool DOSOutputs::ExecuteCommand()
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
-    bindChildLifetime(m_process);
+    bindChildLifetime(m_process, m_inheritedFd);
+    m_inheritedFd = -1;
     connect(m_process, &QProcess::readyReadStandardOutput, this, &DOSOutputs::readPiece);
     connect(m_process, &QProcess::finished, this, &DOSOutputs::onProcessFinished);
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
-    m_process->start(m_program, m_arguments, QIODevice::ReadOnly);
+    QProcess *process = m_process;
+    process->start(m_program, m_arguments, QIODevice::ReadOnly);
+    if (m_process == process)
+        childStarted(process);
     return m_process != nullptr && m_outcome != Outcome::StartFailed;
 }
 
@@ -105,6 +115,9 @@ void DOSOutputs::readPiece()
         return;
     const QString piece = m_decoder(bytes);
     m_outputs += piece;
+    // Only the end is kept: an encoder may print for days.
+    if (m_outputs.size() > MaxKeptOutput + MaxKeptOutput / 4)
+        m_outputs.remove(0, m_outputs.size() - MaxKeptOutput);
     Q_EMIT ReceiveOutputs(piece);
 }
 
@@ -166,7 +179,6 @@ void DOSOutputs::CleanUp()
     if (!m_process)
         return;
     QProcess *process = m_process;
-    const bool suspended = m_suspended;
     m_process = nullptr;
     m_suspended = false;
     process->disconnect(this);
@@ -176,9 +188,7 @@ void DOSOutputs::CleanUp()
     }
     // Kill now and let the dead child be reaped from the event loop, so nobody
     // waits here. The process object outlives this runner for that.
-    process->kill();
-    if (suspended)
-        processsuspension::resume(process->processId());
+    killChildGroup(process);
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }

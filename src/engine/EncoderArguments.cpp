@@ -1,5 +1,13 @@
 #include "EncoderArguments.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+QString encoderPath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
 QStringList splitArguments(const QString &text)
 {
     QStringList args;

@@ -176,7 +176,6 @@ SessionList::LeftOver SessionList::readLeftOver()
         return found;
     }
     for (FileRow &r : rows) {
-        r.Status.clear(); // the state gives the text
         r.Progress = ConversionProgress();
         if (!QFileInfo::exists(r.FilePath)) {
             // Kept and marked, so the user sees what became of it.

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(f.batch.pauseRow(0));
         QCOMPARE(pauses.size(), 1);
         QCOMPARE(f.list.state(0), RowState::Paused);
-        QCOMPARE(f.list.row(0).Status, QStringLiteral("Paused"));
+        QCOMPARE(f.list.status(0), QStringLiteral("Paused"));
         const int percent = f.list.row(0).Progress.percent;
         QCOMPARE(f.list.index(0, FileListModel::ColStatus).data(FileListModel::PausedPercentRole).toInt(), percent);
         QVERIFY(f.batch.isRowPaused(0));

@@ -117,8 +117,8 @@ private Q_SLOTS:
         }
         QCOMPARE(list.row(1).OutputPath, dir + "/out.mp4");
         QVERIFY(list.row(2).OutputPath.isEmpty());
-        QCOMPARE(list.row(1).Status, QStringLiteral("Complete"));
-        QCOMPARE(list.row(3).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(list.status(1), QStringLiteral("Complete"));
+        QCOMPARE(list.status(3), QStringLiteral("Waiting Conversion"));
         QVERIFY(!list.row(5).ErrorLine.isEmpty()); // the vanished one says why
     }
 

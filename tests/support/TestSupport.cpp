@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,6 +143,25 @@ QString writeFakeEncoder(const QString &dir, const QString &body)
     return path;
 }
 
+qint64 waitForPidFile(const QString &pidFile, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (QFileInfo(pidFile).size() == 0 && !deadline.hasExpired())
+        QTest::qWait(20);
+    QFile f(pidFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
 bool processAlive(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -169,20 +190,14 @@ QList<qint64> processIds()
 
 } // namespace
 
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
-}
-
 QList<qint64> childProcesses()
 {
+    return childProcessesOf(QCoreApplication::applicationPid());
+}
+
+QList<qint64> childProcessesOf(qint64 self)
+{
     QList<qint64> out;
-    const qint64 self = QCoreApplication::applicationPid();
     for (const qint64 pid : processIds()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))

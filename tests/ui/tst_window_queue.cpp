@@ -45,7 +45,7 @@ class tst_WindowQueue : public QObject
         FileRow r;
         r.FilePath = path;
         r.Duration = QStringLiteral("00:01:40");
-        r.Status = QStringLiteral("Waiting Conversion");
+        r.State = RowState::Waiting;
         w()->fileList()->appendRow(r);
     }
     qint64 encoderOf(int row) const
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::keyClick(grid, Qt::Key_Space);
         FileListModel *list = w()->fileList();
         QCOMPARE(list->state(0), RowState::Paused);
-        QCOMPARE(list->row(0).Status, QStringLiteral("Paused"));
+        QCOMPARE(list->status(0), QStringLiteral("Paused"));
         QVERIFY(list->index(0, FileListModel::ColStatus).data(FileListModel::PausedPercentRole).toInt() > 0);
         QTRY_COMPARE(testsupport::processState(encoderOf(0)), 'T');
         QVERIFY(testsupport::processState(encoderOf(1)) != 'T');

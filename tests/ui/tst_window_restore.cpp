@@ -50,7 +50,7 @@ class tst_WindowRestore : public QObject
         FileRow r;
         r.FilePath = path;
         r.Duration = QStringLiteral("00:01:40");
-        r.Status = QStringLiteral("Waiting Conversion");
+        r.State = RowState::Waiting;
         w->fileList()->appendRow(r);
     }
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->row(0).FilePath, m_clipA);
         QCOMPARE(list->row(1).FilePath, m_clipB);
-        QCOMPARE(list->row(1).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(list->status(1), QStringLiteral("Waiting Conversion"));
         QVERIFY(!list->row(0).Duration.isEmpty());
 
         // A clean close leaves nothing to restore.

@@ -1,6 +1,7 @@
 #include "CliJournal.h"
 
 #include "DurableFile.h"
+#include "FileListModel.h"
 #include "LineEscape.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ void CliJournal::read(const QByteArray &contents)
         QString status, source, output;
         if (!parseLine(lines.at(i), &status, &source, &output))
             continue;
-        if (status == QLatin1String("Complete") && !output.isEmpty())
+        if (status == FileListModel::statusText(RowState::Complete) && !output.isEmpty())
             m_done.insert(source, output);
         else
             m_done.remove(source); // a later run converted it again and it did not end well
@@ -94,6 +95,17 @@ QString CliJournal::doneOutput(const QString &source) const
     if (it == m_done.cend())
         return QString();
     return QFileInfo(it.value()).isFile() ? it.value() : QString();
+}
+
+bool CliJournal::addDoneFrom(const QString &path, QString *error)
+{
+    CliJournal other;
+    if (!other.open(path, error, true))
+        return false;
+    for (auto it = other.m_done.cbegin(); it != other.m_done.cend(); ++it)
+        if (!m_done.contains(it.key()))
+            m_done.insert(it.key(), it.value());
+    return true;
 }
 
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)
