@@ -282,6 +282,10 @@ QString CliRun::liveLine() const
             part += progressCellText(r.Progress.percent, r.Progress.secondsLeft);
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
+        } else if (r.State == RowState::Paused && r.Progress.kind == ConversionProgress::Kind::Percent) {
+            part += QStringLiteral("paused, ") + progressCellText(r.Progress.percent);
+        } else if (r.State == RowState::Paused) {
+            part += QStringLiteral("paused");
         } else {
             part += m_list.status(row);
         }
@@ -289,9 +293,27 @@ QString CliRun::liveLine() const
     }
     // The batch's part first, so that it stays when the line is cut.
     QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
-    if (const std::optional<double> left = m_feedback.secondsLeft())
+    if (m_feedback.paused())
+        batch += QStringLiteral(", paused");
+    else if (const std::optional<double> left = m_feedback.secondsLeft())
         batch += QStringLiteral(", ") + aboutTimeLeft(*left);
     return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
+}
+
+void CliRun::togglePause()
+{
+    if (!m_batch.isConverting() || m_batch.isStopRequested())
+        return;
+    const bool pausing = !m_batch.isPaused();
+    if (pausing)
+        m_batch.pauseAll();
+    else
+        m_batch.resumeAll();
+    // On a terminal the live line says it; in a log, a line of its own.
+    if (m_progress.live())
+        m_progress.line(liveLine(), false);
+    else
+        m_progress.line(pausing ? QStringLiteral("paused") : QStringLiteral("resumed"), true);
 }
 
 void CliRun::onBatchFinished()

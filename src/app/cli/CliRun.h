@@ -71,6 +71,9 @@ public:
     void setJournal(CliJournal *journal) { m_journal = journal; }
     // The sources start took (this shard's share, done ones too).
     QStringList sources() const;
+    // SIGUSR1: every running conversion paused (and none started), or all
+    // resumed; the live line says "paused" meanwhile.
+    void togglePause();
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 

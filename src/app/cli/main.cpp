@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -154,12 +155,22 @@ int main(int argc, char *argv[])
                                                    : BatchConverter::jobCount(jobsChoice));
     run.setShard(shard);
     run.setRecursive(options.recursive);
-    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
-    TerminationSignals terminationSignals;
+    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in
+    // order; SIGUSR1 pauses every conversion, or lets them go on.
+    TerminationSignals terminationSignals(nullptr, true);
     // Encoders run in groups of their own: Ctrl-C reaches only this program,
     // and Ctrl+Z is passed on to them by hand.
     superviseChildren();
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, [&run](int signalNumber) {
+#ifdef SIGUSR1
+        if (signalNumber == SIGUSR1) {
+            run.togglePause();
+            return;
+        }
+#endif
+        Q_UNUSED(signalNumber);
+        run.interrupt();
+    });
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);
     // The share's list lets --report tell what no shard has finished.
