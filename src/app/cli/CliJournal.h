@@ -32,6 +32,8 @@ public:
     // nothing. False with the reason when it cannot be read.
     bool addDoneFrom(const QString &path, QString *error);
     int doneCount() const { return int(m_done.size()); }
+    // The outputs of the Complete lines.
+    QStringList doneOutputs() const { return m_done.values(); }
 
     // Appends one report line and syncs it. False with the reason on failure
     // (the run goes on; the line is missing from the journal).

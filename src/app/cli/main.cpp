@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
     Shard shard;
     if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
         return usageError(error);
-    if (options.paths.isEmpty())
+    if (options.paths.isEmpty() && options.watch.isEmpty())
         return usageError(QStringLiteral("no file or folder given"));
 
     // The choice saved by the window; read only: the command line never saves.
@@ -172,6 +172,8 @@ int main(int argc, char *argv[])
         run.interrupt();
     });
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
+    if (!options.watch.isEmpty())
+        run.startWatch(options.watch);
     run.start(options.paths);
     // The share's list lets --report tell what no shard has finished.
     if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
