@@ -148,8 +148,12 @@ public:
     // "Conversions at once".
     SettingValue<int> jobs{"cmbJobs", Settings::JobsAuto, jobsCodec()};
 
+    // The watched folder (empty: none) and whether its sub-folders are watched too.
+    SettingValue<QString> watchFolder{"txtWatchFolder", QString(), textCodec()};
+    SettingValue<bool> watchSubFolders{"chkWatchSubFolders", false, optionCodec()};
+
     // The parts a save writes; a part left out keeps what the store holds.
-    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, AllParts = 15 };
+    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, WatchPart = 64, AllParts = 15 | 64 };
 
     // Reads every value (a missing one gives its default; one that does not
     // fit gives its default and fits() false).
@@ -198,5 +202,7 @@ private:
         f(FormatPart, self.frameRate);
         f(SubFoldersPart, self.subFolders);
         f(JobsPart, self.jobs);
+        f(WatchPart, self.watchFolder);
+        f(WatchPart, self.watchSubFolders);
     }
 };

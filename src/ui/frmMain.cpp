@@ -1,5 +1,8 @@
 #include "frmMain.h"
 
+#include "FolderWatch.h"
+#include "Settings.h"
+
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
 #include "DataPaths.h"
@@ -318,4 +321,8 @@ void frmMain::SaveSettings()
 {
     CRegister reg(m_store);
     m_settings->save(reg);
+    AppSettings watch;
+    watch.watchFolder.set(m_watch && m_watch->isWatching() ? m_watch->folder() : QString());
+    watch.watchSubFolders.set(m_watch && m_watch->isWatching() && m_watch->recursive());
+    watch.save(reg, AppSettings::WatchPart);
 }

@@ -22,6 +22,7 @@ class QTimer;
 class BatchConverter;
 class BatchFeedback;
 class DocumentOpener;
+class FolderWatch;
 class FileAdder;
 class FileGrid;
 class FileListModel;
@@ -67,6 +68,12 @@ public:
     SessionList *sessionList() const { return m_session; }
 
     FileListModel *fileList() const { return m_list; }
+    // Watches folder (with its sub-folders too when asked) from now on:
+    // each new video in it is added once it has stopped growing and
+    // converted with the current format; saved with the settings.
+    void startWatching(const QString &folder, bool subFolders);
+    void stopWatching();
+    FolderWatch *folderWatch() const { return m_watch; }
     BatchConverter *batch() const { return m_batch; }
     FileAdder *adder() const { return m_adder; }
     FormatPanel *formatPanel() const { return m_format; }
@@ -153,6 +160,11 @@ private:
     // an unclean end, kept from then on.
     void startSessionList();
     void offerRestore();
+    // The watched folder: new videos in it are added and converted.
+    void buildWatchControls();
+    void updateWatchLine();
+    void updateWatchExclusions();
+    void onWatchedFilesAdded();
 public:
     // The offer's text: "12 files from the last session, 5 converted, 1 interrupted".
     static QString restoreOfferText(const SessionList::LeftOver &found);
@@ -189,6 +201,10 @@ private:
     // The grid's context menu and the queue's keys.
     QAction *actPause = nullptr, *actResume = nullptr, *actStopFile = nullptr, *actPauseAll = nullptr;
     QAction *actTogglePause = nullptr;
+    QAction *actWatchFolder = nullptr, *actStopWatching = nullptr;
+    QLabel *lblWatch = nullptr; // the line under the grid that names the watched folder
+    FolderWatch *m_watch = nullptr;
+    bool m_watchAdding = false; // the watch gave the adder files: a batch starts for them
 
     // Controls of frAbout.
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;

@@ -5,7 +5,12 @@
 
 #include "BatchConverter.h"
 #include "FileGrid.h"
+#include "FileAdder.h"
+#include "FileDialogs.h"
 #include "FileListModel.h"
+#include "FolderWatch.h"
+#include "MyFrame.h"
+#include "Settings.h"
 #include "Messages.h"
 #include "SessionList.h"
 
@@ -14,6 +19,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -79,6 +87,8 @@ void frmMain::buildQueueControls()
         menu->addAction(actStopFile);
         menu->addSeparator();
         menu->addAction(actPauseAll);
+        menu->addSeparator();
+        menu->addAction(m_watch->isWatching() ? actStopWatching : actWatchFolder);
         menu->popup(Grid->viewport()->mapToGlobal(at));
     });
 
@@ -89,6 +99,7 @@ void frmMain::buildQueueControls()
     connect(m_batch, &BatchConverter::started, this, &frmMain::updateQueueActions);
     connect(m_batch, &BatchConverter::finished, this, &frmMain::updateQueueActions);
     updateQueueActions();
+    buildWatchControls();
 }
 
 QList<int> frmMain::highlightedRows() const
@@ -178,4 +189,112 @@ void frmMain::offerRestore()
         m_session->start(); // from now on the list on disk is this one
     });
     box->open();
+}
+
+// ---------------------------------------------------------------- the watched folder
+
+void frmMain::buildWatchControls()
+{
+    m_watch = new FolderWatch(this);
+    actWatchFolder = new QAction(QStringLiteral("Watch folder..."), this);
+    actWatchFolder->setObjectName(QStringLiteral("actWatchFolder"));
+    actStopWatching = new QAction(QStringLiteral("Stop watching"), this);
+    actStopWatching->setObjectName(QStringLiteral("actStopWatching"));
+    // Under the grid, between "Remove Selected" and "Play Highlighted File".
+    lblWatch = new QLabel(Grid->parentWidget());
+    lblWatch->setObjectName(QStringLiteral("lblWatch"));
+    lblWatch->setTextFormat(Qt::PlainText);
+    lblWatch->setGeometry(twipsToPx(3420), twipsToPx(5430), twipsToPx(8760 - 3420), twipsToPx(270));
+    lblWatch->hide();
+
+    connect(actWatchFolder, &QAction::triggered, this, [this] {
+        // "Include sub-folders" says whether the sub-folders are watched too.
+        BrowseForFolder(this, QStringLiteral("Select folder to watch"), false, [this](const QString &folder) {
+            startWatching(folder, chkSubFolders->isChecked());
+        });
+    });
+    connect(actStopWatching, &QAction::triggered, this, &frmMain::stopWatching);
+    connect(m_watch, &FolderWatch::fileReady, this, [this](const QString &path) {
+        m_watchAdding = true;
+        m_adder->addChoice({path});
+    });
+    connect(m_watch, &FolderWatch::folderPresenceChanged, this, &frmMain::updateWatchLine);
+    connect(m_adder, &FileAdder::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            QTimer::singleShot(0, this, &frmMain::onWatchedFilesAdded);
+    });
+    // An output written into the watched folder is never taken.
+    connect(m_batch, &BatchConverter::fileFinished, this, [this](int, RowState state, const QString &output) {
+        if (state == RowState::Complete && !output.isEmpty())
+            m_watch->exclude(output);
+    });
+    connect(m_batch, &BatchConverter::finished, this, [this] {
+        QTimer::singleShot(0, this, &frmMain::onWatchedFilesAdded); // files that came meanwhile
+    });
+    connect(txtOutPath, &QLineEdit::textChanged, this, &frmMain::updateWatchExclusions);
+    connect(optOtherFolder, &QRadioButton::toggled, this, &frmMain::updateWatchExclusions);
+
+    // The watch of the last session goes on.
+    CRegister reg(m_store);
+    AppSettings saved;
+    saved.load(reg);
+    if (!saved.watchFolder.value().isEmpty())
+        startWatching(saved.watchFolder.value(), saved.watchSubFolders.value());
+}
+
+void frmMain::startWatching(const QString &folder, bool subFolders)
+{
+    updateWatchExclusions();
+    bool ok = false;
+    const int stable = qEnvironmentVariableIntValue("KESTROVID_WATCH_STABLE_MS", &ok);
+    if (ok && stable >= 0)
+        m_watch->setStableMs(stable);
+    // What is in the folder now is no news: only what comes from now on.
+    m_watch->start(folder, subFolders, false);
+    updateWatchLine();
+}
+
+void frmMain::stopWatching()
+{
+    m_watch->stop();
+    updateWatchLine();
+}
+
+void frmMain::updateWatchExclusions()
+{
+    if (!m_watch)
+        return;
+    m_watch->setExcludedFolders(optOtherFolder->isChecked() ? QStringList{txtOutPath->text()} : QStringList());
+}
+
+void frmMain::updateWatchLine()
+{
+    if (!m_watch->isWatching()) {
+        lblWatch->hide();
+        return;
+    }
+    const QString folder = QDir::toNativeSeparators(m_watch->folder());
+    if (!m_watch->folderPresent())
+        lblWatch->setText(QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(folder));
+    else if (m_watch->recursive())
+        lblWatch->setText(QStringLiteral("Watching %1 and its sub-folders for new videos").arg(folder));
+    else
+        lblWatch->setText(QStringLiteral("Watching %1 for new videos").arg(folder));
+    lblWatch->setToolTip(lblWatch->text());
+    lblWatch->show();
+}
+
+void frmMain::onWatchedFilesAdded()
+{
+    if (!m_watchAdding || m_adder->isBusy())
+        return;
+    // A running batch takes the new rows by itself; otherwise one starts.
+    if (m_batch->isConverting())
+        return;
+    m_watchAdding = false;
+    bool any = false;
+    for (const FileRow &r : m_list->rows())
+        any = any || r.State == RowState::Waiting;
+    if (any)
+        cmdConvert_Click(false);
 }

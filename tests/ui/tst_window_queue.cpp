@@ -6,6 +6,7 @@
 #include "CVideoConv.h"
 #include "DOSOutputs.h"
 #include "FileListModel.h"
+#include "FolderWatch.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 class tst_WindowQueue : public QObject
@@ -167,7 +169,7 @@ private Q_SLOTS:
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 texts << a->text();
-        QCOMPARE(texts, (QStringList{"Pause", "Resume", "Stop this file", "Pause all"}));
+        QCOMPARE(texts, (QStringList{"Pause", "Resume", "Stop this file", "Pause all", "Watch folder..."}));
         QVERIFY(grid->selectionModel()->isRowSelected(1, QModelIndex())); // the row under the click
         child<QAction>("actStopFile")->trigger();
         menu->close();
@@ -176,6 +178,49 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(converting(2), 30000); // its place goes to the next file
         child<QAbstractButton>("cmdConvert")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w()->isConverting(), 20000);
+    }
+
+    // A watched folder: the line under the grid names it, a new video in it
+    // joins the list and converts, the watch is saved and resumes at the
+    // next start, and a folder that goes away is waited for.
+    void watchedFolder()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("watched%1").arg(m_run));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(testsupport::makeClip(folder + QStringLiteral("/before.mp4"), 1)); // there already: no news
+        qputenv("KESTROVID_WATCH_STABLE_MS", "500");
+        const auto unset = qScopeGuard([] { qunsetenv("KESTROVID_WATCH_STABLE_MS"); });
+        w()->startWatching(folder, false);
+        auto *line = child<QLabel>("lblWatch");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Watching %1 for new videos").arg(folder));
+        QVERIFY(testsupport::makeClip(m_dir.filePath(QStringLiteral("new.mp4")), 1));
+        QVERIFY(QFile::rename(m_dir.filePath(QStringLiteral("new.mp4")), folder + QStringLiteral("/new.mp4")));
+        FileListModel *list = w()->fileList();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 30000);
+        QCOMPARE(list->row(0).FilePath, folder + QStringLiteral("/new.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(w()->isConverting(), 30000); // converted with the current format
+        child<QAbstractButton>("cmdConvert")->click(); // Stop
+        QTRY_VERIFY_WITH_TIMEOUT(!w()->isConverting(), 20000);
+
+        // Saved with the settings, resumed at the next start.
+        const QString store = m_dir.filePath(QStringLiteral("store%1").arg(m_run));
+        QVERIFY(w()->close());
+        m_fx.stop();
+        QVERIFY(m_fx.start(store));
+        QVERIFY(w()->folderWatch()->isWatching());
+        QCOMPARE(w()->folderWatch()->folder(), folder);
+        QCOMPARE(child<QLabel>("lblWatch")->text(), QStringLiteral("Watching %1 for new videos").arg(folder));
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("lblWatch")->text(),
+                                  QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(folder),
+                                  20000);
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("lblWatch")->text(),
+                                  QStringLiteral("Watching %1 for new videos").arg(folder), 20000);
+        w()->stopWatching();
+        QVERIFY(!child<QLabel>("lblWatch")->isVisible());
     }
 };
 
