@@ -56,11 +56,20 @@ public:
     // Ends the helpers that have nothing to do (at the end of an add); the
     // next request starts them again.
     void endIdle();
+    // Forgets every request and ends every helper; allEnded follows once
+    // none of their processes is left (at once when there is none).
+    void endAll();
+    // Helper processes still running, the ending ones included.
+    int liveHelpers() const;
+    // How long an idle helper told to quit has before it is killed.
+    static constexpr int QuitGraceMs = 2000;
 
 Q_SIGNALS:
     void answered(quint64 id, const probeprotocol::Answer &answer);
     // The helper crashed, hung, answered garbage or could not start.
     void failed(quint64 id);
+    // The last helper process that was ending has ended.
+    void allEnded();
 
 private:
     struct Request
@@ -99,4 +108,5 @@ private:
     int m_size = 1;
     int m_limitMs = DefaultAnswerLimitMs;
     quint64 m_nextId = 1;
+    int m_ending = 0; // retired processes not yet gone
 };
