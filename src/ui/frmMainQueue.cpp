@@ -204,6 +204,9 @@ void frmMain::buildWatchControls()
     lblWatch = new QLabel(Grid->parentWidget());
     lblWatch->setObjectName(QStringLiteral("lblWatch"));
     lblWatch->setTextFormat(Qt::PlainText);
+    // Made after the scheme was applied: it takes the look of the hint line.
+    lblWatch->setPalette(Label9->palette());
+    lblWatch->setFont(Label9->font());
     lblWatch->setGeometry(twipsToPx(3420), twipsToPx(5430), twipsToPx(8760 - 3420), twipsToPx(270));
     lblWatch->hide();
 
