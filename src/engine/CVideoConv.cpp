@@ -91,6 +91,12 @@ bool CVideoConv::StartConversion()
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
+    // The source may have changed since it was added: a named pipe would
+    // hold the encoder (and the batch) for ever, a device feed it without end.
+    if (const QString problem = readProblem(m_input); !problem.isEmpty()) {
+        failLater(problem);
+        return true;
+    }
     const QFileInfo out(m_output);
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
