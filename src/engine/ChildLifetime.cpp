@@ -163,6 +163,11 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
             ::_exit(127);
         if (inheritedFd >= 0 && ::fcntl(inheritedFd, F_SETFD, 0) != 0)
             ::_exit(127);
+        // A program that ignores SIGPIPE would pass that on to its children.
+        struct sigaction plain = {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(SIGPIPE, &plain, nullptr);
         // The keeper: a plain clone, so that no fork handler runs in a copy
         // of a process that had threads. Only in a group of the child's own:
         // it ends the whole group.

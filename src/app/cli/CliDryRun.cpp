@@ -1,5 +1,6 @@
 #include "CliDryRun.h"
 
+#include "CliOutput.h"
 #include "LineEscape.h"
 
 #include <QDir>
@@ -39,5 +40,5 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
         std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(f.source)),
                     qPrintable(escapeLineField(output)), qPrintable(duration));
     }
-    std::fflush(stdout);
+    flushReport();
 }

@@ -1,6 +1,7 @@
 #include "CliReport.h"
 
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
 
@@ -224,7 +225,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
                         qPrintable(escapeLineField(line.output)));
         }
     }
-    std::fflush(stdout);
+    flushReport();
 
     const QStringList unlisted = sharesWithoutList(dir);
     if (!unlisted.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "CliDryRun.h"
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
@@ -371,7 +372,7 @@ void CliRun::report(int exitStatus)
         std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
                     qPrintable(escapeLineField(output)));
     }
-    std::fflush(stdout);
+    flushReport();
     if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
     Q_EMIT done(exitStatus);
