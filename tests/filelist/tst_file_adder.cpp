@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -432,8 +433,13 @@ private Q_SLOTS:
 
         // Every other probe finishes while the first still runs; nothing may
         // be appended before the first file.
-        QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 7, 30000);
-        QTest::qWait(200);
+        // Counted by file: a path taken over from a helper that was about to
+        // read it may start there too before that helper is ended.
+        const auto started = [&work] {
+            const QStringList log = probeLog(work.path());
+            return QSet<QString>(log.cbegin(), log.cend()).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(started(), 7, 30000);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(adder.isBusy());
         QVERIFY(probeLog(work.path()).contains(QStringLiteral("start ") + files.at(5))); // mp3 probed, then refused
@@ -458,6 +464,37 @@ private Q_SLOTS:
             QCOMPARE(p.at(1).toInt(), 7);
         }
         QCOMPARE(last, 7);
+    }
+
+    // A helper that cannot start at all: said once, and the files are
+    // measured without it (their length read, not "Error").
+    void helperThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::newRow("exits at once") << "/bin/false";
+        QTest::newRow("missing") << "/nonexistent/kestrovid-probe";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void helperThatCannotStart()
+    {
+        QFETCH(QString, helper);
+        qputenv("KESTROVID_PROBE", helper.toLocal8Bit());
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << copyClip(path(QStringLiteral("nohelper/%1.mp4").arg(i)));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(2);
+        adder.addChoice(files);
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(sink.texts(), QStringList{"The probe helper " + helper
+                                           + " could not start; the files are measured without it."});
+        QCOMPARE(model.rowCount(), 5);
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(model.row(row).Duration, QStringLiteral("00:00:02"));
+            QCOMPARE(model.row(row).Status, QStringLiteral("Waiting Conversion"));
+        }
     }
 
     void probeLimitAndCancel()
