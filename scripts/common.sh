@@ -3,7 +3,7 @@
 KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
 ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
 man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo
-slurm-wlm munge parallel"
+slurm-wlm munge parallel sshfs openssh-sftp-server"
 
 kv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 

@@ -2,11 +2,13 @@
 #include "BatchConverter.h"
 
 #include "CVideoConv.h"
+#include "EncoderArguments.h"
 #include "FileListModel.h"
 #include "LengthText.h"
 #include "Messages.h"
 #include "PathUtil.h"
 #include "SessionEnder.h"
+#include "TrackMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,6 +188,7 @@ void BatchConverter::startRow(int row)
     file.source = m_list->row(row).FilePath;
     file.row = row;
     const QString duration = m_list->row(row).Duration;
+    const QString tracks = m_list->row(row).Tracks;
     m_currentFile = file.source;
     m_currentRow = row;
     m_anyStarted = true;
@@ -197,7 +200,7 @@ void BatchConverter::startRow(int row)
     Q_EMIT fileStarted(row, file.source, file.output);
     // A handler of fileStarted may have changed the list; the row is found again.
     file.row = m_list->findRow(file.source);
-    if (!ConvertVideo(file, duration, options))
+    if (!ConvertVideo(file, duration, tracks, options))
         endRow(file.row, RowState::Error);
 }
 
@@ -209,7 +212,8 @@ void BatchConverter::findRows()
         m_currentRow = m_list->findRow(m_currentFile);
 }
 
-bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options)
+bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
+                                  const BatchConversionOptions &options)
 {
     float seconds = 0;
     if (!durationSeconds(sDuration, &seconds))
@@ -222,11 +226,25 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     file.job = job;
     job->setInputFile(file.source);
     job->setOutputFile(file.output);
-    if (options.parameterArguments.isEmpty())
+    // The tracks the source has decide the -map options that come first:
+    // the first video, the audio tracks in order, the subtitles the
+    // container holds.
+    const QStringList arguments =
+        options.parameterArguments.isEmpty() ? splitArguments(options.parametersText) : options.parameterArguments;
+    QList<SourceTrack> sourceTracks;
+    TrackChoice chosen;
+    if (tracksFromText(tracks, &sourceTracks))
+        chosen = chooseTracks(sourceTracks, arguments, options.extension);
+    if (chosen.arguments.isEmpty() && options.parameterArguments.isEmpty())
         job->setParametrs(options.parametersText + QStringLiteral(" -y"));
-    else
+    else if (chosen.arguments.isEmpty())
         job->setParameterArguments(options.parametersText + QStringLiteral(" -y"),
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
+    else
+        job->setParameterArguments(joinArguments(chosen.arguments) + QLatin1Char(' ') + options.parametersText
+                                       + QStringLiteral(" -y"),
+                                   chosen.arguments + arguments + QStringList{QStringLiteral("-y")});
+    m_list->setDroppedTracks(file.row, droppedText(chosen.dropped));
     job->setFileTimeLength(seconds);
     // A name taken while the encoder runs gives way to the next free one,
     // never to one another running conversion holds.

@@ -130,7 +130,8 @@ private:
     void finishBatch();
     void startRow(int row);
     void findRows();
-    bool ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options);
+    bool ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
+                      const BatchConversionOptions &options);
     void onJobFinished(CVideoConv *job, CVideoConv::Result result);
     Running *runningOf(const CVideoConv *job);
     void endRow(int row, RowState state, const QString &outputPath = QString());

@@ -59,6 +59,19 @@ void FileAdder::setProbeTimeLimit(int milliseconds)
         m_pool->setAnswerLimit(m_probeLimitMs);
 }
 
+void FileAdder::endHelpers()
+{
+    if (m_pool)
+        m_pool->endAll();
+    else
+        QMetaObject::invokeMethod(this, &FileAdder::helpersEnded, Qt::QueuedConnection);
+}
+
+bool FileAdder::helpersRunning() const
+{
+    return m_pool && m_pool->liveHelpers() > 0;
+}
+
 bool FileAdder::isBusy() const
 {
     return !m_items.empty() || m_listings > 0;

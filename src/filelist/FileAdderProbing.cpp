@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "ProbePool.h"
 #include "ProbeProtocol.h"
+#include "TrackMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ ProbePool *FileAdder::probePool()
                             .arg(QDir::toNativeSeparators(m_helperProgram)));
             m_helperProgram.clear();
         });
+        connect(m_pool, &ProbePool::allEnded, this, &FileAdder::helpersEnded);
     }
     return m_pool;
 }
@@ -104,8 +106,10 @@ FileAdder::Item *FileAdder::takeTicket(quint64 ticket, const QString &duration)
 
 void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer)
 {
-    if (Item *item = takeTicket(ticket, answer.duration))
+    if (Item *item = takeTicket(ticket, answer.duration)) {
+        item->tracks = answer.tracks;
         onProbed(item, m_encoderFound ? answer.supported : true);
+    }
 }
 
 void FileAdder::onHelperFailed(quint64 ticket)
@@ -148,7 +152,13 @@ void FileAdder::onProbed(Item *item, bool supported)
 {
     --m_active;
     item->supported = supported;
-    if (isExcludedExtension(fileExtension(item->path))) {
+    // A moving picture is a video whatever its excluded type says (Theora
+    // films named .ogg); sound, stills and unreadable files of such a type,
+    // and files with no type at all, stay out.
+    const QString extension = fileExtension(item->path);
+    QList<SourceTrack> tracks;
+    const bool video = supported && tracksFromText(item->tracks, &tracks) && hasMovingPicture(tracks);
+    if (extension.isEmpty() || (isExcludedExtension(extension) && !video)) {
         item->state = Item::State::Ready;
         item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();

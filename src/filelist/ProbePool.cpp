@@ -219,6 +219,7 @@ void ProbePool::retire(Helper &helper)
 {
     if (helper.deadline)
         helper.deadline->stop();
+    const bool idle = !helper.busy();
     for (auto it = helper.sent.rbegin(); it != helper.sent.rend(); ++it) {
         if (!it->dropped)
             m_queue.push_front(*it);
@@ -234,10 +235,38 @@ void ProbePool::retire(Helper &helper)
         process->deleteLater();
         return;
     }
-    // Reaped when it is gone, even after the pool: nothing waits for it.
+    // Reaped when it is gone, even after the pool. An idle helper is told
+    // to quit (the end of its input) and gets a moment to do so; a busy one
+    // may be stuck and is killed.
     process->setParent(nullptr);
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    killChildGroup(process);
+    ++m_ending;
+    connect(process, &QProcess::finished, this, [this] {
+        if (--m_ending == 0 && liveHelpers() == 0)
+            Q_EMIT allEnded();
+    });
+    if (idle) {
+        process->closeWriteChannel();
+        QTimer::singleShot(QuitGraceMs, process, [process] { killChildGroup(process); });
+    } else {
+        killChildGroup(process);
+    }
+}
+
+int ProbePool::liveHelpers() const
+{
+    int live = m_ending;
+    for (const auto &helper : m_helpers)
+        live += helper->process ? 1 : 0;
+    return live;
+}
+
+void ProbePool::endAll()
+{
+    dropAll();
+    endIdle();
+    if (liveHelpers() == 0)
+        QMetaObject::invokeMethod(this, &ProbePool::allEnded, Qt::QueuedConnection);
 }
 
 void ProbePool::restartDeadline(Helper &helper)
@@ -302,8 +331,8 @@ void ProbePool::onReadable(Helper *helper)
         if (helper->busy() && helper->sent.front().dropped) {
             // Next it would read a path another helper took over (or one
             // nobody wants now): it is ended rather than tied up on it too,
-            // and what it had behind that goes to the others.
-            helper->sent.pop_front();
+            // and what it had behind that goes to the others (still busy, so
+            // it is killed at once).
             retire(*helper);
             dispatch();
             if (!done.dropped)

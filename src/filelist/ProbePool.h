@@ -58,6 +58,13 @@ public:
     void endIdle();
     // Whether the helper proved unable to start (see unavailable()).
     bool isUnavailable() const { return m_unavailable; }
+    // Forgets every request and ends every helper; allEnded follows once
+    // none of their processes is left (at once when there is none).
+    void endAll();
+    // Helper processes still running, the ending ones included.
+    int liveHelpers() const;
+    // How long an idle helper told to quit has before it is killed.
+    static constexpr int QuitGraceMs = 2000;
 
 Q_SIGNALS:
     void answered(quint64 id, const probeprotocol::Answer &answer);
@@ -67,6 +74,8 @@ Q_SIGNALS:
     // its first answer by itself): every path held and every later one
     // fails at once, each with failed(). Said once per pool.
     void unavailable();
+    // The last helper process that was ending has ended.
+    void allEnded();
 
 private:
     struct Request
@@ -108,4 +117,5 @@ private:
     int m_limitMs = DefaultAnswerLimitMs;
     quint64 m_nextId = 1;
     bool m_unavailable = false;
+    int m_ending = 0; // retired processes not yet gone
 };

@@ -105,8 +105,9 @@ class TestCli : public QObject
         LoadPresets(catalog, format);
         LoadCodecs(catalog, format);
         CRegister reg;
-        Settings::OutputFolderState folder;
-        Settings::Load(reg, catalog, folder, format);
+        AppSettings saved;
+        saved.load(reg);
+        saved.applyFormat(format, catalog);
         qunsetenv("KESTROVID_SETTINGS_DIR");
         return format;
     }
@@ -187,10 +188,11 @@ private Q_SLOTS:
         {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::OutputFolderState folder;
-            folder.optOtherFolder = true;
-            folder.txtOutPath = savedOut;
-            Settings::SaveFolder(reg, folder);
+            AppSettings saved;
+            saved.otherFolder.set(true);
+            saved.sameFolder.set(false);
+            saved.outPath.set(savedOut);
+            saved.save(reg, AppSettings::FolderPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
@@ -234,7 +236,9 @@ private Q_SLOTS:
         if (!saved.isEmpty()) {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::SaveJobs(reg, saved.toInt());
+            AppSettings settings;
+            settings.jobs.set(saved.toInt());
+            settings.save(reg, AppSettings::JobsPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString a = m_dir.filePath("jobs/a/clip.avi");
@@ -267,7 +271,7 @@ private Q_SLOTS:
         const QString out = freshDir("out-mixed");
         // The folder, plus one file given twice.
         const CliResult r = run({"--out", out, dir, dir + "/good.avi"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 0); // nothing but Complete and Skipped
         QMap<QString, QString> statusOf;
         for (const QString &line : r.lines()) {
             const QStringList f = line.split('\t');
@@ -281,10 +285,10 @@ private Q_SLOTS:
         // The copy of a file given twice is Skipped, with the reason.
         QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Skipped"));
         QVERIFY2(r.err.contains(dir + "/good.avi is given more than once: the copy is Skipped"), qPrintable(r.err));
-        // Found in the folder and no video: skipped. The exit status is 1 for
-        // the unreadable one alone.
+        // Found in the folder and no video the encoder can read, whatever its
+        // type: skipped.
         QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
-        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
+        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Skipped"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
     }
 
@@ -314,7 +318,7 @@ private Q_SLOTS:
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
         QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Skipped", dir + "/good.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
+        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Skipped", dir + "/junk.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
 

@@ -1,6 +1,33 @@
 # Shared by the many-machine tests: the clips, the format, and the checks
 # that every source was converted exactly once and no output written over.
-# Expects $cli (kestrovid-cli) and $work (the test's folder).
+# Expects $cli (kestrovid-cli); work_folder makes $work (the test's folder).
+
+# Waits until the command succeeds, at most $1 seconds.
+kv_wait_until() {
+  local seconds=$1 deadline
+  shift
+  deadline=$(($(date +%s) + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# work_folder NAME [CLEANUP]: a fresh $work, removed at the end when the test
+# passed (left for a look when not), after CLEANUP (a command) has run
+# whatever the outcome; an interrupted test ends through the same path.
+work_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  kv_cleanup=${2:-true}
+  trap kv_finish EXIT
+  trap 'exit 1' INT TERM HUP
+}
+kv_finish() {
+  local status=$?
+  $kv_cleanup
+  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
+  exit "$status"
+}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -9,13 +36,14 @@ fail() {
 
 # 12 clips with colliding base names: cam1/clip1.avi ... cam3/clip4.avi, each
 # of its own width, so an output shows which source it came from.
+# make_clips [SECONDS [HEIGHT [RATE]]] (default 1 s, 48 lines, 10 frames a second)
 make_clips() {
-  local cam i n=0
+  local cam i n=0 seconds=${1:-1} height=${2:-48} rate=${3:-10}
   for cam in 1 2 3; do
     mkdir -p "$work/in/cam$cam"
     for i in 1 2 3 4; do
-      ffmpeg -nostdin -v error -f lavfi -i "testsrc=size=$((64 + 16 * n))x48:rate=10:duration=1" \
-        -f lavfi -i "sine=frequency=440:duration=1" -c:v mpeg4 -c:a mp3 -shortest \
+      ffmpeg -nostdin -v error -f lavfi -i "testsrc=size=$((64 + 16 * n))x$height:rate=$rate:duration=$seconds" \
+        -f lavfi -i "sine=frequency=440:duration=$seconds" -c:v mpeg4 -c:a mp3 -shortest \
         "$work/in/cam$cam/clip$i.avi" || fail "cannot make a clip"
       n=$((n + 1))
     done

@@ -21,6 +21,7 @@
 #endif
 
 using testsupport::RecordingSink;
+using testsupport::writeText;
 
 namespace {
 
@@ -211,8 +212,12 @@ private Q_SLOTS:
             << QString(QStringLiteral("%1/%1/%1/%1/long.mp4")).arg(QString(90, QLatin1Char('d'))) << "clip" << true
             << waiting << "00:00:02" << none;
         QTest::newRow("excluded extension") << "tone.mp3" << "mp3" << false << "" << "" << refused;
-        QTest::newRow("excluded upper case, real video") << "film.EXE" << "clip" << false << "" << "" << refused;
-        QTest::newRow("prefix of an excluded extension") << "movie.mp" << "clip" << false << "" << "" << refused;
+        // A moving picture is kept whatever its excluded type says.
+        QTest::newRow("excluded upper case, real video") << "film.EXE" << "clip" << true << waiting << "00:00:02"
+                                                         << none;
+        QTest::newRow("prefix of an excluded extension, real video") << "movie.mp" << "clip" << true << waiting
+                                                                     << "00:00:02" << none;
+        QTest::newRow("excluded extension, text") << "notes.txt" << "text" << false << "" << "" << refused;
         QTest::newRow("no extension") << "movie" << "clip" << false << "" << "" << refused;
     }
 
@@ -274,7 +279,7 @@ private Q_SLOTS:
             QCOMPARE(row.FilePath, file);
             QCOMPARE(row.ID, 0);
             QCOMPARE(row.CheckBox, 0);
-            QCOMPARE(row.Status, status);
+            QCOMPARE(FileListModel::statusText(row.State, row.Progress), status);
             QCOMPARE(row.Duration, duration);
             QCOMPARE(row.FileSize, FormatFileSize(size));
             const bool red = status == QLatin1String("Unkown Format");
@@ -309,7 +314,8 @@ private Q_SLOTS:
         const QString a = copyClip(path(QStringLiteral("dup/a.mp4")));
         const QString b = copyClip(path(QStringLiteral("dup/b.mp4")));
         const QString c = copyClip(path(QStringLiteral("dup/c.mp4")));
-        const QString t = copyClip(path(QStringLiteral("dup/t.txt")));
+        const QString t = path(QStringLiteral("dup/t.txt"));
+        QVERIFY(writeText(t, "not a clip\n"));
         RecordingSink sink;
         FileListModel model;
         FileAdder adder(&model);
@@ -358,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(waitIdle(adder));
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
-            QCOMPARE(r.Status, QStringLiteral("Waiting Conversion"));
+            QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found")});
     }
 
@@ -400,8 +406,9 @@ private Q_SLOTS:
 
         sink.clear();
         const QString full = path(QStringLiteral("folders/full"));
-        for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "readme.txt", "sub/deeper.mp4"})
+        for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "sub/deeper.mp4"})
             QVERIFY(!copyClip(full + QLatin1Char('/') + QString::fromLatin1(n)).isEmpty());
+        QVERIFY(writeText(full + QStringLiteral("/readme.txt"), "read me\n"));
         QStringList expected;
         for (const QString &n : ListFolderFiles(full)) {
             if (n != QLatin1String("readme.txt"))
@@ -449,9 +456,9 @@ private Q_SLOTS:
         release.close();
         QVERIFY(waitIdle(adder));
         QCOMPARE(paths(model), (QStringList{files[0], files[1], files[2], files[3], files[4], files[6]}));
-        QCOMPARE(model.row(2).Status, QStringLiteral("Unkown Format"));
+        QCOMPARE(model.status(2), QStringLiteral("Unkown Format"));
         QCOMPARE(model.cellColor(2, FileListModel::ColStatus), Red);
-        QCOMPARE(model.row(1).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(model.status(1), QStringLiteral("Waiting Conversion"));
         QCOMPARE(sink.texts(), QStringList{NotAdded});
         QVERIFY(!watch.offThread);
 
@@ -615,7 +622,7 @@ private Q_SLOTS:
                                    "Waiting Conversion|00:00:07"};
         QStringList seen;
         for (const FileRow &r : model.rows())
-            seen << r.Status + QLatin1Char('|') + r.Duration;
+            seen << FileListModel::statusText(r.State, r.Progress) + QLatin1Char('|') + r.Duration;
         QCOMPARE(seen, expected);
         QCOMPARE(model.cellColor(1, FileListModel::ColStatus), Red);
 

@@ -1,5 +1,6 @@
 #include "CliJournal.h"
 
+#include "FileListModel.h"
 #include "LineEscape.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ void CliJournal::read(const QByteArray &contents)
         QString status, source, output;
         if (!parseLine(lines.at(i), &status, &source, &output))
             continue;
-        if (status == QLatin1String("Complete") && !output.isEmpty())
+        if (status == FileListModel::statusText(RowState::Complete) && !output.isEmpty())
             m_done.insert(source, output);
         else
             m_done.remove(source); // a later run converted it again and it did not end well

@@ -2,8 +2,10 @@
 
 #include "CliJournal.h"
 #include "CliOutput.h"
+#include "FileListModel.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
+#include "ReportStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +25,9 @@ bool parseReportLine(const QString &text, ReportLine *line)
     return CliJournal::parseLine(text.toUtf8(), &line->status, &line->source, &line->output);
 }
 
-const QString kComplete = QStringLiteral("Complete");
-const QString kMissing = QStringLiteral("Waiting Conversion");
+// The words of the journals' lines: the list's own for rows.
+const QString kComplete = FileListModel::statusText(RowState::Complete);
+const QString kMissing = FileListModel::statusText(RowState::Waiting);
 
 // The whole lines of a file: a last line without its end is still being
 // written by someone and is left out.
@@ -213,7 +216,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
         if (line.status == kComplete && !completeLine(line))
             line = ReportLine{kMissing, source, QString()}; // its output is gone: convert it again
         const bool complete = line.status == kComplete;
-        const bool skipped = line.status == QLatin1String("Skipped");
+        const bool skipped = line.status == reportStatus(ReportStanding::Skipped);
         if (!complete && !skipped)
             allComplete = false;
         ++counts[line.status];
@@ -236,11 +239,14 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
     }
     if (!quiet) {
         QStringList parts{groupedCount(counts.value(kComplete)) + QLatin1Char(' ') + kComplete};
-        for (const char *status : {"Error", "Cancelled"})
-            if (counts.value(QLatin1String(status)) > 0)
-                parts << groupedCount(counts.value(QLatin1String(status))) + QLatin1Char(' ') + QLatin1String(status);
+        for (const RowState state : {RowState::Error, RowState::Cancelled}) {
+            const QString status = FileListModel::statusText(state);
+            if (counts.value(status) > 0)
+                parts << groupedCount(counts.value(status)) + QLatin1Char(' ') + status;
+        }
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-            if (it.key() != kComplete && it.key() != QLatin1String("Error") && it.key() != QLatin1String("Cancelled"))
+            if (it.key() != kComplete && it.key() != FileListModel::statusText(RowState::Error)
+                && it.key() != FileListModel::statusText(RowState::Cancelled))
                 parts << groupedCount(it.value()) + QLatin1Char(' ') + it.key();
         std::fprintf(stderr, "%s\n", qPrintable(parts.join(QStringLiteral(", "))));
     }

@@ -8,6 +8,7 @@
 #include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,9 +106,12 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
             if (e.state == EntryState::Added && e.source == r.FilePath && !out.isEmpty())
                 e.output = out; // the name it was saved under
         const bool saved = state == RowState::Complete && !out.isEmpty() && QFileInfo::exists(out);
-        journal(r.Status, r.FilePath, saved ? out : QString());
+        journal(reportStatus(ReportStanding::Row, &m_list, row), r.FilePath, saved ? out : QString());
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
+        // Tracks the conversion left out follow, indented as a message's details are.
+        if (!r.DroppedTracks.isEmpty())
+            m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
@@ -159,7 +163,7 @@ void CliRun::start(const QStringList &paths)
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
-                if (m_shard.takes(name))
+                if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
                     take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
         } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
@@ -215,8 +219,10 @@ void CliRun::onAddingIdle()
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
         for (const Entry &given : std::as_const(m_entries))
-            if (const Entry e = resolved(given); e.state == EntryState::Refused)
-                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
+            if (const Entry e = resolved(given);
+                e.state == EntryState::Refused || (e.state == EntryState::Added && skipped(e)))
+                journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
+                        QString());
     if (m_interrupted) {
         report(130);
         return;
@@ -259,7 +265,7 @@ void CliRun::onStatusChanged(int row)
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
     if (!isPercent) {
         if (r.State == RowState::Starting)
-            m_progress.line(counter + name + QStringLiteral(": ") + r.Status, true);
+            m_progress.line(counter + name + QStringLiteral(": ") + m_list.status(row), true);
         return;
     }
     const int quarter = qBound(0, percent, 100) / 25;
@@ -282,7 +288,7 @@ QString CliRun::liveLine() const
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
         } else {
-            part += r.Status;
+            part += m_list.status(row);
         }
         files << part;
     }
@@ -337,7 +343,7 @@ void CliRun::report(int exitStatus)
                           e.state == EntryState::Done ? e.output : QString()});
         }
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
-        Q_EMIT done(exitStatus);
+        finish(exitStatus);
         return;
     }
     if (m_feedback.hasSummary())
@@ -347,21 +353,21 @@ void CliRun::report(int exitStatus)
     bool anyFailed = false;
     for (const Entry &given : std::as_const(m_entries)) {
         const Entry e = resolved(given);
-        QString status = QStringLiteral("Refused");
+        QString status = reportStatus(ReportStanding::Refused);
         QString output;
         bool complete = false;
         const bool skip = skipped(e);
         if (e.state == EntryState::Done) {
             // Converted by an earlier run: as good as Complete for the exit status.
-            status = QStringLiteral("Skipped (done)");
+            status = reportStatus(ReportStanding::Done);
             output = e.output;
             complete = true;
         } else if (skip) {
-            status = QStringLiteral("Skipped");
+            status = reportStatus(ReportStanding::Skipped);
         } else if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
             complete = row >= 0 && m_list.row(row).State == RowState::Complete;
-            status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
+            status = reportStatus(ReportStanding::Row, &m_list, row);
             if (complete && QFileInfo::exists(e.output))
                 output = e.output;
         }
@@ -375,7 +381,16 @@ void CliRun::report(int exitStatus)
     flushReport();
     if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
-    Q_EMIT done(exitStatus);
+    finish(exitStatus);
+}
+
+void CliRun::finish(int exitStatus)
+{
+    // Nothing of the run's own outlives it: the probe helpers are told to
+    // quit, and the end waits for them.
+    connect(m_adder, &FileAdder::helpersEnded, this, [this, exitStatus] { Q_EMIT done(exitStatus); },
+            Qt::SingleShotConnection);
+    m_adder->endHelpers();
 }
 
 void CliRun::journal(const QString &status, const QString &source, const QString &output)
@@ -415,7 +430,16 @@ CliRun::Entry CliRun::resolved(const Entry &e) const
 
 bool CliRun::skipped(const Entry &e) const
 {
-    // A file with a video's type that the encoder cannot read is listed as
-    // "Unkown Format", as the window lists it: a broken video is news.
-    return e.state == EntryState::Duplicate || (e.inFolder && e.state == EntryState::Refused && e.notVideo);
+    // Found in a folder, a file that is no video the encoder can read, of
+    // whatever type, is passed over; one named on the command line is news.
+    if (e.state == EntryState::Duplicate)
+        return true;
+    if (!e.inFolder)
+        return false;
+    if (e.state == EntryState::Refused)
+        return e.notVideo;
+    if (e.state != EntryState::Added)
+        return false;
+    const int row = m_list.findRow(e.source);
+    return row >= 0 && m_list.row(row).State == RowState::Unsupported;
 }

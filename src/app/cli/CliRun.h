@@ -95,8 +95,9 @@ private:
     // The entry as it is reported: a duplicate of a file that was refused is
     // refused itself (named, it still fails the run).
     Entry resolved(const Entry &e) const;
-    // Reported "Skipped": a file found in a folder and refused for its type
-    // (no video), or a duplicate; either leaves the exit status alone.
+    // Reported "Skipped": a file found in a folder that is no video the
+    // encoder can read (refused for its type, or listed as "Unkown Format"),
+    // or a duplicate; either leaves the exit status alone.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;
@@ -111,6 +112,8 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // Emits done once the probe helpers have ended.
+    void finish(int exitStatus);
     // The report line of an entry whose outcome is known, to the journal.
     void journal(const QString &status, const QString &source, const QString &output);
 

@@ -127,9 +127,12 @@ int main(int argc, char *argv[])
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
-    Settings::OutputFolderState saved;
-    Settings::Load(store, catalog, saved, format);
-    OutputFolderChoice folder{saved.optSameFolder, saved.txtOutPath};
+    AppSettings saved;
+    saved.load(store);
+    Settings::OutputFolderState savedFolder;
+    saved.applyFolder(savedFolder);
+    saved.applyFormat(format, catalog);
+    OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
     if (options.outFolder) {
@@ -149,7 +152,7 @@ int main(int argc, char *argv[])
     if (journal.isOpen())
         run.setJournal(&journal);
     run.setDryRun(options.dryRun);
-    const int jobsChoice = options.jobs.value_or(Settings::LoadJobs(store));
+    const int jobsChoice = options.jobs.value_or(saved.jobs.value());
     // Under Slurm, auto counts the CPUs of the task, not of the whole node.
     const int taskCpus = slurmTaskCpus(processEnvironment());
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
