@@ -500,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 5);
         for (int row = 0; row < 5; ++row) {
             QCOMPARE(model.row(row).Duration, QStringLiteral("00:00:02"));
-            QCOMPARE(model.row(row).Status, QStringLiteral("Waiting Conversion"));
+            QCOMPARE(model.row(row).State, RowState::Waiting);
         }
     }
 
