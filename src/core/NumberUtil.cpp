@@ -1,3 +1,4 @@
+// Number helpers: rounding a half to even, reading a leading number.
 #include "NumberUtil.h"
 
 #include <QLocale>

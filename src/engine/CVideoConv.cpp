@@ -97,6 +97,14 @@ bool CVideoConv::StartConversion()
         failLater(problem);
         return true;
     }
+    if (!startSegments())
+        startEncoder(false);
+    return true;
+}
+
+void CVideoConv::startEncoder(bool join)
+{
+    m_joining = join;
     const QFileInfo out(m_output);
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
@@ -107,20 +115,21 @@ bool CVideoConv::StartConversion()
         m_pending.reset();
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
-        return true;
+        return;
     }
     // The encoder inherits the file and writes to it through its own
     // /dev/fd, which names no container.
     m_dos->setInheritedDescriptor(m_pending->descriptor());
     const bool nameless = m_pending->descriptor() >= 0 || m_pending->isUnnamed();
-    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_pending->writerPath(),
-                                                                nameless ? muxer : QString()));
-    return true;
+    m_dos->ExecuteCommand(encoderProgram(),
+                          join ? segmentsJoinArguments(m_pending->writerPath())
+                               : conversionArguments(m_pending->writerPath(), nameless ? muxer : QString()));
 }
 
 void CVideoConv::StopConversion()
 {
     m_stopRequested = true;
+    stopSegments();
     if (m_dos)
         m_dos->setStopConvert(true);
 }
@@ -139,6 +148,7 @@ void CVideoConv::endStopped(bool announce)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     if (announce)
         Q_EMIT CurrentStatus(QStringLiteral("Cancelled"));
     Q_EMIT finished(Result::Stopped);
@@ -200,6 +210,7 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
+            discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
             m_mode = Mode::Idle;
             Q_EMIT finished(Result::Success);

@@ -1,3 +1,4 @@
+// Makes a child process end when this program ends, however it ends.
 #include "ChildLifetime.h"
 
 #include <QCoreApplication>

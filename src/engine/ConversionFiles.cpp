@@ -1,3 +1,4 @@
+// The pending output (the file the encoder writes that is named only on success) and the file-system calls behind it.
 #include "ConversionFiles.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Runs one child process and hands its console output back piece by piece.
 #include "DOSOutputs.h"
 
 #include "ChildLifetime.h"

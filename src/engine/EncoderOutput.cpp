@@ -1,3 +1,4 @@
+// Reads the encoder's time fields.
 #include "EncoderOutput.h"
 
 #include <QStringList>

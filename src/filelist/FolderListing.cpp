@@ -1,3 +1,4 @@
+// Lists a folder's files in name order, and normalises the paths added.
 #include "FolderListing.h"
 
 #include <QDir>

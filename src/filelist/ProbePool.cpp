@@ -1,3 +1,4 @@
+// Keeps a few kestrovid-probe helpers and sends them the paths to read.
 #include "ProbePool.h"
 
 #include "ChildLifetime.h"

@@ -1,3 +1,4 @@
+// Wires the main window's controls to the adder, the batch and the panels.
 #include "frmMain.h"
 
 #include "BatchConverter.h"
@@ -52,8 +53,8 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
     connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
-            [this](int choice) { m_batch->setMaxJobs(BatchConverter::jobCount(choice)); });
-    m_batch->setMaxJobs(BatchConverter::jobCount(cmbJobs->currentIndex()));
+            [this](int choice) { m_batch->setJobsChoice(choice); });
+    m_batch->setJobsChoice(cmbJobs->currentIndex());
     // The format and folder as they stand when each file starts.
     m_batch->setOptionsProvider([this] {
         const ConversionOptions o = m_format->GetParamaters();

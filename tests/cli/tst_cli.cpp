@@ -496,7 +496,7 @@ private Q_SLOTS:
         QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
         QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
         QTest::newRow("zero jobs") << QStringList{"--jobs", "0", "x.avi"};
-        QTest::newRow("five jobs") << QStringList{"--jobs", "5", "x.avi"};
+        QTest::newRow("nine jobs") << QStringList{"--jobs", "9", "x.avi"};
         QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "x.avi"};
         QTest::newRow("jobs without value") << QStringList{"x.avi", "--jobs"};
     }
@@ -604,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 1);
         err.replace("\r\n", "\n");
-        for (const QByteArray text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
+        for (const QByteArray &text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
             const int at = int(err.lastIndexOf(text));
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
@@ -659,7 +659,7 @@ private Q_SLOTS:
     {
         const QString out = freshDir("out-kill");
         QProcess p;
-        QVERIFY(startSlowEncode(p, out));
+        QVERIFY(startSlowEncode(p, out, {"--segments", "off"}));
         const QList<qint64> encoders = encodersOf(p.processId());
         QCOMPARE(encoders.size(), 1);
         ::kill(p.processId(), SIGKILL);
@@ -667,6 +667,48 @@ private Q_SLOTS:
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
         QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // A kill in the middle of a segmented encode ends every encoder and keeps
+    // only finished segments, in the hidden work folder; the same command
+    // again encodes the rest, joins, and leaves the output alone.
+    void hardKillKeepsFinishedSegmentsForTheRerun()
+    {
+        const QString out = freshDir("out-kill-segments");
+        const QStringList segments{"--segments", "2"};
+        QProcess p;
+        QVERIFY(startSlowEncode(p, out, segments));
+        auto finished = [&out] {
+            const QStringList work = QDir(out).entryList({".kestrovid-segments-*"}, QDir::Dirs | QDir::Hidden);
+            return work.size() == 1 ? QDir(out + "/" + work.first()).entryList({"*.nut"}, QDir::Files) : QStringList();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!finished().isEmpty(), 120000);
+        const QList<qint64> encoders = encodersOf(p.processId());
+        ::kill(p.processId(), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        for (qint64 pid : encoders)
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 2000);
+        const QStringList kept = finished();
+        const QStringList entries = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(entries.size(), 1); // the work folder, nothing else
+        const QString work = out + "/" + entries.first();
+        // Finished segments and the plan; nothing half written.
+        for (const QString &name : QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY2(QStringList({"lock", "source", "plan", "list.ffconcat"}).contains(name) || kept.contains(name)
+                         || name.startsWith("sound."),
+                     qPrintable(name));
+        if (QFileInfo::exists(work + "/list.ffconcat"))
+            QSKIP("every segment was done before the kill");
+
+        QProcess again;
+        startSlowEncode(again, out, segments);
+        QVERIFY(again.waitForFinished(300000));
+        QCOMPARE(again.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(again.readAllStandardError());
+        QVERIFY2(err.contains(QString(" at once, %1 kept from before").arg(kept.size())), qPrintable(err));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"long.MP4"});
+        QVERIFY(qAbs(probe(out + "/long.MP4").duration - 30.0) < 0.05);
     }
 
     // An encoder that never writes again does not notice that its reader is
@@ -878,14 +920,15 @@ private:
 
     // Starts the program on the long clip with a slow encode into out and
     // returns once the encoder runs; false when it never started.
-    bool startSlowEncode(QProcess &p, const QString &out)
+    bool startSlowEncode(QProcess &p, const QString &out, const QStringList &extra = {})
     {
         const QString clip = longClip();
         if (clip.isEmpty())
             return false;
         p.setProcessEnvironment(environment());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
+        p.start(program(), extra + QStringList{"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out",
+                                               out, clip});
         if (!p.waitForStarted())
             return false;
         return QTest::qWaitFor([&p] { return !encodersOf(p.processId()).isEmpty(); }, 30000);

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -45,13 +44,6 @@ struct JobLog
         QObject::connect(job, &CVideoConv::finished, [this](CVideoConv::Result r) { results << r; });
     }
 };
-
-// The size of what the path leads to (a /proc descriptor path included).
-qint64 sizeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
-}
 
 QStringList filesIn(const QString &dir)
 {

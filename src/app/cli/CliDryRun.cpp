@@ -1,3 +1,4 @@
+// Prints what a run would do (--dry-run): each file's status, output and length.
 #include "CliDryRun.h"
 
 #include "CliOutput.h"

@@ -1,3 +1,4 @@
+// Merges the journal folders of a batch spread over machines into one report.
 #include "CliReport.h"
 
 #include "CliJournal.h"

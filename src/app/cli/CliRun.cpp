@@ -1,3 +1,4 @@
+// Runs one command-line batch: adds the paths, converts, shows progress, prints the report.
 #include "CliRun.h"
 
 #include "CliDryRun.h"
@@ -258,6 +259,11 @@ void CliRun::onStatusChanged(int row)
     const int percent = r.Progress.percent;
     const QString counter =
         QStringLiteral("[%1/%2] ").arg(m_startNumber.value(r.FilePath)).arg(qMax(m_toConvert, m_filesStarted));
+    // Which way the file goes (segments, or one process and why), once.
+    if (!r.EncodeNote.isEmpty() && !m_notesShown.contains(r.FilePath)) {
+        m_notesShown.insert(r.FilePath);
+        m_progress.line(counter + name + QStringLiteral(": ") + r.EncodeNote, true);
+    }
     if (m_progress.live()) {
         m_progress.line(liveLine(), false);
         return;

@@ -157,6 +157,8 @@ int main(int argc, char *argv[])
     const int taskCpus = slurmTaskCpus(processEnvironment());
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
                                                    : BatchConverter::jobCount(jobsChoice));
+    run.setAutoJobs(jobsChoice <= 0);
+    run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
