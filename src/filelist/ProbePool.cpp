@@ -329,17 +329,6 @@ void ProbePool::onReadable(Helper *helper)
         const Request done = helper->sent.front();
         helper->sent.pop_front();
         helper->answered = true;
-        if (helper->busy() && helper->sent.front().dropped) {
-            // Next it would read a path another helper took over (or one
-            // nobody wants now): it is ended rather than tied up on it too,
-            // and what it had behind that goes to the others (still busy, so
-            // it is killed at once).
-            retire(*helper);
-            dispatch();
-            if (!done.dropped)
-                Q_EMIT answered(done.id, answer);
-            return;
-        }
         restartDeadline(*helper);
         dispatch();
         if (!done.dropped)

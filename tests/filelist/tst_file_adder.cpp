@@ -462,7 +462,7 @@ private Q_SLOTS:
         // Every other probe is answered and measured while the first still
         // runs; nothing may be appended before the first file.
         // Counted by file: a path taken over from a helper that was about to
-        // read it may be answered there too before that helper is ended.
+        // read it may be answered there too.
         const auto answered = [&work] {
             const QStringList lines = logLines(work.path(), QStringLiteral("answered"));
             return QSet<QString>(lines.cbegin(), lines.cend()).size();

@@ -136,36 +136,6 @@ private Q_SLOTS:
         QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown) + " kB more"));
     }
 
-    // A path an idle helper took over is not worked on by the helper it
-    // was first sent to: a file that hangs ties up one helper, not two.
-    void takenOverPathTiesUpOneHelper()
-    {
-        QTemporaryDir work;
-        const QString release = work.filePath(QStringLiteral("release"));
-        const QString helper = testsupport::writeFakeEncoder(
-            work.path(), QStringLiteral("while IFS=\"$(printf '\\t')\" read -r id f; do\n"
-                                        "case \"$f\" in *slow*) while [ ! -e '%1' ]; do sleep 0.02; done;;\n"
-                                        "*hang*) sleep 600;; esac\n"
-                                        "printf '%s\\tyes\\t00:00:02\\t\\n' \"$id\"\ndone")
-                             .arg(release));
-        const int before = int(testsupport::childProcesses().size());
-        ProbePool pool(helper);
-        pool.setSize(2);
-        pool.setAnswerLimit(600000);
-        QSignalSpy answered(&pool, &ProbePool::answered);
-        const quint64 slow = pool.submit(QStringLiteral("1 slow"));
-        const quint64 quick = pool.submit(QStringLiteral("2"));
-        pool.submit(QStringLiteral("3 hang")); // sent behind the slow one, then taken over
-        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 30000);
-        QCOMPARE(answered.at(0).at(0).toULongLong(), quick);
-        QTRY_COMPARE_WITH_TIMEOUT(int(testsupport::childProcesses().size()), before + 2, 30000);
-        QFile(release).open(QIODevice::WriteOnly);
-        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 30000);
-        QCOMPARE(answered.at(1).at(0).toULongLong(), slow);
-        // The one that had the slow file is ended; only the one on the hung file is left.
-        QTRY_COMPARE_WITH_TIMEOUT(int(testsupport::childProcesses().size()), before + 1, 10000);
-    }
-
     void protocolRoundTrip_data()
     {
         QTest::addColumn<QString>("text");
