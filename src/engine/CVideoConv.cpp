@@ -205,7 +205,9 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
     const std::shared_ptr<PendingOutput> pending = m_pending;
     const QString fileName = QFileInfo(target).fileName();
     auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_naming = true;
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        m_naming = false;
         watcher->deleteLater();
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
@@ -248,5 +250,9 @@ double CVideoConv::elapsedSeconds() const
 
 void CVideoConv::removeTemporary()
 {
-    m_pending.reset(); // a file with no name yet goes with it
+    // A file with no name yet goes now, not whenever a finished naming
+    // worker lets go of it; one still naming it keeps it to the end.
+    if (m_pending && !m_naming)
+        m_pending->discard();
+    m_pending.reset();
 }
