@@ -212,8 +212,7 @@ void ProbePool::start(Helper &helper)
             giveUp();
     });
     process->start(QIODevice::ReadWrite);
-    if (helper.process == process)
-        childStarted(process);
+    childStarted(process);
 }
 
 void ProbePool::retire(Helper &helper)
