@@ -93,6 +93,12 @@ bool CVideoConv::StartConversion()
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
+    // The source may have changed since it was added: a named pipe would
+    // hold the encoder (and the batch) for ever, a device feed it without end.
+    if (const QString problem = readProblem(m_input); !problem.isEmpty()) {
+        failLater(problem);
+        return true;
+    }
     if (!startSegments())
         startEncoder(false);
     return true;
@@ -202,7 +208,9 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
     const std::shared_ptr<PendingOutput> pending = m_pending;
     const QString fileName = QFileInfo(target).fileName();
     auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_naming = true;
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        m_naming = false;
         watcher->deleteLater();
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
@@ -267,5 +275,9 @@ bool CVideoConv::resume()
 
 void CVideoConv::removeTemporary()
 {
-    m_pending.reset(); // a file with no name yet goes with it
+    // A file with no name yet goes now, not whenever a finished naming
+    // worker lets go of it; one still naming it keeps it to the end.
+    if (m_pending && !m_naming)
+        m_pending->discard();
+    m_pending.reset();
 }

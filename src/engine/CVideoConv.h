@@ -195,6 +195,7 @@ private:
     Mode m_mode = Mode::Idle;
     std::shared_ptr<PendingOutput> m_pending;
     std::shared_ptr<const ConversionFileSystem> m_fileSystem;
+    bool m_naming = false; // a worker is giving m_pending its name
     std::function<QString()> m_nameChooser;
     QString m_finalOutput;
     bool m_stopRequested = false;

@@ -102,8 +102,7 @@ bool DOSOutputs::ExecuteCommand()
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
     QProcess *process = m_process;
     process->start(m_program, m_arguments, QIODevice::ReadOnly);
-    if (m_process == process)
-        childStarted(process);
+    childStarted(process);
     return m_process != nullptr && m_outcome != Outcome::StartFailed;
 }
 

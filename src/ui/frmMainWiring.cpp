@@ -165,7 +165,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
+    // The type first: only these events are mouse events to cast to.
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (button && link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;

@@ -3,6 +3,7 @@
 
 #include "CliDryRun.h"
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileAdder.h"
 #include "FolderWatch.h"
 #include "FolderListing.h"
@@ -444,7 +445,7 @@ void CliRun::printLine(Entry &e)
     m_anyFailed = m_anyFailed || failed;
     m_progress.endLine();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    flushReport();
 }
 
 void CliRun::interrupt()
@@ -503,7 +504,7 @@ void CliRun::report(int exitStatus)
         if (!e.printed)
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
-    std::fflush(stdout);
+    flushReport();
     if (m_watch) // stopped by a signal: a watch's normal end
         exitStatus = anyFailed ? 1 : 0;
     else if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)

@@ -1,6 +1,7 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "ChildLifetime.h"
 #include "CliFormat.h"
+#include "CliOutput.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
 #include "CliReport.h"
@@ -66,6 +67,9 @@ int usageError(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // A reader of the report that went away is a write error to report,
+    // not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
@@ -77,11 +81,11 @@ int main(int argc, char *argv[])
         return usageError(error);
     if (options.help) {
         std::fputs(qPrintable(cliUsage()), stdout);
-        return 0;
+        return reportExitStatus(0);
     }
     if (options.version) {
         std::printf("kestrovid-cli %s\n", qPrintable(shownVersion()));
-        return 0;
+        return reportExitStatus(0);
     }
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -105,10 +109,10 @@ int main(int argc, char *argv[])
         if (options.listCodecs)
             for (const Codec &c : std::as_const(catalog.Codecs))
                 std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
-        return 0;
+        return reportExitStatus(0);
     }
     if (!options.reportDir.isEmpty())
-        return printJournalReport(options.reportDir, options.missing, options.quiet);
+        return reportExitStatus(printJournalReport(options.reportDir, options.missing, options.quiet));
     if (!options.fromList.isEmpty()) {
         QStringList listed;
         if (!readPathList(options.fromList, &listed, &error))
@@ -181,5 +185,5 @@ int main(int argc, char *argv[])
     if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
         std::fprintf(stderr, "kestrovid-cli: cannot write the list beside the journal %s: %s\n",
                      qPrintable(journal.path()), qPrintable(error));
-    return app.exec();
+    return reportExitStatus(app.exec());
 }
