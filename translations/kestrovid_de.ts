@@ -318,6 +318,14 @@
         <source>Adding files… %1 of %2</source>
         <translation>Dateien werden hinzugefügt… %1 von %2</translation>
     </message>
+    <message>
+        <source>Paused - </source>
+        <translation>Angehalten - </translation>
+    </message>
+    <message>
+        <source>Paused %1 of %2</source>
+        <translation>Angehalten bei %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -500,6 +508,76 @@
     <message>
         <source>%1% - Kestrovid</source>
         <translation>%1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Stop this file</source>
+        <translation>Diese Datei abbrechen</translation>
+    </message>
+    <message>
+        <source>Pause all</source>
+        <translation>Alle anhalten</translation>
+    </message>
+    <message>
+        <source>Pause or resume</source>
+        <translation>Anhalten oder fortsetzen</translation>
+    </message>
+    <message>
+        <source>Resume all</source>
+        <translation>Alle fortsetzen</translation>
+    </message>
+    <message>
+        <source>The list of the last session could not be read. It was moved to %1.</source>
+        <translation>Die Liste der letzten Sitzung konnte nicht gelesen werden. Sie wurde nach %1 verschoben.</translation>
+    </message>
+    <message>
+        <source>%1 files from the last session, %2 converted, %3 interrupted</source>
+        <translation>%1 Dateien aus der letzten Sitzung, %2 umgewandelt, %3 unterbrochen</translation>
+    </message>
+    <message>
+        <source>, %1 no longer there</source>
+        <translation>, %1 nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>.
+Restore them?</source>
+        <translation>.
+Wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Watch folder...</source>
+        <translation>Ordner überwachen...</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Überwachung beenden</translation>
+    </message>
+    <message>
+        <source>Select folder to watch</source>
+        <translation>Zu überwachenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>The watched folder %1 is gone; waiting for it to come back</source>
+        <translation>Der überwachte Ordner %1 ist verschwunden; warte, bis er wieder da ist</translation>
+    </message>
+    <message>
+        <source>Watching %1 and its sub-folders for new videos</source>
+        <translation>Überwache %1 samt Unterordnern auf neue Videos</translation>
+    </message>
+    <message>
+        <source>Watching %1 for new videos</source>
+        <translation>Überwache %1 auf neue Videos</translation>
+    </message>
+    <message>
+        <source>Paused - %1% - Kestrovid</source>
+        <translation>Angehalten - %1 % - Kestrovid</translation>
     </message>
 </context>
 <context>

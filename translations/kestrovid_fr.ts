@@ -318,6 +318,14 @@
         <source>Adding files… %1 of %2</source>
         <translation>Ajout des fichiers… %1 sur %2</translation>
     </message>
+    <message>
+        <source>Paused - </source>
+        <translation>En pause - </translation>
+    </message>
+    <message>
+        <source>Paused %1 of %2</source>
+        <translation>En pause à %1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -500,6 +508,76 @@
     <message>
         <source>%1% - Kestrovid</source>
         <translation>%1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Stop this file</source>
+        <translation>Arrêter ce fichier</translation>
+    </message>
+    <message>
+        <source>Pause all</source>
+        <translation>Tout mettre en pause</translation>
+    </message>
+    <message>
+        <source>Pause or resume</source>
+        <translation>Pause ou reprise</translation>
+    </message>
+    <message>
+        <source>Resume all</source>
+        <translation>Tout reprendre</translation>
+    </message>
+    <message>
+        <source>The list of the last session could not be read. It was moved to %1.</source>
+        <translation>La liste de la dernière session n’a pas pu être lue. Elle a été déplacée vers %1.</translation>
+    </message>
+    <message>
+        <source>%1 files from the last session, %2 converted, %3 interrupted</source>
+        <translation>%1 fichiers de la dernière session, %2 convertis, %3 interrompus</translation>
+    </message>
+    <message>
+        <source>, %1 no longer there</source>
+        <translation>, %1 introuvables</translation>
+    </message>
+    <message>
+        <source>.
+Restore them?</source>
+        <translation>.
+Les rétablir ?</translation>
+    </message>
+    <message>
+        <source>Watch folder...</source>
+        <translation>Surveiller un dossier...</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Arrêter la surveillance</translation>
+    </message>
+    <message>
+        <source>Select folder to watch</source>
+        <translation>Choisir le dossier à surveiller</translation>
+    </message>
+    <message>
+        <source>The watched folder %1 is gone; waiting for it to come back</source>
+        <translation>Le dossier surveillé %1 a disparu ; en attente de son retour</translation>
+    </message>
+    <message>
+        <source>Watching %1 and its sub-folders for new videos</source>
+        <translation>Surveillance de %1 et de ses sous-dossiers (nouvelles vidéos)</translation>
+    </message>
+    <message>
+        <source>Watching %1 for new videos</source>
+        <translation>Surveillance de %1 (nouvelles vidéos)</translation>
+    </message>
+    <message>
+        <source>Paused - %1% - Kestrovid</source>
+        <translation>En pause - %1 % - Kestrovid</translation>
     </message>
 </context>
 <context>

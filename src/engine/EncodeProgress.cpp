@@ -81,6 +81,45 @@ EncodeEstimator::EncodeEstimator(double lengthSeconds)
 {
 }
 
+void EncodeEstimator::resume(double now)
+{
+    m_intervalStart = now;
+    m_intervalPosition = m_position;
+    m_lastAdvance = now;
+}
+
+void ActiveTime::start(double now)
+{
+    m_started = true;
+    m_paused = false;
+    m_start = now;
+    m_pausedTotal = 0;
+}
+
+void ActiveTime::pause(double now)
+{
+    if (!m_started || m_paused)
+        return;
+    m_paused = true;
+    m_pausedAt = now;
+}
+
+void ActiveTime::resume(double now)
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_pausedTotal += std::max(now - m_pausedAt, 0.0);
+}
+
+double ActiveTime::seconds(double now) const
+{
+    if (!m_started)
+        return 0;
+    const double end = m_paused ? m_pausedAt : now;
+    return std::max(end - m_start - m_pausedTotal, 0.0);
+}
+
 void EncodeEstimator::addSample(double elapsed, std::optional<double> position)
 {
     if (!position || !std::isfinite(*position))
@@ -209,6 +248,11 @@ QString progressCellText(int percent, std::optional<double> secondsLeft)
     return text;
 }
 
+QString pausedCellText(int percent)
+{
+    return QCoreApplication::translate("Progress", "Paused - ") + progressCellText(percent);
+}
+
 QString progressToolTip(std::optional<double> speed, double elapsedSeconds)
 {
     const QString elapsed = formatDuration(qint64(std::floor(std::max(elapsedSeconds, 0.0))));
@@ -244,6 +288,11 @@ QString batchLineText(int current, int total, std::optional<double> secondsLeft)
     if (secondsLeft)
         text += QStringLiteral(" - ") + aboutTimeLeft(*secondsLeft);
     return text;
+}
+
+QString pausedBatchLineText(int current, int total)
+{
+    return QCoreApplication::translate("Progress", "Paused %1 of %2").arg(current).arg(total);
 }
 
 namespace {

@@ -111,6 +111,7 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
+    buildQueueControls();
 }
 
 void frmMain::buildShortcuts()
@@ -159,11 +160,7 @@ void frmMain::removeHighlightedRows()
 {
     if (!cmdRemove->isEnabled())
         return;
-    // The rows shown highlighted: those of the grid's selection.
-    QList<int> rows;
-    const QModelIndexList selected = Grid->selectionModel()->selectedRows(FileListModel::ColFilePath);
-    for (const QModelIndex &index : selected)
-        rows << index.row();
+    const QList<int> rows = highlightedRows();
     if (rows.isEmpty())
         return;
     m_list->removeRowsAt(rows);
@@ -174,7 +171,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
+    // The type first: only these events are mouse events to cast to.
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (button && link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;
@@ -308,7 +307,8 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(tr("%1% - Kestrovid").arg(percent));
+        setWindowTitle(m_feedback->paused() ? tr("Paused - %1% - Kestrovid").arg(percent)
+                                            : tr("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
 }
