@@ -30,9 +30,10 @@ FileRow sampleRow(const QString &path, int i)
     return r;
 }
 
-// Rows arrive as the adder brings them: `perBatch` rows every 50 ms. With a
-// list kept, returns the GUI thread's time spent for it (ms) through
-// keepingMs; the wall time to the last write is the result.
+// Rows arrive as the adder brings them: `perBatch` rows every 50 ms. The GUI
+// thread's time goes to
+// guiMs (the rows' insertion, with the keeper's slots and the copy-on-write
+// of the rows it holds); the wall time to the last write is the result.
 double arrive(const QString &dir, const QStringList &paths, bool keep, double *guiMs, int *writes)
 {
     FileListModel list;
@@ -65,9 +66,6 @@ double arrive(const QString &dir, const QStringList &paths, bool keep, double *g
         }
     });
     batch.start();
-    // The store's own timer slot (the snapshot) runs on the event loop too.
-    if (store)
-        QObject::connect(store.get(), &SessionList::written, [] {});
     QCoreApplication::exec();
     if (store) {
         store->waitForWrites();
@@ -144,9 +142,10 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("adding %d rows in batches of 200 every 50 ms (medians of %d):\n", count, runs);
-    std::printf("  no list kept:  %.0f ms to the end, GUI thread in the list's slots %.1f ms\n",
+    std::printf("  no list kept:  %.0f ms to the end, GUI thread inserting the rows %.1f ms\n",
                 bench::median(plainWall), bench::median(plainGui));
-    std::printf("  list kept:     %.0f ms to the last write, GUI thread %.1f ms, %.0f writes\n",
+    std::printf("  list kept:     %.0f ms to the last write, GUI thread inserting the rows (and copying\n"
+                "                 them for the writer) %.1f ms, %.0f writes\n",
                 bench::median(keptWall), bench::median(keptGui), bench::median(writeCounts));
     return 0;
 }
