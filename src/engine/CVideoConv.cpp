@@ -1,6 +1,8 @@
 // One conversion job from start to end: the runner, stopping, and saving the output under a free name.
 #include "CVideoConv.h"
 
+#include "SegmentedEncode.h"
+
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "Encoder.h"
@@ -253,7 +255,11 @@ double CVideoConv::elapsedSeconds() const
 
 bool CVideoConv::pause()
 {
-    if (m_mode != Mode::Converting || m_paused || m_stopRequested || !m_dos || !m_dos->suspend())
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested)
+        return false;
+    // In segments, every encoder of the plan; else (or for the join) the one child.
+    const bool segmented = m_segmented && m_segmented->isRunning();
+    if (segmented ? !m_segmented->suspend() : !m_dos || !m_dos->suspend())
         return false;
     m_paused = true;
     m_activeTime.pause(m_clock.elapsed() / 1000.0);
@@ -266,7 +272,13 @@ bool CVideoConv::resume()
     if (!m_paused)
         return false;
     m_paused = false;
-    const bool resumed = m_dos && m_dos->resume();
+    bool resumed = false;
+    if (m_segmented && m_segmented->isSuspended()) {
+        m_segmented->resume();
+        resumed = true;
+    } else {
+        resumed = m_dos && m_dos->resume();
+    }
     m_activeTime.resume(m_clock.elapsed() / 1000.0);
     m_estimator.resume(elapsedSeconds());
     Q_EMIT pausedChanged(false);
