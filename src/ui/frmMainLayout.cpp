@@ -1,3 +1,4 @@
+// Lays out the main window's controls.
 #include "frmMain.h"
 
 #include "BatchConverter.h"

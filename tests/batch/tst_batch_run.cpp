@@ -576,7 +576,7 @@ private Q_SLOTS:
         QCOMPARE(f.sink.messages.size(), 2);
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Information);
         QCOMPARE(f.sink.messages.at(0).second, QStringLiteral("The list is empty, Please add Video files from step 1"));
-        QTest::qWait(50);
+        QVERIFY(testsupport::deliverPostedEvents());
         QVERIFY(f.ender.modes.isEmpty());
     }
 
