@@ -461,7 +461,14 @@ private Q_SLOTS:
 
         // Every other probe is answered and measured while the first still
         // runs; nothing may be appended before the first file.
-        QTRY_COMPARE_WITH_TIMEOUT(logLines(work.path(), QStringLiteral("answered")).size(), 6, 30000);
+        auto othersAnswered = [&] {
+            const QStringList answered = logLines(work.path(), QStringLiteral("answered"));
+            for (int i = 1; i < files.size(); ++i)
+                if (!answered.contains(QStringLiteral("answered ") + files.at(i)))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(othersAnswered(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QVERIFY(testsupport::deliverPostedEvents());
         QCOMPARE(model.rowCount(), 0);
