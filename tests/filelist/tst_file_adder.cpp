@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QSet>
 #include <QTest>
 #include <QThreadPool>
 #include <QThread>
@@ -461,14 +461,13 @@ private Q_SLOTS:
 
         // Every other probe is answered and measured while the first still
         // runs; nothing may be appended before the first file.
-        auto othersAnswered = [&] {
-            const QStringList answered = logLines(work.path(), QStringLiteral("answered"));
-            for (int i = 1; i < files.size(); ++i)
-                if (!answered.contains(QStringLiteral("answered ") + files.at(i)))
-                    return false;
-            return true;
+        // Counted by file: a path taken over from a helper that was about to
+        // read it may be answered there too.
+        const auto answered = [&work] {
+            const QStringList lines = logLines(work.path(), QStringLiteral("answered"));
+            return QSet<QString>(lines.cbegin(), lines.cend()).size();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(othersAnswered(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), 6, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QVERIFY(testsupport::deliverPostedEvents());
         QCOMPARE(model.rowCount(), 0);
@@ -495,6 +494,37 @@ private Q_SLOTS:
             QCOMPARE(p.at(1).toInt(), 7);
         }
         QCOMPARE(last, 7);
+    }
+
+    // A helper that cannot start at all: said once, and the files are
+    // measured without it (their length read, not "Error").
+    void helperThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::newRow("exits at once") << "/bin/false";
+        QTest::newRow("missing") << "/nonexistent/kestrovid-probe";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void helperThatCannotStart()
+    {
+        QFETCH(QString, helper);
+        qputenv("KESTROVID_PROBE", helper.toLocal8Bit());
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << copyClip(path(QStringLiteral("nohelper/%1.mp4").arg(i)));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(2);
+        adder.addChoice(files);
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(sink.texts(), QStringList{"The probe helper " + helper
+                                           + " could not start; the files are measured without it."});
+        QCOMPARE(model.rowCount(), 5);
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(model.row(row).Duration, QStringLiteral("00:00:02"));
+            QCOMPARE(model.row(row).State, RowState::Waiting);
+        }
     }
 
     void probeLimitAndCancel()

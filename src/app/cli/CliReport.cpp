@@ -2,6 +2,7 @@
 #include "CliReport.h"
 
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileListModel.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
@@ -228,7 +229,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
                         qPrintable(escapeLineField(line.output)));
         }
     }
-    std::fflush(stdout);
+    flushReport();
 
     const QStringList unlisted = sharesWithoutList(dir);
     if (!unlisted.isEmpty()) {
