@@ -11,6 +11,7 @@
 #include "SessionEnder.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -143,7 +144,7 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     if (m_converting || !m_list)
         return false;
     if (m_list->rowCount() == 0) {
-        showMessage(MessageKind::Information, QStringLiteral("The list is empty, Please add Video files from step 1"));
+        showMessage(MessageKind::Information, QCoreApplication::translate("Messages", "The list is empty, Please add Video files from step 1"));
         return false;
     }
     m_converting = true;
