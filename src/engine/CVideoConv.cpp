@@ -241,9 +241,14 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         }
         nameOutput(next, attempt + 1);
     });
-    watcher->setFuture(QtConcurrent::run([pending, fileName] {
+    // The worker lets go of the file before the job hears the outcome: one
+    // that failed to get its name goes when the job drops it, not later on
+    // the worker (nor never, when the program ends at once).
+    auto held = std::make_shared<std::shared_ptr<PendingOutput>>(pending);
+    watcher->setFuture(QtConcurrent::run([held, fileName] {
         Outcome outcome;
-        outcome.naming = pending->giveName(fileName, &outcome.reason);
+        outcome.naming = (*held)->giveName(fileName, &outcome.reason);
+        held->reset();
         return outcome;
     }));
 }
