@@ -8,6 +8,7 @@
 #include "Encoder.h"
 #include "MuxerName.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -92,7 +93,7 @@ bool CVideoConv::StartConversion()
         return true;
     }
     if (m_output.isEmpty()) {
-        failLater(QStringLiteral("No output file was given."));
+        failLater(QCoreApplication::translate("Messages", "No output file was given."));
         return true;
     }
     // The source may have changed since it was added: a named pipe would
@@ -117,7 +118,7 @@ void CVideoConv::startEncoder(bool join)
     QString reason;
     if (!m_pending->create(m_output, !muxer.isEmpty(), &reason)) {
         m_pending.reset();
-        failLater(QStringLiteral("Cannot write into the folder %1: %2")
+        failLater(QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
         return;
     }
@@ -235,7 +236,7 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
                 next.clear(); // the file can only be named where it was made
         }
         if (next.isEmpty()) {
-            failConversion(QStringLiteral("The converted file could not be saved as %1: %2")
+            failConversion(QCoreApplication::translate("Messages", "The converted file could not be saved as %1: %2")
                                .arg(QDir::toNativeSeparators(target), reason));
             return;
         }
