@@ -54,6 +54,9 @@ void frmMain::wireControls()
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
             [this](int choice) { m_batch->setMaxJobs(BatchConverter::jobCount(choice)); });
     m_batch->setMaxJobs(BatchConverter::jobCount(cmbJobs->currentIndex()));
+    connect(cmbSegments, &QComboBox::currentIndexChanged, m_batch,
+            [this] { m_batch->setSegments(segmentsChoiceOf(cmbSegments)); });
+    m_batch->setSegments(segmentsChoiceOf(cmbSegments));
     // The format and folder as they stand when each file starts.
     m_batch->setOptionsProvider([this] {
         const ConversionOptions o = m_format->GetParamaters();
