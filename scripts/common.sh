@@ -110,7 +110,10 @@ kv_configure() {
   local root build
   root=$(kv_root)
   build="${KV_BUILD_DIR:-$root/build}"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # KV_WERROR=1 (test.sh): a compiler warning fails the build.
+  local werror=()
+  [[ -n "${KV_WERROR:-}" ]] && werror=(-DKESTROVID_WERROR=ON)
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 }
 
 # Builds everything, or only the targets given (with what they need).

@@ -41,7 +41,9 @@ public:
     QString lastOutput() const { return m_lastOutput; }
 
     // "Converting 2 of 5 - about 3 min left"; the summaries after the batch.
-    QString lineText() const { return batchLineText(current(), total(), secondsLeft()); }
+    // "Paused 2 of 5" while the batch stands still.
+    QString lineText() const;
+    bool paused() const;
     QString summaryText() const { return batchSummaryText(counts(), m_endElapsed); }
     QString cliSummary() const { return cliSummaryText(counts(), m_endElapsed); }
 
@@ -56,6 +58,7 @@ private:
 
     BatchConverter *m_batch;
     QElapsedTimer m_clock;
+    ActiveTime m_active; // m_clock's time without the time the whole batch stood paused
     bool m_running = false;
     bool m_ended = false;
     bool m_anyStarted = false;

@@ -79,6 +79,8 @@ bool CVideoConv::StartConversion()
     m_errorLine.clear();
     m_estimator = EncodeEstimator(m_length);
     m_clock.start();
+    m_activeTime.start(0);
+    m_paused = false;
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
 
     // Every end of a job is reported from the event loop, also the ends
@@ -89,6 +91,12 @@ bool CVideoConv::StartConversion()
     }
     if (m_output.isEmpty()) {
         failLater(QStringLiteral("No output file was given."));
+        return true;
+    }
+    // The source may have changed since it was added: a named pipe would
+    // hold the encoder (and the batch) for ever, a device feed it without end.
+    if (const QString problem = readProblem(m_input); !problem.isEmpty()) {
+        failLater(problem);
         return true;
     }
     if (!startSegments())
@@ -152,6 +160,7 @@ void CVideoConv::onRunFinished(const QString &result)
 {
     const Mode mode = m_mode;
     m_mode = Mode::Idle;
+    m_paused = false; // an encoder that ended is paused no more
     if (mode == Mode::Probing)
         finishProbe(m_dos->Outputs());
     else if (mode == Mode::Converting)
@@ -199,7 +208,9 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
     const std::shared_ptr<PendingOutput> pending = m_pending;
     const QString fileName = QFileInfo(target).fileName();
     auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_naming = true;
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        m_naming = false;
         watcher->deleteLater();
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
@@ -237,10 +248,36 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
 
 double CVideoConv::elapsedSeconds() const
 {
-    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    return m_clock.isValid() ? m_activeTime.seconds(m_clock.elapsed() / 1000.0) : 0.0;
+}
+
+bool CVideoConv::pause()
+{
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested || !m_dos || !m_dos->suspend())
+        return false;
+    m_paused = true;
+    m_activeTime.pause(m_clock.elapsed() / 1000.0);
+    Q_EMIT pausedChanged(true);
+    return true;
+}
+
+bool CVideoConv::resume()
+{
+    if (!m_paused)
+        return false;
+    m_paused = false;
+    const bool resumed = m_dos && m_dos->resume();
+    m_activeTime.resume(m_clock.elapsed() / 1000.0);
+    m_estimator.resume(elapsedSeconds());
+    Q_EMIT pausedChanged(false);
+    return resumed;
 }
 
 void CVideoConv::removeTemporary()
 {
-    m_pending.reset(); // a file with no name yet goes with it
+    // A file with no name yet goes now, not whenever a finished naming
+    // worker lets go of it; one still naming it keeps it to the end.
+    if (m_pending && !m_naming)
+        m_pending->discard();
+    m_pending.reset();
 }

@@ -1,3 +1,4 @@
+// Reads the encoder's progress reports and estimates speed and time left.
 #include "EncodeProgress.h"
 
 #include "EncoderOutput.h"
@@ -76,6 +77,45 @@ std::optional<EncoderStats> parseEncoderStats(const QString &line)
 EncodeEstimator::EncodeEstimator(double lengthSeconds)
     : m_length(std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : 0)
 {
+}
+
+void EncodeEstimator::resume(double now)
+{
+    m_intervalStart = now;
+    m_intervalPosition = m_position;
+    m_lastAdvance = now;
+}
+
+void ActiveTime::start(double now)
+{
+    m_started = true;
+    m_paused = false;
+    m_start = now;
+    m_pausedTotal = 0;
+}
+
+void ActiveTime::pause(double now)
+{
+    if (!m_started || m_paused)
+        return;
+    m_paused = true;
+    m_pausedAt = now;
+}
+
+void ActiveTime::resume(double now)
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_pausedTotal += std::max(now - m_pausedAt, 0.0);
+}
+
+double ActiveTime::seconds(double now) const
+{
+    if (!m_started)
+        return 0;
+    const double end = m_paused ? m_pausedAt : now;
+    return std::max(end - m_start - m_pausedTotal, 0.0);
 }
 
 void EncodeEstimator::addSample(double elapsed, std::optional<double> position)
@@ -206,6 +246,11 @@ QString progressCellText(int percent, std::optional<double> secondsLeft)
     return text;
 }
 
+QString pausedCellText(int percent)
+{
+    return QStringLiteral("Paused - ") + progressCellText(percent);
+}
+
 QString progressToolTip(std::optional<double> speed, double elapsedSeconds)
 {
     const QString elapsed = formatDuration(qint64(std::floor(std::max(elapsedSeconds, 0.0))));
@@ -241,6 +286,11 @@ QString batchLineText(int current, int total, std::optional<double> secondsLeft)
     if (secondsLeft)
         text += QStringLiteral(" - ") + aboutTimeLeft(*secondsLeft);
     return text;
+}
+
+QString pausedBatchLineText(int current, int total)
+{
+    return QStringLiteral("Paused %1 of %2").arg(current).arg(total);
 }
 
 namespace {

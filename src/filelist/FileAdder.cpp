@@ -221,8 +221,13 @@ void FileAdder::updateBusy()
         m_total = 0;
         m_encoderMissingShown = false;
         m_lookedUp = false;
-        if (m_pool)
+        if (m_pool && m_pool->isUnavailable()) {
+            // The next add tries the helper again.
+            m_pool->deleteLater();
+            m_pool = nullptr;
+        } else if (m_pool) {
             m_pool->endIdle(); // no helper outlives the add
+        }
     }
     Q_EMIT busyChanged(busy);
 }

@@ -1,3 +1,4 @@
+// Wires the main window's controls to the adder, the batch and the panels.
 #include "frmMain.h"
 
 #include "BatchConverter.h"
@@ -52,8 +53,8 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
     connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
-            [this](int choice) { m_batch->setMaxJobs(BatchConverter::jobCount(choice)); });
-    m_batch->setMaxJobs(BatchConverter::jobCount(cmbJobs->currentIndex()));
+            [this](int choice) { m_batch->setJobsChoice(choice); });
+    m_batch->setJobsChoice(cmbJobs->currentIndex());
     connect(cmbSegments, &QComboBox::currentIndexChanged, m_batch,
             [this] { m_batch->setSegments(segmentsChoiceOf(cmbSegments)); });
     m_batch->setSegments(segmentsChoiceOf(cmbSegments));
@@ -107,6 +108,7 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
+    buildQueueControls();
 }
 
 void frmMain::buildShortcuts()
@@ -155,11 +157,7 @@ void frmMain::removeHighlightedRows()
 {
     if (!cmdRemove->isEnabled())
         return;
-    // The rows shown highlighted: those of the grid's selection.
-    QList<int> rows;
-    const QModelIndexList selected = Grid->selectionModel()->selectedRows(FileListModel::ColFilePath);
-    for (const QModelIndex &index : selected)
-        rows << index.row();
+    const QList<int> rows = highlightedRows();
     if (rows.isEmpty())
         return;
     m_list->removeRowsAt(rows);
@@ -170,7 +168,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
+    // The type first: only these events are mouse events to cast to.
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (button && link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;
@@ -304,7 +304,8 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
+        setWindowTitle(m_feedback->paused() ? QStringLiteral("Paused - %1% - Kestrovid").arg(percent)
+                                            : QStringLiteral("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
 }

@@ -496,7 +496,7 @@ private Q_SLOTS:
         QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
         QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
         QTest::newRow("zero jobs") << QStringList{"--jobs", "0", "x.avi"};
-        QTest::newRow("five jobs") << QStringList{"--jobs", "5", "x.avi"};
+        QTest::newRow("nine jobs") << QStringList{"--jobs", "9", "x.avi"};
         QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "x.avi"};
         QTest::newRow("jobs without value") << QStringList{"x.avi", "--jobs"};
     }
@@ -531,6 +531,56 @@ private Q_SLOTS:
         QVERIFY(version.out.contains("1.0.0.0"));
     }
 
+    // A report that cannot be written (a full disk, a reader that went
+    // away) is said on standard error and the exit status is not 0.
+    void unwritableStandardOutput_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("error");
+        for (const char *where : {"/dev/full", "closed pipe"}) {
+            const int error = QByteArray(where) == "/dev/full" ? ENOSPC : EPIPE;
+            QTest::addRow("%s: --version", where) << where << QStringList{"--version"} << error;
+            QTest::addRow("%s: --list-presets", where) << where << QStringList{"--list-presets"} << error;
+            QTest::addRow("%s: a dry run", where) << where << QStringList{"--dry-run", "@clip"} << error;
+            QTest::addRow("%s: a run", where) << where << QStringList{"--custom", "--custom-container", "MP4",
+                                                                      "--vcodec", "mpeg4", "@clip"} << error;
+        }
+    }
+    void unwritableStandardOutput()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, args);
+        QFETCH(int, error);
+        args.replaceInStrings("@clip", m_clipA);
+        args.prepend(freshDir("out-unwritable"));
+        args.prepend("--out");
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        int pipeEnds[2] = {-1, -1};
+        if (where == "/dev/full") {
+            p.setStandardOutputFile("/dev/full");
+        } else {
+            // A pipe whose reader is gone before anything is written.
+            QCOMPARE(::pipe2(pipeEnds, O_CLOEXEC), 0);
+            ::close(pipeEnds[0]);
+            const int writeEnd = pipeEnds[1];
+            p.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+        }
+        const auto closePipe = qScopeGuard([&pipeEnds] {
+            if (pipeEnds[1] >= 0)
+                ::close(pipeEnds[1]);
+        });
+        p.start(program(), args);
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains("kestrovid-cli: cannot write the report to standard output: " + qt_error_string(error)),
+                 qPrintable(err));
+    }
+
     void messagesStartTheirOwnLineOnATerminal()
     {
         // Standard error on a terminal: the live progress line must not swallow
@@ -554,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 1);
         err.replace("\r\n", "\n");
-        for (const QByteArray text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
+        for (const QByteArray &text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
             const int at = int(err.lastIndexOf(text));
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());

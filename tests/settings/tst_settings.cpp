@@ -419,7 +419,8 @@ void tst_Settings::typedValues_data()
     QTest::newRow("jobs auto, any case") << "cmbJobs" << "auto" << true << "Auto";
     QTest::newRow("jobs in range") << "cmbJobs" << "4" << true << "4";
     QTest::newRow("jobs zero") << "cmbJobs" << "0" << false << "Auto";
-    QTest::newRow("jobs past the range") << "cmbJobs" << "5" << false << "Auto";
+    QTest::newRow("jobs at the top of the range") << "cmbJobs" << "8" << true << "8";
+    QTest::newRow("jobs past the range") << "cmbJobs" << "9" << false << "Auto";
     QTest::newRow("segments off, any case") << "cmbSegments" << "OFF" << true << "Off";
     QTest::newRow("segments a count") << "cmbSegments" << "6" << true << "6";
     QTest::newRow("segments not a count") << "cmbSegments" << "many" << false << "Auto";
@@ -460,7 +461,7 @@ void tst_Settings::typedValues()
     QStringList names;
     for (const Settings::Value &v : settings.table())
         names << v.name;
-    QCOMPARE(names.size(), 20);
+    QCOMPARE(names.size(), 22);
     QVERIFY(names.contains(name));
 }
 

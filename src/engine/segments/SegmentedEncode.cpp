@@ -238,8 +238,10 @@ void SegmentedEncode::start(const Setup &setup)
         if (error == QProcess::FailedToStart)
             onIndexRead();
     });
-    m_reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
-                    {QFileInfo(setup.source).absoluteFilePath()});
+    QProcess *reader = m_reader; // still there after a failed start (deleted later)
+    reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
+                  {QFileInfo(setup.source).absoluteFilePath()});
+    childStarted(reader);
 }
 
 void SegmentedEncode::onIndexRead()
