@@ -11,6 +11,7 @@
 #include "SessionEnder.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -95,16 +96,19 @@ int BatchConverter::jobLimit() const
 void BatchConverter::startAuto()
 {
     // Another job helps only when every one has a file and more wait.
-    m_auto->start(m_maxJobs, [this] {
-        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
-            return false;
-        for (int row = m_nextRow; row < m_list->rowCount(); ++row) {
-            const FileRow &r = m_list->row(row);
-            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
-                return true;
-        }
-        return false;
-    });
+    m_auto->start(
+        m_maxJobs, [this] { return int(m_running.size()); },
+        [this] {
+            if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+                return 0;
+            int waiting = 0;
+            for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
+                const FileRow &r = m_list->row(row);
+                if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                    ++waiting;
+            }
+            return waiting;
+        });
 }
 
 int BatchConverter::autoJobCount(int cores)
@@ -140,7 +144,7 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     if (m_converting || !m_list)
         return false;
     if (m_list->rowCount() == 0) {
-        showMessage(MessageKind::Information, QStringLiteral("The list is empty, Please add Video files from step 1"));
+        showMessage(MessageKind::Information, QCoreApplication::translate("Messages", "The list is empty, Please add Video files from step 1"));
         return false;
     }
     m_converting = true;

@@ -81,6 +81,14 @@ BatchFeedback::BatchFeedback(BatchConverter *batch, QObject *parent)
     });
 }
 
+void BatchFeedback::dismissSummary()
+{
+    if (m_running || !m_ended)
+        return;
+    m_ended = false;
+    Q_EMIT changed();
+}
+
 double BatchFeedback::elapsedSeconds() const
 {
     if (!m_running)

@@ -22,8 +22,11 @@ public:
     explicit BatchFeedback(BatchConverter *batch, QObject *parent = nullptr);
 
     bool running() const { return m_running; }
-    // Whether a batch that took at least one file has ended.
+    // Whether a batch that took at least one file has ended (and its summary
+    // was not put away since).
     bool hasSummary() const { return m_ended && m_anyStarted; }
+    // The summary is over: the list changed after the batch.
+    void dismissSummary();
 
     // The place of the file started last among the files started (1 on).
     int current() const { return m_started; }

@@ -1,6 +1,8 @@
 // One conversion job from start to end: the runner, stopping, and saving the output under a free name.
 #include "CVideoConv.h"
 
+#include "SegmentedEncode.h"
+
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "Encoder.h"
@@ -239,9 +241,14 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         }
         nameOutput(next, attempt + 1);
     });
-    watcher->setFuture(QtConcurrent::run([pending, fileName] {
+    // The worker lets go of the file before the job hears the outcome: one
+    // that failed to get its name goes when the job drops it, not later on
+    // the worker (nor never, when the program ends at once).
+    auto held = std::make_shared<std::shared_ptr<PendingOutput>>(pending);
+    watcher->setFuture(QtConcurrent::run([held, fileName] {
         Outcome outcome;
-        outcome.naming = pending->giveName(fileName, &outcome.reason);
+        outcome.naming = (*held)->giveName(fileName, &outcome.reason);
+        held->reset();
         return outcome;
     }));
 }
@@ -253,7 +260,11 @@ double CVideoConv::elapsedSeconds() const
 
 bool CVideoConv::pause()
 {
-    if (m_mode != Mode::Converting || m_paused || m_stopRequested || !m_dos || !m_dos->suspend())
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested)
+        return false;
+    // In segments, every encoder of the plan; else (or for the join) the one child.
+    const bool segmented = m_segmented && m_segmented->isRunning();
+    if (segmented ? !m_segmented->suspend() : !m_dos || !m_dos->suspend())
         return false;
     m_paused = true;
     m_activeTime.pause(m_clock.elapsed() / 1000.0);
@@ -266,7 +277,13 @@ bool CVideoConv::resume()
     if (!m_paused)
         return false;
     m_paused = false;
-    const bool resumed = m_dos && m_dos->resume();
+    bool resumed = false;
+    if (m_segmented && m_segmented->isSuspended()) {
+        m_segmented->resume();
+        resumed = true;
+    } else {
+        resumed = m_dos && m_dos->resume();
+    }
     m_activeTime.resume(m_clock.elapsed() / 1000.0);
     m_estimator.resume(elapsedSeconds());
     Q_EMIT pausedChanged(false);

@@ -85,7 +85,7 @@ bool DOSOutputs::ExecuteCommand()
     m_decoder = QStringDecoder(QStringDecoder::System);
 
     if (m_program.isEmpty()) {
-        showMessage(MessageKind::Error, QStringLiteral("Command Line is empty"));
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "Command Line is empty"));
         // Every run reports its end; after a refusal that happens from the event loop.
         m_outcome = Outcome::StartFailed;
         QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);
@@ -156,7 +156,7 @@ void DOSOutputs::failStart()
         }, Qt::QueuedConnection);
         return;
     }
-    showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+    showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
     m_outcome = Outcome::StartFailed;
     CleanUp();
     QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 
 #include "EncodeProgress.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 FileListModel::FileListModel(QObject *parent)
@@ -114,10 +115,10 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case ColID: return QStringLiteral("ID");
     case ColCheckBox: return QStringLiteral(" ");
-    case ColFilePath: return QStringLiteral("File Path");
-    case ColStatus: return QStringLiteral("Conversion Status");
-    case ColDuration: return QStringLiteral("Time Length");
-    case ColFileSize: return QStringLiteral("File Size");
+    case ColFilePath: return QCoreApplication::translate("FileListModel", "File Path");
+    case ColStatus: return QCoreApplication::translate("FileListModel", "Conversion Status");
+    case ColDuration: return QCoreApplication::translate("FileListModel", "Time Length");
+    case ColFileSize: return QCoreApplication::translate("FileListModel", "File Size");
     default: return QVariant();
     }
 }

@@ -58,7 +58,7 @@ QString frmMain::makerAddress()
 QString frmMain::webSiteCaption(const QString &configured)
 {
     if (configured.isEmpty())
-        return QStringLiteral("Help");
+        return tr("Help");
     QString shown = configured;
     shown.remove(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://")));
     if (shown.endsWith(QLatin1Char('/')))
@@ -178,7 +178,7 @@ bool frmMain::isConverting() const
 void frmMain::cmdClose_Click()
 {
     if (m_batch->isConverting()) {
-        showMessage(MessageKind::Exclamation, QStringLiteral("Please Stop Conversion first."));
+        showMessage(MessageKind::Exclamation, tr("Please Stop Conversion first."));
         return;
     }
     close();

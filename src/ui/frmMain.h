@@ -112,6 +112,8 @@ public:
     static QString ffmpegAddress();
     // The application folder (where the catalogs and the help page lie).
     static QString applicationFolder();
+    // The window's fixed size in logical pixels.
+    static QSize windowSize();
     // "Tahoma" where installed, else the system's sans-serif family.
     static QString uiFontFamily();
 
@@ -152,6 +154,8 @@ private:
     // task bar, as the batch stands.
     void showBatchFeedback();
     void onFeedbackEnded();
+    // The list changed after a batch: the summary gives way to the drop hint.
+    void dismissSummary();
     void openOutputFolder();
     // Pause, resume and stop of files (frmMainQueue.cpp).
     void buildQueueControls();

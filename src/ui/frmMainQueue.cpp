@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "SessionList.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -33,12 +34,12 @@ void frmMain::buildQueueControls()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    actPause = action("actPause", QStringLiteral("Pause"));
-    actResume = action("actResume", QStringLiteral("Resume"));
-    actStopFile = action("actStopFile", QStringLiteral("Stop this file"));
-    actPauseAll = action("actPauseAll", QStringLiteral("Pause all"));
+    actPause = action("actPause", QCoreApplication::translate("frmMain", "Pause"));
+    actResume = action("actResume", QCoreApplication::translate("frmMain", "Resume"));
+    actStopFile = action("actStopFile", QCoreApplication::translate("frmMain", "Stop this file"));
+    actPauseAll = action("actPauseAll", QCoreApplication::translate("frmMain", "Pause all"));
     // Space on the highlighted rows: pause them, or resume them when all are paused.
-    actTogglePause = action("actTogglePause", QStringLiteral("Pause or resume"));
+    actTogglePause = action("actTogglePause", QCoreApplication::translate("frmMain", "Pause or resume"));
     actTogglePause->setShortcut(QKeySequence(Qt::Key_Space));
     actTogglePause->setShortcutContext(Qt::WidgetShortcut);
     Grid->addAction(actTogglePause);
@@ -130,7 +131,7 @@ void frmMain::updateQueueActions()
     actTogglePause->setEnabled(anyRunning || anyPaused);
     const bool converting = m_batch->isConverting();
     actPauseAll->setEnabled(converting && !m_batch->isStopRequested());
-    actPauseAll->setText(m_batch->isPaused() ? QStringLiteral("Resume all") : QStringLiteral("Pause all"));
+    actPauseAll->setText(m_batch->isPaused() ? QCoreApplication::translate("frmMain", "Resume all") : QCoreApplication::translate("frmMain", "Pause all"));
 }
 
 // ---------------------------------------------------------------- the list kept on disk
@@ -153,7 +154,7 @@ void frmMain::startSessionList()
     if (!aside.isEmpty())
         QTimer::singleShot(0, this, [aside] {
             showMessage(MessageKind::Exclamation,
-                        QStringLiteral("The list of the last session could not be read. It was moved to %1.")
+                        QCoreApplication::translate("frmMain", "The list of the last session could not be read. It was moved to %1.")
                             .arg(QDir::toNativeSeparators(aside)));
         });
     if (m_leftOver.present())
@@ -164,13 +165,13 @@ void frmMain::startSessionList()
 
 QString frmMain::restoreOfferText(const SessionList::LeftOver &found)
 {
-    QString text = QStringLiteral("%1 files from the last session, %2 converted, %3 interrupted")
+    QString text = QCoreApplication::translate("frmMain", "%1 files from the last session, %2 converted, %3 interrupted")
                        .arg(found.rows.size())
                        .arg(found.converted)
                        .arg(found.interrupted);
     if (found.vanished > 0)
-        text += QStringLiteral(", %1 no longer there").arg(found.vanished);
-    return text + QStringLiteral(".\nRestore them?");
+        text += QCoreApplication::translate("frmMain", ", %1 no longer there").arg(found.vanished);
+    return text + QCoreApplication::translate("frmMain", ".\nRestore them?");
 }
 
 void frmMain::offerRestore()
@@ -196,9 +197,9 @@ void frmMain::offerRestore()
 void frmMain::buildWatchControls()
 {
     m_watch = new FolderWatch(this);
-    actWatchFolder = new QAction(QStringLiteral("Watch folder..."), this);
+    actWatchFolder = new QAction(QCoreApplication::translate("frmMain", "Watch folder..."), this);
     actWatchFolder->setObjectName(QStringLiteral("actWatchFolder"));
-    actStopWatching = new QAction(QStringLiteral("Stop watching"), this);
+    actStopWatching = new QAction(QCoreApplication::translate("frmMain", "Stop watching"), this);
     actStopWatching->setObjectName(QStringLiteral("actStopWatching"));
     // Under the grid, between "Remove Selected" and "Play Highlighted File".
     lblWatch = new QLabel(Grid->parentWidget());
@@ -212,7 +213,7 @@ void frmMain::buildWatchControls()
 
     connect(actWatchFolder, &QAction::triggered, this, [this] {
         // "Include sub-folders" says whether the sub-folders are watched too.
-        BrowseForFolder(this, QStringLiteral("Select folder to watch"), false, [this](const QString &folder) {
+        BrowseForFolder(this, QCoreApplication::translate("frmMain", "Select folder to watch"), false, [this](const QString &folder) {
             startWatching(folder, chkSubFolders->isChecked());
         });
     });
@@ -278,11 +279,11 @@ void frmMain::updateWatchLine()
     }
     const QString folder = QDir::toNativeSeparators(m_watch->folder());
     if (!m_watch->folderPresent())
-        lblWatch->setText(QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(folder));
+        lblWatch->setText(QCoreApplication::translate("frmMain", "The watched folder %1 is gone; waiting for it to come back").arg(folder));
     else if (m_watch->recursive())
-        lblWatch->setText(QStringLiteral("Watching %1 and its sub-folders for new videos").arg(folder));
+        lblWatch->setText(QCoreApplication::translate("frmMain", "Watching %1 and its sub-folders for new videos").arg(folder));
     else
-        lblWatch->setText(QStringLiteral("Watching %1 for new videos").arg(folder));
+        lblWatch->setText(QCoreApplication::translate("frmMain", "Watching %1 for new videos").arg(folder));
     lblWatch->setToolTip(lblWatch->text());
     lblWatch->show();
 }

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -103,6 +104,11 @@ void frmMain::wireControls()
             m_feedbackTimer->start();
     });
     connect(m_feedback, &BatchFeedback::ended, this, &frmMain::onFeedbackEnded);
+    // Files added or removed after a batch put its summary away: the drop
+    // hint is back.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_list, signal, this, [this] { dismissSummary(); });
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] { dismissSummary(); });
     // A file taken or ended moves the line's count at once.
     connect(m_batch, &BatchConverter::fileStarted, this, &frmMain::showBatchFeedback);
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
@@ -201,7 +207,7 @@ void frmMain::SetControlsEnabled(bool enabled)
 void frmMain::cmdConvert_Click(bool selectedOnly)
 {
     MyButton *pressed = selectedOnly ? cmdConvertSelected : cmdConvert;
-    if (pressed->text() == kStop) {
+    if (pressed->text() == tr(kStop)) {
         m_batch->stop();
         restoreConvertButtons();
         return;
@@ -216,11 +222,11 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
     // Nothing chosen at all names no container: refused before any encoder starts.
     if (m_format->outputExtension().isEmpty()) {
         showMessage(MessageKind::Exclamation,
-                    QStringLiteral("No output format is chosen, Please choose an output format in step 2"));
+                    tr("No output format is chosen, Please choose an output format in step 2"));
         return;
     }
     MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
-    pressed->setText(kStop);
+    pressed->setText(tr(kStop));
     SetControlsEnabled(false);
     other->setEnabled(false);
     m_batch->setShutdownAfterConversion(chkShutdown->isChecked());
@@ -230,8 +236,8 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
 
 void frmMain::restoreConvertButtons()
 {
-    cmdConvert->setText(kConvertAll);
-    cmdConvertSelected->setText(kConvertSelected);
+    cmdConvert->setText(tr(kConvertAll));
+    cmdConvertSelected->setText(tr(kConvertSelected));
     SetControlsEnabled(true);
     cmdConvert->setEnabled(true);
     cmdConvertSelected->setEnabled(true);
@@ -254,7 +260,7 @@ void frmMain::onOutputOptionChanged()
 
 void frmMain::cmdBrowse_Click()
 {
-    BrowseForFolder(this, QStringLiteral("Select folder to add"), true, [this](const QString &folder) {
+    BrowseForFolder(this, tr("Select folder to add"), true, [this](const QString &folder) {
         if (!folder.isEmpty())
             txtOutPath->setText(folder);
     });
@@ -304,10 +310,18 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(m_feedback->paused() ? QStringLiteral("Paused - %1% - Kestrovid").arg(percent)
-                                            : QStringLiteral("%1% - Kestrovid").arg(percent));
+        setWindowTitle(m_feedback->paused() ? tr("Paused - %1% - Kestrovid").arg(percent)
+                                            : tr("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
+}
+
+void frmMain::dismissSummary()
+{
+    if (m_feedback->running() || !m_feedback->hasSummary())
+        return;
+    m_feedback->dismissSummary();
+    showBatchFeedback();
 }
 
 void frmMain::onFeedbackEnded()
@@ -318,7 +332,14 @@ void frmMain::onFeedbackEnded()
     if (!m_feedback->hasSummary() || isActiveWindow())
         return;
     // In the background: the desktop says so, and the window asks for a look.
-    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText());
+    // A click on the notice opens the folder of the last file converted, as the line's link does.
+    Notifier::Action open;
+    if (!m_feedback->lastOutput().isEmpty())
+        open = {tr("Open output folder"), [window = QPointer<frmMain>(this)] {
+                    if (window)
+                        window->openOutputFolder();
+                }};
+    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText(), open);
     QApplication::alert(this);
 }
 

@@ -123,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(f.list.state(0), RowState::Paused);
         QCOMPARE(f.list.state(1), RowState::Waiting);
         QCOMPARE(f.batch.runningCount(), 1);
+        // A file added now joins the batch and is counted.
+        QVERIFY(f.add(QStringLiteral("c.avi"), 1));
+        QCOMPARE(f.feedback.lineText(), QStringLiteral("Paused 1 of 3"));
 
         f.batch.setMaxJobs(2); // more at once: the next file starts beside it
         QTRY_VERIFY_WITH_TIMEOUT(f.list.state(1) == RowState::Complete, kTimeoutMs);
@@ -135,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(f.list.state(0), RowState::Converting);
         QVERIFY(finished.wait(kTimeoutMs));
         QCOMPARE(f.list.state(0), RowState::Complete);
-        QCOMPARE(f.outputs(), (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.mp4")}));
+        QCOMPARE(f.list.state(2), RowState::Complete);
+        QCOMPARE(f.outputs(), (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.mp4"), QStringLiteral("c.mp4")}));
         QVERIFY(testsupport::probe(QDir(f.out).filePath(QStringLiteral("a.mp4"))).ok);
         QVERIFY(f.sink.messages.isEmpty());
     }

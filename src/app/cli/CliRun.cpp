@@ -12,6 +12,7 @@
 #include "Parameters.h"
 #include "ReportStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -169,7 +170,7 @@ void CliRun::start(const QStringList &paths)
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
-                showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+                showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
@@ -182,7 +183,11 @@ void CliRun::start(const QStringList &paths)
         // Another node's share holds every file: nothing to do is no failure.
         m_emptyShare = true;
         if (!m_progress.quiet())
-            std::fprintf(stderr, "Shard %d of %d holds none of the %d files.\n", m_shard.index, m_shard.count, listed);
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate("kestrovid-cli", "Shard %1 of %2 holds none of the %3 files.")
+                                        .arg(m_shard.index)
+                                        .arg(m_shard.count)
+                                        .arg(listed)));
     }
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
@@ -476,8 +481,9 @@ void CliRun::report(int exitStatus)
     for (const Entry &e : std::as_const(m_entries))
         if (resolved(e).state == EntryState::Duplicate) {
             m_progress.endLine();
-            std::fprintf(stderr, "kestrovid-cli: %s is given more than once: the copy is Skipped\n",
-                         qPrintable(QDir::toNativeSeparators(e.source)));
+            std::fprintf(stderr, "kestrovid-cli: %s\n",
+                         qPrintable(QCoreApplication::translate("kestrovid-cli", "%1 is given more than once: the copy is Skipped")
+                                        .arg(QDir::toNativeSeparators(e.source))));
         }
     std::fflush(stderr);
     if (m_dryRun) {
@@ -530,8 +536,9 @@ void CliRun::journal(const QString &status, const QString &source, const QString
         return;
     m_journalFailed = true;
     m_progress.endLine();
-    std::fprintf(stderr, "kestrovid-cli: cannot write the journal %s: %s\n", qPrintable(m_journal->path()),
-                 qPrintable(error));
+    std::fprintf(stderr, "kestrovid-cli: %s\n",
+                 qPrintable(QCoreApplication::translate("kestrovid-cli", "cannot write the journal %1: %2")
+                                .arg(m_journal->path(), error)));
     std::fflush(stderr);
 }
 
