@@ -1,6 +1,8 @@
 // The file grid: its columns, and the delegate that draws the progress cell.
 #include "FileGrid.h"
 
+#include <QCoreApplication>
+
 #include "NumberUtil.h"
 #include "UrlUtil.h"
 #include "FileListModel.h"
@@ -32,10 +34,10 @@ bool ProgressCellDelegate::statusValue(const QString &text, int *value)
 void ProgressCellDelegate::DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                             const QColor &bar, const QColor &background, bool showText,
                                             bool highlighted, const QColor &selBack, const QColor &selText,
-                                            std::optional<double> secondsLeft)
+                                            std::optional<double> secondsLeft, bool paused)
 {
     const int p = qMin(qMax(value, 0), 100);
-    const QString text = fittedProgressCellText(QFontMetrics(font), rect.width(), p, secondsLeft);
+    const QString text = fittedProgressCellText(QFontMetrics(font), rect.width(), p, secondsLeft, paused);
 
     QColor a = bar;        // bar, and the text over the background
     QColor b = background; // background, and the text over the bar
@@ -97,16 +99,39 @@ std::optional<double> secondsLeft(const QModelIndex &index)
 
 } // namespace
 
+// The status words, for lupdate; shown through QCoreApplication::translate("Status", ...).
+[[maybe_unused]] static const char *const kStatusWords[] = {
+    QT_TRANSLATE_NOOP("Status", "Waiting Conversion"), QT_TRANSLATE_NOOP("Status", "Unkown Format"),
+    QT_TRANSLATE_NOOP("Status", "Starting..."),        QT_TRANSLATE_NOOP("Status", "Unknown format"),
+    QT_TRANSLATE_NOOP("Status", "Paused"),             QT_TRANSLATE_NOOP("Status", "Complete"),
+    QT_TRANSLATE_NOOP("Status", "Error"),              QT_TRANSLATE_NOOP("Status", "Cancelled"),
+};
+
+QString ProgressCellDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    const QString text = QStyledItemDelegate::displayText(value, locale);
+    static const QString seconds = QStringLiteral(" Seconds Converted");
+    if (text.endsWith(seconds))
+        return QCoreApplication::translate("Status", "%1 Seconds Converted").arg(text.chopped(seconds.size()));
+    // Only the status words are in the catalog; any other text comes back as it is.
+    return QCoreApplication::translate("Status", text.toUtf8().constData());
+}
+
 void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int value = 0;
+    // A paused row keeps its bar.
+    const QVariant paused = index.data(FileListModel::PausedPercentRole);
     if (index.column() == FileListModel::ColStatus
-        && statusValue(index.data(Qt::DisplayRole).toString(), &value)) {
+        && (paused.isValid() || statusValue(index.data(Qt::DisplayRole).toString(), &value))) {
+        if (paused.isValid())
+            value = paused.toInt();
         const bool highlighted = option.state & QStyle::State_Selected;
         const QPalette &pal = option.palette;
         DrawProgressCell(painter, option.rect, option.font, value, barColor(), vbColor(0x8000000Eu), true,
                          highlighted, pal.color(QPalette::Active, QPalette::Highlight),
-                         pal.color(QPalette::Active, QPalette::HighlightedText), secondsLeft(index));
+                         pal.color(QPalette::Active, QPalette::HighlightedText), secondsLeft(index),
+                         paused.isValid());
         return;
     }
     QStyleOptionViewItem opt(option);

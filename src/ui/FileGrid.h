@@ -18,6 +18,10 @@ class ProgressCellDelegate : public QStyledItemDelegate
 public:
     explicit ProgressCellDelegate(QObject *parent = nullptr);
 
+    // A status word in the user's language; the list keeps the English one
+    // (kestrovid-cli's reports and the saved list read it).
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
     // Bar RGB(113, 135, 79); background the highlighted-text colour.
     static QColor barColor() { return QColor(113, 135, 79); }
 
@@ -28,12 +32,13 @@ public:
     // Paints one progress cell into rect. With highlighted set, selBack and
     // selText replace the bar and background colours and the bar is full.
     // With a time left the text reads "45% - 1:12 left" where it fits; the
-    // text is shortened to fit the cell, never drawn past it.
+    // text is shortened to fit the cell, never drawn past it. A paused
+    // row's bar reads "Paused - 45%".
     static void DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                  const QColor &bar, const QColor &background, bool showText,
                                  bool highlighted = false, const QColor &selBack = QColor(),
                                  const QColor &selText = QColor(),
-                                 std::optional<double> secondsLeft = std::nullopt);
+                                 std::optional<double> secondsLeft = std::nullopt, bool paused = false);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
