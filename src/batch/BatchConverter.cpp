@@ -152,6 +152,7 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     m_hold = false;
     m_selectedOnly = selectedOnly;
     m_anyStarted = false;
+    m_optionsFailureShown = false;
     m_summary = RunSummary();
     m_nextRow = 0;
     m_currentRow = -1;
@@ -278,6 +279,17 @@ void BatchConverter::findRows()
 bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
                                   const BatchConversionOptions &options)
 {
+    // Options that could not be built convert nothing (no file converted
+    // without its codec options is Complete); the row says why.
+    if (!options.failure.isEmpty()) {
+        m_list->setErrorLine(file.row, options.failure);
+        // Once a run: every row after it fails the same way.
+        if (!m_optionsFailureShown)
+            showMessage(MessageKind::Error,
+                        CVideoConv::errorMessageText(QFileInfo(file.source).fileName(), options.failure));
+        m_optionsFailureShown = true;
+        return false;
+    }
     float seconds = 0;
     if (!durationSeconds(sDuration, &seconds))
         return false;
