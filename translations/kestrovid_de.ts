@@ -278,6 +278,10 @@
         <source>The probe helper %1 could not start; the files are measured without it.</source>
         <translation>Das Prüfprogramm %1 konnte nicht starten; die Dateien werden ohne es vermessen.</translation>
     </message>
+    <message>
+        <source>The encoder %1 was ended by signal %2 (%3).</source>
+        <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -649,6 +653,10 @@ Wiederherstellen?</translation>
     <message>
         <source>Paused - %1% - Kestrovid</source>
         <translation>Angehalten - %1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Segments of a file:</source>
+        <translation>Segmente:</translation>
     </message>
 </context>
 <context>

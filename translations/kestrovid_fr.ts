@@ -278,6 +278,10 @@
         <source>The probe helper %1 could not start; the files are measured without it.</source>
         <translation>Le programme d’analyse %1 n’a pas pu démarrer ; les fichiers sont analysés sans lui.</translation>
     </message>
+    <message>
+        <source>The encoder %1 was ended by signal %2 (%3).</source>
+        <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -649,6 +653,10 @@ Les rétablir ?</translation>
     <message>
         <source>Paused - %1% - Kestrovid</source>
         <translation>En pause - %1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Segments of a file:</source>
+        <translation>Segments :</translation>
     </message>
 </context>
 <context>

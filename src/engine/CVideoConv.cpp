@@ -198,7 +198,7 @@ void CVideoConv::finishConversion(const QString &output)
     }
     if (m_dos->exitSignal() > 0) {
         // Killed or crashed: that is the reason, whatever it printed before.
-        failConversion(QStringLiteral("The encoder %1 was ended by signal %2 (%3).")
+        failConversion(QCoreApplication::translate("Messages", "The encoder %1 was ended by signal %2 (%3).")
                            .arg(QDir::toNativeSeparators(m_dos->program()))
                            .arg(m_dos->exitSignal())
                            .arg(signalName(m_dos->exitSignal())));
