@@ -1,10 +1,13 @@
 // Shows core messages as window-modal boxes.
 #include "MessageBoxSink.h"
 
-#include <QMessageBox>
 #include <QTimer>
 
-#include <utility>
+MessageBoxSink::~MessageBoxSink()
+{
+    // A box may outlive the sink; its answer must not reach a dead sink.
+    QObject::disconnect(m_answered);
+}
 
 void MessageBoxSink::showMessage(MessageKind kind, const QString &text)
 {
@@ -15,7 +18,8 @@ void MessageBoxSink::showDetailedMessage(MessageKind kind, const QString &text, 
 {
     const Message message{kind, text, details};
     // A box opened before its window is on screen would end up beneath it.
-    if (!m_owner || !m_owner->isVisible() || !m_pending.isEmpty()) {
+    // A box opened while another is open would stack over it.
+    if (!m_owner || !m_owner->isVisible() || m_current || !m_pending.isEmpty()) {
         m_pending.append(message);
         schedulePending();
         return;
@@ -31,15 +35,16 @@ void MessageBoxSink::setOwner(QWidget *owner)
 
 void MessageBoxSink::schedulePending()
 {
-    if (!m_owner || m_pending.isEmpty() || m_flushScheduled)
+    if (!m_owner || m_pending.isEmpty() || m_flushScheduled || m_current)
         return;
     m_flushScheduled = true;
-    // From the event loop: by then the window has been shown.
+    // From the event loop: by then the window has been shown and the
+    // answered box has finished closing.
     QTimer::singleShot(0, m_owner.data(), [this] {
         m_flushScheduled = false;
-        const QList<Message> pending = std::exchange(m_pending, {});
-        for (const Message &m : pending)
-            openBox(m);
+        if (m_current || m_pending.isEmpty())
+            return;
+        openBox(m_pending.takeFirst());
     });
 }
 
@@ -57,5 +62,11 @@ void MessageBoxSink::openBox(const Message &message)
         box->setDetailedText(message.details);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
+    m_current = box;
+    QObject::disconnect(m_answered);
+    m_answered = QObject::connect(box, &QDialog::finished, box, [this] {
+        m_current = nullptr;
+        schedulePending();
+    });
     box->open();
 }

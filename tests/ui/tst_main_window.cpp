@@ -105,6 +105,7 @@ private Q_SLOTS:
     void minimizeButton();
     void secondCopy();
     void startupMessageOverWindow();
+    void oneBoxAtATime();
 
 private:
     QTemporaryDir m_store;
@@ -905,6 +906,15 @@ void tst_MainWindow::secondCopy()
     QVERIFY(!second.findChild<QLabel *>(QStringLiteral("lblFormat"))->text().isEmpty());
 }
 
+static QList<QMessageBox *> openBoxes()
+{
+    QList<QMessageBox *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            found << box;
+    return found;
+}
+
 void tst_MainWindow::startupMessageOverWindow()
 {
     // The catalog loaders speak while the window is still being built, before
@@ -913,13 +923,6 @@ void tst_MainWindow::startupMessageOverWindow()
     ScopedMessageSink installed(&boxes);
     const QString text = QStringLiteral("Error Occured while Loading Presets.\r\nFile not found");
     showMessage(MessageKind::Plain, text);
-    auto openBoxes = [] {
-        QList<QMessageBox *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-                found << box;
-        return found;
-    };
     QVERIFY(openBoxes().isEmpty());
 
     frmMain window{StoreLocation(m_store.path())};
@@ -941,6 +944,31 @@ void tst_MainWindow::startupMessageOverWindow()
     QCOMPARE(openBoxes().first()->parentWidget(), &window);
     QCOMPARE(openBoxes().first()->icon(), QMessageBox::Warning);
     openBoxes().first()->close();
+}
+
+void tst_MainWindow::oneBoxAtATime()
+{
+    // Two conversions failing together: one box, the next after OK, never a stack.
+    frmMain window{StoreLocation(m_store.path())};
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageBoxSink boxes(&window);
+    ScopedMessageSink installed(&boxes);
+    const QStringList texts{QStringLiteral("First conversion failed"), QStringLiteral("Second conversion failed")};
+    for (const QString &text : texts)
+        showMessage(MessageKind::Error, text);
+    for (const QString &text : texts) {
+        QTRY_COMPARE(openBoxes().size(), 1);
+        QMessageBox *box = openBoxes().first();
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Kestrovid"));
+        QCOMPARE(box->parentWidget(), &window);
+        box->button(QMessageBox::Ok)->click();
+    }
+    QTRY_COMPARE(boxes.pendingCount(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(openBoxes().isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -502,16 +502,25 @@ void tst_WindowKeys::detailsInTheBox()
     showMessage(MessageKind::Exclamation,
                 QStringLiteral("Some files are not supported or already exist and will not be added"), details);
     showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
-    QList<QMessageBox *> open;
-    QTRY_VERIFY((open = w()->findChildren<QMessageBox *>()).size() == 2);
-    QMessageBox *withDetails = open.at(0)->text().startsWith(QLatin1String("Some")) ? open.at(0) : open.at(1);
-    QMessageBox *plain = withDetails == open.at(0) ? open.at(1) : open.at(0);
+    // One box at a time, in order: the second opens once the first is answered.
+    auto visible = [this] {
+        QList<QMessageBox *> open;
+        for (QMessageBox *b : w()->findChildren<QMessageBox *>())
+            if (b->isVisible())
+                open << b;
+        return open;
+    };
+    QTRY_COMPARE(visible().size(), 1);
+    QMessageBox *withDetails = visible().first();
     QCOMPARE(withDetails->text(), QStringLiteral("Some files are not supported or already exist and will not be added"));
     QCOMPARE(withDetails->detailedText(), details);
     QCOMPARE(withDetails->icon(), QMessageBox::Warning);
+    withDetails->close();
+    QTRY_COMPARE(visible().size(), 1);
+    QMessageBox *plain = visible().first();
+    QCOMPARE(plain->text(), QStringLiteral("Selected Folder is empty."));
     QCOMPARE(plain->detailedText(), QString());
-    for (QMessageBox *b : open)
-        b->close();
+    plain->close();
 }
 
 QTEST_MAIN(tst_WindowKeys)
