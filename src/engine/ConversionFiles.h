@@ -12,6 +12,10 @@
 // output; its name carries this machine and the writer's process id, so a
 // later conversion into that folder removes it once its writer is gone.
 //
+// On Windows it is always the hidden temporary, held open without delete
+// sharing (nobody can remove, rename or replace it meanwhile) and named by
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING; its path has the \\?\ prefix.
+//
 // Naming is one step that never replaces anything and never follows a link:
 // a file, a folder, a link or a dangling link at the name makes it Taken.
 class PendingOutput
@@ -59,6 +63,7 @@ private:
     QString m_writerPath;
     int m_dir = -1; // the output folder, held so naming happens where the file was made
     int m_fd = -1;  // the unnamed file, open until it has its name
+    void *m_handle = nullptr; // Windows: the temporary, held so nobody can swap it
     bool m_named = false;
 };
 

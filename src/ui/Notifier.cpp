@@ -1,10 +1,12 @@
 #include "Notifier.h"
 
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#endif
 #include <QStringList>
 #include <QVariantMap>
 
@@ -22,6 +24,12 @@ QVariantList FreedesktopNotifier::notifyArguments(const QString &title, const QS
 
 bool FreedesktopNotifier::notify(const QString &title, const QString &body)
 {
+#ifdef Q_OS_WIN
+    // No notification service on the bus there: nothing is shown.
+    Q_UNUSED(title);
+    Q_UNUSED(body);
+    return false;
+#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -38,4 +46,5 @@ bool FreedesktopNotifier::notify(const QString &title, const QString &body)
         w->deleteLater();
     });
     return true;
+#endif
 }

@@ -1,7 +1,9 @@
 #include "TaskbarProgress.h"
 
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusMessage>
+#endif
 
 #include <algorithm>
 
@@ -23,6 +25,10 @@ QVariantMap LauncherEntryProgress::properties(std::optional<double> fraction)
 
 void LauncherEntryProgress::setProgress(std::optional<double> fraction)
 {
+#ifdef Q_OS_WIN
+    // No session bus on Windows: the task bar entry shows no progress.
+    Q_UNUSED(fraction);
+#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -31,4 +37,5 @@ void LauncherEntryProgress::setProgress(std::optional<double> fraction)
                                                      QStringLiteral("Update"));
     signal.setArguments({appUri(), properties(fraction)});
     bus.send(signal);
+#endif
 }

@@ -163,6 +163,51 @@ private Q_SLOTS:
         }
     }
 
+    void windowsRefusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        const char *refused[] = {"CON", "con.mp4", "Nul.tar.gz", "aux", "PRN.mkv", "com1.avi", "LPT9",
+                                 "con .mp4", "name.", "name ", "a<b.mp4", "a>b", "a:b.mp4", "a\"b",
+                                 "a|b", "a?b", "a*b", "a\\b", "a/b", "tab\there", ""};
+        for (const char *name : refused)
+            QTest::newRow(name[0] ? name : "empty") << QString::fromUtf8(name) << true;
+        const char *usable[] = {"console.mp4", "con_Converted.mp4", "COM0.avi", "COM10", "LPT", "nul1.mkv",
+                                "a.b.c", ".hidden", "Ünïcödé.mp4", "name .mp4"};
+        for (const char *name : usable)
+            QTest::newRow(name) << QString::fromUtf8(name) << false;
+    }
+
+    void windowsRefusedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        QCOMPARE(windowsRefusesName(name), refused);
+    }
+
+    // On Windows a source named like a device still gets a usable output:
+    // the naming rule's next step.
+    void sourceWithRefusedName_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("device name") << "v/con.mkv" << "out/con_Converted.mp4";
+        QTest::newRow("device name, capitals") << "v/LPT1.avi" << "out/LPT1_Converted.mp4";
+        QTest::newRow("plain name") << "v/console.mkv" << "out/console.mp4";
+    }
+
+    void sourceWithRefusedName()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Only Windows refuses these names");
+#endif
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(at("out")));
+        const QString result = GetOutputFilePath(false, at("out"), at(source), QStringLiteral("mp4"));
+        QCOMPARE(QDir::fromNativeSeparators(result), at(expected));
+    }
+
     // When _0 ... _10000 are all taken there is no name, and no message.
     void allNumberedNamesTaken()
     {

@@ -90,7 +90,9 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
 
 // Everything written to a terminal's master side until the program closes
 // its end or writes nothing for idleMs.
+#ifndef _WIN32
 QByteArray readTerminal(int master, int idleMs);
+#endif
 
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();

@@ -14,10 +14,36 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Whether standard error is a terminal, and its width in columns (-1: unknown).
+bool stderrTerminal(int *columns)
+{
+    *columns = -1;
+#ifdef Q_OS_WIN
+    if (::_isatty(::_fileno(stderr)) == 0)
+        return false;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+        *columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return true;
+#else
+    if (::isatty(STDERR_FILENO) != 1)
+        return false;
+    struct winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
+        *columns = size.ws_col;
+    return true;
+#endif
+}
 
 // Boxes of the window become lines on standard error, with the same texts.
 class StderrSink : public MessageSink
@@ -79,11 +105,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    int columns = -1;
+    const bool terminal = stderrTerminal(&columns);
     ProgressOutput progress(terminal, options.quiet);
-    struct winsize size{};
-    if (terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
-        progress.setWidth(size.ws_col);
+    if (columns >= 0)
+        progress.setWidth(columns);
     StderrSink sink(progress);
     ScopedMessageSink installed(&sink);
 
