@@ -14,6 +14,8 @@ jobs=${KV_TEST_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
+# The registry test writes only into this, the tests' own, Wine prefix.
+export KV_TEST_WINE_PREFIX=1
 # No Mono or Gecko download prompts on a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64

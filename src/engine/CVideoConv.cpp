@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "MuxerName.h"
 #include "NumberUtil.h"
+#include "PathUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,13 @@ namespace {
 // "concat:a" can never be read as an option or a protocol.
 QString encoderPath(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // The prefix lets the encoder open con.mkv as a file, and paths longer
+    // than 260 characters.
+    return extendedLengthPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+#else
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+#endif
 }
 
 QString fileNamePart(const QString &path)

@@ -2,7 +2,9 @@
 
 #include "CVideoConv.h"
 #include "MediaFacts.h"
+#include "PathUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,7 +14,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -34,6 +38,11 @@ probeprotocol::Answer probeFile(const QString &path)
 {
     probeprotocol::Answer answer;
     const QString absolute = QFileInfo(path).absoluteFilePath();
+#ifdef Q_OS_WIN
+    // FFmpeg takes UTF-8 names there; the prefix opens con.mkv as a file and
+    // lifts the 260-character limit, as for the encoder.
+    const QByteArray local = extendedLengthPath(QDir::toNativeSeparators(absolute)).toUtf8();
+#else
     const QByteArray local = QFile::encodeName(absolute);
 
     struct stat st;
@@ -43,6 +52,7 @@ probeprotocol::Answer probeFile(const QString &path)
         answer.reason = QStringLiteral("not a plain file");
         return answer;
     }
+#endif
 
     // The encoder opens its input the same way: the path as a URL of the
     // file protocol, stream information read when the open works. Only a

@@ -16,9 +16,11 @@
 #include <QTest>
 
 #include <algorithm>
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -353,6 +355,9 @@ private Q_SLOTS:
     // A probe helper never outlives the program, even one killed outright.
     void probeHelperDiesWithTheProgram()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a shell-script stand-in helper and SIGKILL (tests/windows kills the program with TerminateProcess)");
+#else
         const QString dir = freshDir("orphan");
         const QString pidFile = dir + "/helper.pid";
         const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
@@ -368,6 +373,7 @@ private Q_SLOTS:
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
+#endif
     }
 
     void usageErrors_data()
@@ -422,6 +428,9 @@ private Q_SLOTS:
 
     void messagesStartTheirOwnLineOnATerminal()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a pseudo-terminal");
+#else
         // Standard error on a terminal: the live progress line must not swallow
         // the start of a message. A missing encoder makes messages mid-file.
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -448,6 +457,7 @@ private Q_SLOTS:
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
         }
+#endif
     }
 
     // SIGHUP (the terminal gone) and SIGTERM stop a run as SIGINT does: the
@@ -455,13 +465,20 @@ private Q_SLOTS:
     // and the report and exit status are those of an interrupt.
     void interruptStopsAndCleansUp_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT, SIGTERM and SIGHUP");
+#else
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+#endif
     }
     void interruptStopsAndCleansUp()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT, SIGTERM and SIGHUP");
+#else
         QFETCH(int, signalNumber);
         const QString clip = longClip();
         QVERIFY(!clip.isEmpty());
@@ -491,12 +508,16 @@ private Q_SLOTS:
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(writer).isEmpty(), 5000);
+#endif
     }
 
     // SIGKILL gives the program no chance to clean up: the kernel ends its
     // encoder, and the output it was writing never had a name.
     void hardKillLeavesNothing()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and /proc");
+#else
         const QString out = freshDir("out-kill");
         QProcess p;
         const QString writer = startSlowEncode(p, out);
@@ -508,12 +529,16 @@ private Q_SLOTS:
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
         QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+#endif
     }
 
     // An encoder that never writes again does not notice that its reader is
     // gone: it ends all the same. (A stand-in: the real one always writes.)
     void hardKillEndsASilentEncoder()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QTemporaryDir scripts;
         const QString pidFile = scripts.filePath("pid");
         // The probe gets an empty answer; the conversion (the run with -y) hangs.
@@ -538,6 +563,7 @@ private Q_SLOTS:
         ::kill(p.processId(), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 2000);
+#endif
     }
 
     // Something takes the output's name while the encoder runs: nothing is
@@ -677,6 +703,9 @@ private Q_SLOTS:
     // on its one report line, written with escapes, in a run and a dry run.
     void reportLinesEscapeControlCharacters()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: names with control characters and /proc");
+#else
         const QString dir = freshDir("odd names");
         const QString source = dir + "/tab\there\nnew\rline\\slash.avi";
         QVERIFY(QFile::copy(m_clipA, source));
@@ -694,6 +723,7 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.lines(), QStringList{"Complete\t" + escapedSource + "\t" + escapedOutput});
         QVERIFY(probe(output).ok);
+#endif
     }
 
 private:

@@ -13,8 +13,10 @@
 #include <QTest>
 
 #include <cerrno>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -45,8 +47,13 @@ struct JobLog
 // The size of what the path leads to (a /proc descriptor path included).
 qint64 sizeOf(const QString &path)
 {
+#ifdef _WIN32
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : -1;
+#else
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+#endif
 }
 
 QStringList filesIn(const QString &dir)
@@ -258,6 +265,8 @@ private Q_SLOTS:
 
     void stopMidRunLeavesNothing()
     {
+
+        KV_LINUX_ONLY("the unnamed file (O_TMPFILE) reached through /proc");
         RecordingSink sink;
         JobRun run(m_dir.filePath("out-stop"));
         run.start(m_longClip, "long.mkv", 60, "-vcodec libx264 -preset veryslow -acodec aac");
@@ -348,6 +357,8 @@ private Q_SLOTS:
         if (kind == "noencoder")
             qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
         if (kind == "hangs")
+            KV_LINUX_ONLY("a shell-script stand-in encoder");
+        if (kind == "hangs")
             qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "exec sleep 600").toUtf8());
         CVideoConv job;
         if (kind == "hangs")
@@ -437,6 +448,7 @@ private Q_SLOTS:
     }
     void fakeEncoderOutput()
     {
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         QFETCH(QStringList, pieces);
         QFETCH(int, exitCode);
         QFETCH(float, length);
@@ -455,6 +467,8 @@ private Q_SLOTS:
 
     void successNeverOverwritesAFileThatAppeared()
     {
+
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         RecordingSink sink;
         JobRun run(m_dir.filePath("out-race"));
         const QString out = run.output("result.mp4");
@@ -526,6 +540,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, holder);
         QFETCH(bool, unnamed);
+#ifdef _WIN32
+        if (unnamed || holder.contains(QLatin1String("link")))
+            QSKIP("Linux only: unnamed files and symbolic links");
+#endif
         PendingOutput::setUnnamedFilesRefused(!unnamed);
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-taken-%1-%2").arg(holder).arg(unnamed).replace(' ', '-')));
@@ -604,10 +622,13 @@ private Q_SLOTS:
     }
     void unreadableSourceSaysWhy()
     {
+        KV_LINUX_ONLY("symbolic links, POSIX permissions and errno texts");
         QFETCH(QString, kind);
         QFETCH(int, error);
+#ifndef _WIN32
         if (kind == "unreadable" && ::geteuid() == 0)
             QSKIP("every file is readable for root");
+#endif
         const QString in = m_dir.filePath("source-" + kind + ".avi");
         if (kind == "folder")
             QVERIFY(QDir().mkpath(in));
@@ -638,6 +659,7 @@ private Q_SLOTS:
     }
     void staleTemporariesOfOursAreRemoved()
     {
+        KV_LINUX_ONLY("symbolic links");
         QFETCH(bool, unnamed);
         PendingOutput::setUnnamedFilesRefused(!unnamed);
         // A writer that is gone: a process that has ended.
@@ -682,6 +704,8 @@ private Q_SLOTS:
 
     void endlessRunStopped()
     {
+
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "printf 'time=1.00 x\\r'\nexec sleep 600").toUtf8());
         JobRun run(m_dir.filePath("out-endless"));
         run.start(m_clip, "x.mp4", 10, QString());

@@ -16,7 +16,9 @@
 #include <QThread>
 
 #ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #endif
 
 using testsupport::RecordingSink;
@@ -416,6 +418,8 @@ private Q_SLOTS:
 
     void concurrentProbesKeepTheOrder()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -462,6 +466,8 @@ private Q_SLOTS:
 
     void probeLimitAndCancel()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -501,6 +507,8 @@ private Q_SLOTS:
 
     void cancelAfterSomeRowsKeepsThem()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -527,6 +535,7 @@ private Q_SLOTS:
     // second ("stranger" answers for nobody every time).
     void helperFailuresFallBackToTheEncoder()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString log = work.filePath(QStringLiteral("helper.log"));
@@ -591,6 +600,8 @@ private Q_SLOTS:
 
     void adderGoneWhileProbing()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());

@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using testsupport::RecordingSink;
 
@@ -210,16 +212,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("what");
+#ifdef _WIN32
+        QTest::newRow("none on Windows") << QString() << QString();
+#else
         const QString fifo = path("pipe.mkv");
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
         QTest::newRow("named pipe") << fifo << "is a named pipe";
         const QString device = path("device.mkv");
         QFile::link(QStringLiteral("/dev/zero"), device);
         QTest::newRow("device") << device << "is a device";
+#endif
     }
 
     void pipesAndDevicesAreNeverOpened()
     {
+
+        KV_LINUX_ONLY("named pipes and /dev/zero");
         QFETCH(QString, file);
         QFETCH(QString, what);
         const probeprotocol::Answer answer = ask(file);

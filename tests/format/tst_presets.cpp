@@ -21,8 +21,10 @@
 #include <cmath>
 #include <functional>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using testsupport::RecordingSink;
 
@@ -121,11 +123,16 @@ struct Job
 // Whether the folder can hold unnamed files; there every output is written into one.
 bool takesUnnamedFiles(const QString &folder)
 {
+#ifdef _WIN32
+    Q_UNUSED(folder);
+    return false; // never there: always the hidden temporary
+#else
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     ::close(fd);
     return true;
+#endif
 }
 
 } // namespace
