@@ -50,3 +50,24 @@ function(kv_add_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   add_dependencies(${target} kestrovid_runtime)
 endfunction()
+
+# The install record (what an install made) and the uninstall that reads it:
+# `cmake --build build --target uninstall`, or as root
+# `sudo cmake -P build/kestrovid_uninstall.cmake`. The first install rule is
+# here; kv_install_record_end() adds the last one and is called at the end of
+# the top-level CMakeLists.txt.
+set(KV_INSTALL_RECORD ${CMAKE_BINARY_DIR}/install_record.txt)
+set(KV_INSTALL_RECORD_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KestrovidInstallRecord.cmake)
+install(CODE "set(KV_RECORD_PHASE start)
+set(KV_RECORD_FILE \"${KV_INSTALL_RECORD}\")
+set(KV_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
+include(\"${KV_INSTALL_RECORD_SCRIPT}\")")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/KestrovidUninstall.cmake.in
+               ${CMAKE_BINARY_DIR}/kestrovid_uninstall.cmake @ONLY)
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/kestrovid_uninstall.cmake VERBATIM)
+
+function(kv_install_record_end)
+  install(CODE "set(KV_RECORD_PHASE end)
+set(KV_RECORD_FILE \"${KV_INSTALL_RECORD}\")
+include(\"${KV_INSTALL_RECORD_SCRIPT}\")")
+endfunction()

@@ -29,17 +29,26 @@ endif()
 # plugins (loaded at run time; without them the window cannot open).
 set(CPACK_PACKAGE_NAME kestrovid)
 set(CPACK_PACKAGE_VENDOR "Holmbrake")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The version the programs show (--version, About), so that all say the same.
+set(CPACK_PACKAGE_VERSION ${KV_SHOWN_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop video converter built on FFmpeg")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Kestrovid collects video files into a list and converts them all, or the ticked ones, into a named preset or a custom format with FFmpeg, showing each file's progress in its row. kestrovid-cli does the same conversions from a shell.")
+# Lines of at most 80 characters; an empty line starts a new paragraph.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Kestrovid collects video files into a list and converts all of them, or"
+  "the ticked ones, with FFmpeg: into a named preset (by category, codec and"
+  "container) or a custom format of container, codecs, bit rates, frame size,"
+  "aspect ratio, frame rate, sample rate and channels. Each file's progress"
+  "shows as a bar in its row, several files convert at once, and a finished"
+  "file never writes over an existing one."
+  ""
+  "kestrovid-cli does the same conversions from a shell, with no display.")
 set(CPACK_PACKAGE_CONTACT "Holmbrake <kestrovid@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KESTROVID_MAKER_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kestrovid_1.0.0_amd64.deb
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kestrovid_1.0.0.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -2,7 +2,7 @@
 # Debian 12 packages the project needs to build, run, test and package.
 KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
 ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
-man-db groff-base dpkg-dev libavformat-dev libavcodec-dev libavutil-dev mediainfo"
+man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo"
 
 kv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 

@@ -2,18 +2,17 @@
 
 #include "CVideoConv.h"
 #include "FileListModel.h"
+#include "LengthText.h"
 #include "Messages.h"
 #include "PathUtil.h"
 #include "SessionEnder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int kPowerOff = 8;
@@ -40,16 +39,6 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
 }
 
 BatchConverter::~BatchConverter() = default;
-
-QColor BatchConverter::completeColor()
-{
-    return FileListModel::completeColor();
-}
-
-QColor BatchConverter::failedColor()
-{
-    return FileListModel::failedColor();
-}
 
 void BatchConverter::setOptionsProvider(std::function<BatchConversionOptions()> provider)
 {
@@ -217,28 +206,6 @@ void BatchConverter::findRows()
         r.row = m_list->findRow(r.source);
     if (!m_currentFile.isEmpty())
         m_currentRow = m_list->findRow(m_currentFile);
-}
-
-bool BatchConverter::durationSeconds(const QString &sDuration, float *seconds)
-{
-    *seconds = 0;
-    if (!sDuration.contains(QLatin1Char(':')))
-        return true;
-    const QStringList parts = sDuration.split(QLatin1Char(':'));
-    if (parts.size() < 3)
-        return false;
-    const QLocale c = QLocale::c();
-    float values[3] = {0, 0, 0};
-    for (int i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        const double v = c.toDouble(parts.at(i).trimmed(), &ok);
-        if (!ok || !std::isfinite(v))
-            return false;
-        if (i < 3)
-            values[i] = static_cast<float>(v);
-    }
-    *seconds = values[0] * 3600.0f + values[1] * 60.0f + values[2];
-    return true;
 }
 
 bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options)

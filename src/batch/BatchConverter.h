@@ -4,7 +4,6 @@
 #include "FileListModel.h"
 #include "OutputNaming.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -103,13 +102,6 @@ public:
     };
     RunSummary summary() const { return m_summary; }
 
-    // The duration text of a row in seconds: "h:m:s" with decimal parts, or 0
-    // (length unknown) for a text without ":". False for a text with ":" that
-    // has fewer than three parts or a part that is not a number.
-    static bool durationSeconds(const QString &sDuration, float *seconds);
-
-    static QColor completeColor();
-    static QColor failedColor();
 
 Q_SIGNALS:
     void started(bool selectedOnly);

@@ -3,6 +3,7 @@
 #include "BatchConverter.h"
 #include "CVideoConv.h"
 #include "FileListModel.h"
+#include "LengthText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 double rowLength(const FileRow &row)
 {
     float seconds = 0;
-    if (!BatchConverter::durationSeconds(row.Duration, &seconds))
+    if (!durationSeconds(row.Duration, &seconds))
         return 0;
     return std::max<double>(seconds, 0);
 }

@@ -5,6 +5,7 @@
 #include "Encoder.h"
 #include "EncoderArguments.h"
 #include "EncoderOutput.h"
+#include "FailureLine.h"
 #include "Messages.h"
 #include "MuxerName.h"
 #include "NumberUtil.h"
@@ -435,35 +436,6 @@ QString CVideoConv::lastErrorLine(const QString &text)
 void CVideoConv::removeTemporary()
 {
     m_pending.reset(); // a file with no name yet goes with it
-}
-
-QString CVideoConv::inputFailureReason(const QString &line, const QString &inputPath)
-{
-    static const QString bare = QStringLiteral("Unknown format");
-    if (line.trimmed().compare(bare, Qt::CaseInsensitive) == 0)
-        return bare; // what older FFmpeg releases print for an unreadable input
-    if (!inputPath.isEmpty() && line.startsWith(inputPath + QStringLiteral(": ")))
-        return line.mid(inputPath.size() + 2).trimmed();
-    // FFmpeg 6.1 on: "[in#0 @ 0x…] Error opening input: <reason>" and
-    // "Error opening input files: <reason>".
-    static const QRegularExpression formatLevel(
-        QStringLiteral("^(?:\\[in#[0-9]+[^\\]]*\\] Error opening input|Error opening input files?): (.*)$"));
-    const QRegularExpressionMatch m = formatLevel.match(line);
-    if (m.hasMatch())
-        return m.captured(1).trimmed();
-    return QString();
-}
-
-bool CVideoConv::saysUnknownFormat(const QString &text, const QString &inputPath)
-{
-    const QStringList lines = text.split(lineBreaks(), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QString reason = inputFailureReason(line, inputPath);
-        if (reason.startsWith(QLatin1String("Unknown format"), Qt::CaseInsensitive)
-            || reason.startsWith(QLatin1String("Invalid data found when processing input"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 QString CVideoConv::GetErrorDetails(const QString &text)

@@ -80,15 +80,6 @@ public:
 
     // The useful tail of the encoder's console text, for the error message.
     static QString GetErrorDetails(const QString &text);
-    // The reason on the encoder's own failure line for the input at
-    // inputPath (as the encoder was given it): "<path>: <reason>", the
-    // format-level "Error opening input…: <reason>" lines, or an old bare
-    // "Unknown format". Null when the line is none of those.
-    static QString inputFailureReason(const QString &line, const QString &inputPath);
-    // Whether such a line in the text says the encoder cannot read the
-    // input: "Unknown format" or "Invalid data found when processing input".
-    // The same words in an echoed path, a tag or a title do not count.
-    static bool saysUnknownFormat(const QString &text, const QString &inputPath);
 
     DOSOutputs *runner() const { return m_dos; }
     // The path the encoder is writing to while the conversion runs.

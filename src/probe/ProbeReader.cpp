@@ -1,6 +1,6 @@
 #include "ProbeReader.h"
 
-#include "CVideoConv.h"
+#include "FailureLine.h"
 #include "MediaFacts.h"
 #include "PathUtil.h"
 
@@ -65,7 +65,7 @@ probeprotocol::Answer probeFile(const QString &path)
     if (opened < 0) {
         answer.reason = errorText(opened);
         // Judged as the encoder's own failure line for this input would be.
-        answer.supported = !CVideoConv::saysUnknownFormat(path + QStringLiteral(": ") + answer.reason, path);
+        answer.supported = !saysUnknownFormat(path + QStringLiteral(": ") + answer.reason, path);
     } else {
         const int found = avformat_find_stream_info(context, nullptr);
         if (found < 0)

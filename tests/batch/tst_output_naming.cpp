@@ -1,6 +1,7 @@
 // Output naming, the duration text and the session end requests: pure logic,
 // no encoder.
 #include "BatchConverter.h"
+#include "LengthText.h"
 #include "OutputNaming.h"
 #include "SessionEnder.h"
 #include "TestSupport.h"
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(float, seconds);
         float got = -1;
-        QCOMPARE(BatchConverter::durationSeconds(text, &got), ok);
+        QCOMPARE(durationSeconds(text, &got), ok);
         if (ok)
             QCOMPARE(got, seconds);
     }

@@ -3,6 +3,7 @@
 #include "CVideoConv.h"
 #include "EncoderArguments.h"
 #include "EncoderOutput.h"
+#include "FailureLine.h"
 #include "NumberUtil.h"
 #include "MuxerName.h"
 
@@ -189,7 +190,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, unknown);
-        QCOMPARE(CVideoConv::saysUnknownFormat(text, "/v/a.avi"), unknown);
+        QCOMPARE(saysUnknownFormat(text, "/v/a.avi"), unknown);
     }
 
     void failureReasonOfTheInput_data()
@@ -206,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QString, reason);
-        const QString got = CVideoConv::inputFailureReason(line, "/v/a.avi");
+        const QString got = inputFailureReason(line, "/v/a.avi");
         QCOMPARE(got, reason);
         QCOMPARE(got.isNull(), reason.isNull());
     }

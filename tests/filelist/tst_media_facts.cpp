@@ -1,4 +1,5 @@
 #include "FolderListing.h"
+#include "LengthText.h"
 #include "MediaFacts.h"
 #include "TestSupport.h"
 

@@ -43,8 +43,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.example.kestrovid.met
 
 # Both manual pages render.
 for page in kestrovid kestrovid-cli; do
-  MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" 2>"$work/$page.err" \
-    || { cat "$work/$page.err"; fail "man -l $page.1"; }
+  MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1.gz" >"$work/$page.txt" 2>"$work/$page.err" \
+    || { cat "$work/$page.err"; fail "man -l $page.1.gz"; }
   [ ! -s "$work/$page.err" ] || { cat "$work/$page.err"; fail "man -l $page.1 warns"; }
   grep -q "^NAME" "$work/$page.txt" || fail "$page.1 renders without a NAME section"
 done

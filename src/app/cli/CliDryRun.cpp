@@ -1,6 +1,6 @@
 #include "CliDryRun.h"
 
-#include "ReportField.h"
+#include "LineEscape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,15 +26,18 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
         QString output;
         QString duration;
         const int row = f.added && !f.skipped ? list.findRow(f.source) : -1;
-        if (row >= 0) {
+        if (!f.doneOutput.isEmpty()) {
+            status = QStringLiteral("Skipped (done)");
+            output = f.doneOutput;
+        } else if (row >= 0) {
             const FileRow &r = list.row(row);
             status = r.Status;
             duration = r.Duration;
             if (r.State == RowState::Waiting)
                 output = dryRunOutputPath(folder, f.source, extension);
         }
-        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(f.source)),
-                    qPrintable(reportField(output)), qPrintable(duration));
+        std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(f.source)),
+                    qPrintable(escapeLineField(output)), qPrintable(duration));
     }
     std::fflush(stdout);
 }

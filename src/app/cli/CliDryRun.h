@@ -12,6 +12,7 @@ struct DryRunFile
     QString source;
     bool added = false; // a row was appended for it
     bool skipped = false; // a non-video found in a folder: "Skipped"
+    QString doneOutput; // converted by an earlier run (the journal): "Skipped (done)" and its output
 };
 
 // The output a conversion started now would write to, without creating the
@@ -21,7 +22,7 @@ QString dryRunOutputPath(const OutputFolderChoice &folder, const QString &source
 
 // Prints STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION per file on standard
 // output: the status the file's row starts from ("Waiting Conversion",
-// "Unkown Format"), "Skipped" or "Refused", the output for a file the batch would
-// convert, and the row's length text. Paths are escaped as reportField does.
+// "Unkown Format"), "Skipped", "Skipped (done)" or "Refused", the output for a file the batch would
+// convert, and the row's length text. Paths are escaped as escapeLineField does.
 void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, const OutputFolderChoice &folder,
                  const QString &extension);

@@ -124,6 +124,13 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
             o->outFolder = v;
+        } else if (name == QLatin1String("journal")) {
+            if (!takeValue(&o->journal))
+                return false;
+            if (o->journal.isEmpty()) {
+                *error = QStringLiteral("--journal needs a file");
+                return false;
+            }
         } else if (name == QLatin1String("jobs")) {
             QString v;
             if (!takeValue(&v))
@@ -197,6 +204,10 @@ QString cliUsage()
         "  --jobs N|auto            conversions at once, 1 to 4; auto: one per four cores\n"
         "                           (default: the choice saved by the window, first auto)\n"
         "\n"
+        "  --journal FILE           append each file's report line to FILE as soon as it ends (synced);\n"
+        "                           a run with the same FILE skips the sources it says are Complete\n"
+        "                           while their output exists, reporting them Skipped (done)\n"
+        "\n"
         "  --dry-run                add the files and print what a run would start from, without\n"
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"
         "  --quiet                  no progress and no summary on standard error; only the\n"
@@ -215,5 +226,5 @@ QString cliUsage()
         "excluded type such as .txt or .mp3) is reported Skipped and does not count against\n"
         "the exit status; a file named on the command line that is refused does.\n"
         "Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise,\n"
-        "2 for a usage error, 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
+        "2 for a usage error (or a journal that cannot be opened), 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

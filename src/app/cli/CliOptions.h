@@ -30,6 +30,9 @@ struct CliOptions
     // Conversions at once (Settings::parseJobs: 0 is auto); unset means the saved choice.
     std::optional<int> jobs;
 
+    // Report lines appended here as files end; what it says is Complete is skipped.
+    QString journal;
+
     QStringList paths;
 
     bool presetGiven() const { return !category.isEmpty() || !codec.isEmpty() || !container.isEmpty(); }

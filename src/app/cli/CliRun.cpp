@@ -1,11 +1,12 @@
 #include "CliRun.h"
 
 #include "CliDryRun.h"
+#include "CliJournal.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
+#include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
-#include "ReportField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,8 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         for (Entry &e : m_entries)
             if (e.state == EntryState::Added && e.source == r.FilePath && !out.isEmpty())
                 e.output = out; // the name it was saved under
+        const bool saved = state == RowState::Complete && !out.isEmpty() && QFileInfo::exists(out);
+        journal(r.Status, r.FilePath, saved ? out : QString());
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
     });
@@ -122,6 +125,18 @@ void CliRun::start(const QStringList &paths)
     // Each PATH is a file, or a folder whose plain files are added the way
     // the window's "Add Folder..." adds them.
     QStringList files;
+    // A source the journal says is converted keeps its entry, for the report, but is not added.
+    auto take = [&](const QString &path, bool inFolder) {
+        Entry e{normalizePath(path), EntryState::Waiting, QString(), inFolder};
+        if (m_journal) {
+            e.output = m_journal->doneOutput(e.source);
+            if (!e.output.isEmpty())
+                e.state = EntryState::Done;
+        }
+        m_entries.append(e);
+        if (e.state == EntryState::Waiting)
+            files << path;
+    };
     for (const QString &given : paths) {
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
@@ -129,13 +144,10 @@ void CliRun::start(const QStringList &paths)
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
-            for (const QString &name : names) {
-                files << joinFolderAndName(QDir::toNativeSeparators(absolute), name);
-                m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString(), true});
-            }
+            for (const QString &name : names)
+                take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
         } else {
-            files << QDir::toNativeSeparators(absolute);
-            m_entries.append({normalizePath(files.last()), EntryState::Waiting, QString()});
+            take(QDir::toNativeSeparators(absolute), false);
         }
     }
     if (files.isEmpty()) {
@@ -171,12 +183,16 @@ void CliRun::onAddingIdle()
     for (Entry &e : m_entries)
         if (e.state == EntryState::Waiting)
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
+    if (!m_dryRun)
+        for (const Entry &e : std::as_const(m_entries))
+            if (e.state == EntryState::Refused)
+                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
     if (m_interrupted) {
         report(130);
         return;
     }
     if (m_dryRun) {
-        report(m_list.rowCount() == 0 ? 1 : 0);
+        report(m_list.rowCount() == 0 && !anyDone() ? 1 : 0);
         return;
     }
     startBatch();
@@ -185,7 +201,7 @@ void CliRun::onAddingIdle()
 void CliRun::startBatch()
 {
     if (m_list.rowCount() == 0) {
-        report(1);
+        report(anyDone() ? 0 : 1);
         return;
     }
     m_toConvert = 0;
@@ -278,7 +294,8 @@ void CliRun::report(int exitStatus)
     if (m_dryRun) {
         QVector<DryRunFile> files;
         for (const Entry &e : std::as_const(m_entries))
-            files.append({e.source, e.state == EntryState::Added, skipped(e)});
+            files.append({e.source, e.state == EntryState::Added, skipped(e),
+                          e.state == EntryState::Done ? e.output : QString()});
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
@@ -293,7 +310,12 @@ void CliRun::report(int exitStatus)
         QString output;
         bool complete = false;
         const bool skip = skipped(e);
-        if (skip) {
+        if (e.state == EntryState::Done) {
+            // Converted by an earlier run: as good as Complete for the exit status.
+            status = QStringLiteral("Skipped (done)");
+            output = e.output;
+            complete = true;
+        } else if (skip) {
             status = QStringLiteral("Skipped");
         } else if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
@@ -306,13 +328,35 @@ void CliRun::report(int exitStatus)
             anyComplete = true;
         else if (!skip)
             anyFailed = true;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(reportField(e.source)),
-                    qPrintable(reportField(output)));
+        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
+                    qPrintable(escapeLineField(output)));
     }
     std::fflush(stdout);
     if (exitStatus == 0 && (!anyComplete || anyFailed))
         exitStatus = 1;
     Q_EMIT done(exitStatus);
+}
+
+void CliRun::journal(const QString &status, const QString &source, const QString &output)
+{
+    if (!m_journal)
+        return;
+    QString error;
+    if (m_journal->append(status, source, output, &error) || m_journalFailed)
+        return;
+    m_journalFailed = true;
+    m_progress.endLine();
+    std::fprintf(stderr, "kestrovid-cli: cannot write the journal %s: %s\n", qPrintable(m_journal->path()),
+                 qPrintable(error));
+    std::fflush(stderr);
+}
+
+bool CliRun::anyDone() const
+{
+    for (const Entry &e : m_entries)
+        if (e.state == EntryState::Done)
+            return true;
+    return false;
 }
 
 bool CliRun::skipped(const Entry &e) const

@@ -46,6 +46,8 @@ private:
 
 // One run of the command-line program: add the files, convert them (up to
 // the given count at a time), print one line per file. Ends with done(exitStatus).
+class CliJournal;
+
 class CliRun : public QObject
 {
     Q_OBJECT
@@ -61,6 +63,9 @@ public:
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
+    // Each file's report line is appended to the journal as its outcome is
+    // known; sources it says are done are not converted again (not owned).
+    void setJournal(CliJournal *journal) { m_journal = journal; }
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -68,7 +73,8 @@ Q_SIGNALS:
     void done(int exitStatus);
 
 private:
-    enum class EntryState { Waiting, Added, Refused }; // Waiting: for the adder's answer
+    // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so)
+    enum class EntryState { Waiting, Added, Refused, Done };
 
     struct Entry
     {
@@ -82,6 +88,8 @@ private:
     // Reported "Skipped": a file found in a folder and refused for its type
     // (no video), which leaves the exit status alone.
     bool skipped(const Entry &e) const;
+    // An entry an earlier run converted (Skipped (done)).
+    bool anyDone() const;
 
     BatchConversionOptions conversionOptions() const;
     void onFileDone(const QString &path, bool added);
@@ -93,6 +101,8 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // The report line of an entry whose outcome is known, to the journal.
+    void journal(const QString &status, const QString &source, const QString &output);
 
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
@@ -105,6 +115,8 @@ private:
     BatchFeedback m_feedback{&m_batch};
     QVector<Entry> m_entries;
     ProgressOutput &m_progress;
+    CliJournal *m_journal = nullptr;
+    bool m_journalFailed = false; // said once
     bool m_interrupted = false;
     bool m_reported = false;
     bool m_batchRunning = false;

@@ -1,5 +1,6 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "CliFormat.h"
+#include "CliJournal.h"
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "FormatCatalog.h"
@@ -145,7 +146,13 @@ int main(int argc, char *argv[])
         folder.sameFolder = true;
     }
 
+    CliJournal journal;
+    if (!options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
+        return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
+
     CliRun run(catalog, format, folder, progress);
+    if (journal.isOpen())
+        run.setJournal(&journal);
     run.setDryRun(options.dryRun);
     run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(Settings::LoadJobs(store))));
     run.setRecursive(options.recursive);

@@ -12,7 +12,7 @@
 // read. Answers come in the order of the requests, so a reader may send
 // several requests before the first answer; the number tells a late or extra
 // answer from the one expected. In every text field a backslash, a line end,
-// a carriage return and a tab are written as "\\", "\n", "\r" and "\t".
+// a carriage return and a tab are escaped (LineEscape.h).
 namespace probeprotocol {
 
 struct Answer
@@ -21,10 +21,6 @@ struct Answer
     QString duration;
     QString reason;
 };
-
-QString escapeField(const QString &text);
-// False for a lone backslash at the end or an unknown escape.
-bool unescapeField(const QString &text, QString *out);
 
 QByteArray requestLine(quint64 id, const QString &path); // with the line end
 // False when the line is not a request. *id is set whenever the number reads,

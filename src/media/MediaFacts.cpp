@@ -1,5 +1,6 @@
 #include "MediaFacts.h"
 
+#include "LengthText.h"
 #include "NumberUtil.h"
 
 #include <MediaInfo/MediaInfo.h>
@@ -7,21 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringList>
-
-#include <cmath>
 
 namespace {
-
-QString twoDigits(qint64 value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-QString hms(qint64 hours, qint64 minutes, qint64 seconds)
-{
-    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
-}
 
 QString fromMediaInfo(const MediaInfoLib::String &s)
 {
@@ -29,36 +17,6 @@ QString fromMediaInfo(const MediaInfoLib::String &s)
 }
 
 } // namespace
-
-QString formatDurationMs(double milliseconds)
-{
-    if (!(milliseconds > 0))
-        return hms(0, 0, 0);
-    const qint64 total = static_cast<qint64>(std::floor(milliseconds / 1000.0));
-    return hms(total / 3600, (total / 60) % 60, total % 60);
-}
-
-QString parseDurationString(const QString &answer)
-{
-    qint64 hours = 0;
-    qint64 minutes = 0;
-    qint64 seconds = 0;
-    const QStringList parts = answer.split(QLatin1Char(' '));
-    for (const QString &part : parts) {
-        const double number = leadingDecimal(part);
-        // The unit is what is left once the number, written shortest, is taken out.
-        QString unit = part;
-        unit.remove(QString::number(number, 'g', QLocale::FloatingPointShortest), Qt::CaseInsensitive);
-        unit = unit.toLower();
-        if (unit == QLatin1String("h"))
-            hours = roundHalfEven(number);
-        else if (unit == QLatin1String("mn"))
-            minutes = roundHalfEven(number);
-        else if (unit == QLatin1String("s"))
-            seconds = roundHalfEven(number);
-    }
-    return hms(hours, minutes, seconds);
-}
 
 QString GetMediaDuration(const QString &path)
 {
