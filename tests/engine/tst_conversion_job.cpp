@@ -659,7 +659,9 @@ private Q_SLOTS:
     }
     void staleTemporariesOfOursAreRemoved()
     {
-        KV_LINUX_ONLY("symbolic links");
+#ifdef _WIN32
+        QSKIP("Linux only: symbolic links and the parent's process id");
+#else
         QFETCH(bool, unnamed);
         PendingOutput::setUnnamedFilesRefused(!unnamed);
         // A writer that is gone: a process that has ended.
@@ -700,6 +702,7 @@ private Q_SLOTS:
         files.sort();
         QCOMPARE(files, expected);
         QVERIFY(QFileInfo(run.output(staleFolder)).isDir());
+#endif
     }
 
     void endlessRunStopped()

@@ -274,10 +274,14 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, expectedOutput);
         const QString dir = m_dir.filePath(folder);
-        QVERIFY(::SHCreateDirectoryExW(nullptr, QDir::toNativeSeparators(dir).toStdWString().c_str(), nullptr)
-                    == ERROR_SUCCESS
-                || existsExtended(dir)
-                || QDir().mkpath(dir));
+        // Level by level through the prefixed path: past 260 characters too.
+        QString level;
+        for (const QString &part : QDir::toNativeSeparators(dir).split(QLatin1Char('\\'))) {
+            level += level.isEmpty() ? part : QLatin1Char('\\') + part;
+            if (level.size() > 3)
+                ::CreateDirectoryW(wide(level).c_str(), nullptr);
+        }
+        QVERIFY(existsExtended(dir));
         const QString source = dir + QLatin1Char('/') + name;
         QVERIFY(copyExtended(m_clip, source));
         const QString out = dir + QStringLiteral("/out");

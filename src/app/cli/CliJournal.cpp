@@ -10,9 +10,56 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+// The C runtime's calls, with wide names, binary and not inherited.
+constexpr int kCloseOnExec = _O_NOINHERIT | _O_BINARY;
+constexpr int kNoTerminal = 0;
+constexpr int kNoWait = 0;
+
+int openFile(const QString &path, int flags, int mode = 0)
+{
+    return ::_wopen(reinterpret_cast<const wchar_t *>(path.utf16()), flags, mode);
+}
+
+int syncFile(int fd)
+{
+    return ::_commit(fd);
+}
+
+ssize_t readAt(int fd, char *buffer, size_t size, qint64 at)
+{
+    if (::_lseeki64(fd, at, SEEK_SET) < 0)
+        return -1;
+    return ::_read(fd, buffer, unsigned(size));
+}
+#else
+constexpr int kCloseOnExec = O_CLOEXEC;
+constexpr int kNoTerminal = O_NOCTTY;
+constexpr int kNoWait = O_NONBLOCK;
+
+int openFile(const QString &path, int flags, int mode = 0)
+{
+    return ::open(QFile::encodeName(path).constData(), flags, mode);
+}
+
+int syncFile(int fd)
+{
+    return ::fsync(fd);
+}
+
+ssize_t readAt(int fd, char *buffer, size_t size, qint64 at)
+{
+    return ::pread(fd, buffer, size, off_t(at));
+}
+#endif
 
 QString systemError(int error)
 {
@@ -39,11 +86,15 @@ bool writeAll(int fd, const QByteArray &data)
 // A new entry in a folder lasts a power cut only once the folder is synced.
 void syncFolder(const QString &dir)
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(dir); // a folder cannot be opened as a file there; NTFS journals its entries
+#else
     const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 
 } // namespace
@@ -99,10 +150,9 @@ bool CliJournal::open(const QString &path, QString *error, bool readOnly)
 {
     m_path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QString dir = QFileInfo(m_path).absolutePath();
-    const QByteArray name = QFile::encodeName(m_path);
     if (readOnly) {
         m_open = true;
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int fd = openFile(m_path, O_RDONLY | kCloseOnExec | kNoTerminal | kNoWait);
         if (fd < 0 && errno == ENOENT)
             return true;
         if (fd < 0) {
@@ -122,7 +172,7 @@ bool CliJournal::open(const QString &path, QString *error, bool readOnly)
         return false;
     }
     const bool existed = QFileInfo::exists(m_path);
-    m_fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    m_fd = openFile(m_path, O_RDWR | O_APPEND | O_CREAT | kCloseOnExec | kNoTerminal, 0644);
     if (m_fd < 0) {
         *error = systemError(errno);
         return false;
@@ -148,8 +198,8 @@ bool CliJournal::readAll(QString *error)
     QByteArray contents;
     contents.reserve(qsizetype(st.st_size));
     char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
+    for (qint64 at = 0;;) {
+        const ssize_t n = readAt(m_fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -184,7 +234,7 @@ bool CliJournal::append(const QString &status, const QString &source, const QStr
     if (m_needsLineEnd)
         line.prepend('\n');
     // One write per line: lines of runs sharing a journal never interleave.
-    if (!writeAll(m_fd, line) || ::fsync(m_fd) != 0) {
+    if (!writeAll(m_fd, line) || syncFile(m_fd) != 0) {
         *error = systemError(errno);
         return false;
     }
