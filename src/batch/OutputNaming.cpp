@@ -92,7 +92,8 @@ bool windowsRefusesName(const QString &fileName)
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved)
 {
-    QString folder = sameFolder ? QDir::toNativeSeparators(QFileInfo(sourcePath).path()) : otherFolder;
+    // Native separators throughout, so that names compare as the same path.
+    QString folder = QDir::toNativeSeparators(sameFolder ? QFileInfo(sourcePath).path() : otherFolder);
 
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         QString reason;

@@ -17,9 +17,10 @@ class tst_OutputNaming : public QObject
     Q_OBJECT
 
 private:
+    // With the platform's separators, as the chosen paths have them.
     QString at(const QString &relative) const
     {
-        return relative.isEmpty() ? QString() : m_dir.filePath(relative);
+        return relative.isEmpty() ? QString() : QDir::toNativeSeparators(m_dir.filePath(relative));
     }
     static bool touch(const QString &path)
     {
@@ -122,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(touch(at(e)));
         QSet<QString> names;
         for (const QString &r : reserved)
-            names.insert(QDir(m_dir.path()).filePath(r));
+            names.insert(at(r));
         const OutputFolderChoice folder{false, at("out")};
         QCOMPARE(GetOutputFilePath(folder, at("v/a.avi"), QStringLiteral("mp4"), &names), at(expected));
         // Without the reservation the plain name is free: no file has it.
@@ -146,7 +147,7 @@ private Q_SLOTS:
                 QVERIFY(touch(at(e)));
         }
         const QString folder = otherFolder.isEmpty() ? QString() : at(otherFolder);
-        QCOMPARE(folder.endsWith(QLatin1Char('/')), otherFolder.endsWith(QLatin1Char('/')));
+        QCOMPARE(folder.endsWith(QDir::separator()), otherFolder.endsWith(QLatin1Char('/')));
         testsupport::RecordingSink sink;
         const QString result = GetOutputFilePath(sameFolder, folder, at(source), extension);
 
@@ -158,7 +159,7 @@ private Q_SLOTS:
         if (!folderMessage.isEmpty()) {
             QCOMPARE(sink.messages.size(), 1);
             QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
-            QCOMPARE(sink.messages.at(0).second, folderMessage.arg(QDir::toNativeSeparators(m_dir.path())));
+            QCOMPARE(sink.messages.at(0).second, QDir::toNativeSeparators(folderMessage.arg(m_dir.path())));
         } else {
             QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
         }
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QVERIFY(QDir().mkpath(at("out")));
         const QString result = GetOutputFilePath(false, at("out"), at(source), QStringLiteral("mp4"));
-        QCOMPARE(QDir::fromNativeSeparators(result), at(expected));
+        QCOMPARE(result, at(expected));
     }
 
     // When _0 ... _10000 are all taken there is no name, and no message.
