@@ -3,7 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 KV_WIN_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 nsis xvfb xauth imagemagick nasm ninja-build
+mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 fonts-wine nsis xvfb xauth imagemagick nasm ninja-build
 cmake make pkg-config dpkg-dev xz-utils zip unzip qt6-base-dev qt6-base-dev-tools autoconf automake libtool"
 
 kv_win_sources_file=/etc/apt/sources.list.d/kestrovid-deb-src.sources

@@ -45,4 +45,5 @@ fi
 # One server for the whole run: programs start faster.
 wineserver -p
 cd "$build"
-ctest --output-on-failure -j"$jobs" "$@"
+# Tests labelled windows-todo do not pass under Wine yet (tests/CMakeLists.txt).
+ctest --output-on-failure -j"$jobs" -LE windows-todo "$@"

@@ -96,7 +96,11 @@ private Q_SLOTS:
         QVERIFY(testsupport::makeClip(m_mp3, 1.0, {QStringLiteral("-vn"), QStringLiteral("-c:a"),
                                                    QStringLiteral("libmp3lame")}));
         const QString helper = ProbePool::findHelper();
+#ifdef Q_OS_WIN
+        QVERIFY2(helper.endsWith(QStringLiteral("/kestrovid-probe.exe")), qPrintable(helper));
+#else
         QVERIFY2(helper.endsWith(QStringLiteral("/kestrovid-probe")), qPrintable(helper));
+#endif
         m_helper.start(helper, QStringList());
         QVERIFY(m_helper.waitForStarted());
     }
