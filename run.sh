@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the window (with its data and helpers),
 # and starts it. Arguments are files and folders to add to the list.
+# Without a display it builds the window and kestrovid-cli, says what works
+# here, and exits 1.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
-kv_require_display || exit 1
 kv_install_missing || exit 1
-kv_build kestrovid
 root=$(kv_root)
-exec "${KV_BUILD_DIR:-$root/build}/bin/kestrovid" "$@"
+build="${KV_BUILD_DIR:-$root/build}"
+if ! kv_have_display; then
+  kv_build kestrovid kestrovid-cli
+  kv_no_display_report "$build"
+  exit 1
+fi
+kv_build kestrovid
+exec "$build/bin/kestrovid" "$@"

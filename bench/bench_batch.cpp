@@ -59,7 +59,7 @@ double runBatch(const QStringList &clips, int seconds, const QString &outDir, in
     const double ms = t.nsecsElapsed() / 1e6;
     for (int i = 0; i < list.rowCount(); ++i) {
         if (list.state(i) != RowState::Complete)
-            std::fprintf(stderr, "row %d ended %s\n", i, qPrintable(list.row(i).Status));
+            std::fprintf(stderr, "row %d ended %s\n", i, qPrintable(list.status(i)));
     }
     return ms;
 }

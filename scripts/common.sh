@@ -2,7 +2,8 @@
 # Debian 12 packages the project needs to build, run, test and package.
 KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
 ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
-man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo"
+man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo
+slurm-wlm munge parallel"
 
 kv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
@@ -15,6 +16,10 @@ kv_missing_packages() {
   echo "${missing[*]}"
 }
 
+# Installs the missing packages: as root, or through sudo. sudo is tried
+# without a password first (sudo -n); only on a terminal, after the list of
+# packages, may it ask for one. Otherwise: the list and the one command an
+# administrator runs.
 kv_install_missing() {
   local missing
   missing=$(kv_missing_packages)
@@ -24,16 +29,23 @@ kv_install_missing() {
     echo "Installing missing packages: $missing"
     apt-get update && DEBIAN_FRONTEND=noninteractive $install
     return
-  elif command -v sudo >/dev/null 2>&1; then
-    echo "Installing missing packages (through sudo): $missing"
-    sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive $install && return 0
+  fi
+  if command -v sudo >/dev/null 2>&1; then
+    if sudo -n true 2>/dev/null; then
+      echo "Installing missing packages (through sudo): $missing"
+      sudo -n apt-get update && sudo -n DEBIAN_FRONTEND=noninteractive $install && return 0
+    elif [ -t 0 ] && [ -t 2 ]; then
+      echo "These Debian packages are missing: $missing" >&2
+      echo "Installing them through sudo, which may ask for your password:" >&2
+      sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive $install && return 0
+    fi
   fi
   cat >&2 <<MSG
 These Debian packages are missing: $missing
-Installing them needs root, and this user is not root and cannot use sudo.
+Installing them needs root: this user is not root, and sudo cannot be used here without a password.
 Ask an administrator to run, as root, this one command, then start $(basename "$0") again:
 
-  apt-get install --no-install-recommends $missing
+  apt-get update && apt-get install --no-install-recommends $missing
 MSG
   return 1
 }
@@ -59,18 +71,39 @@ kv_have_display() {
   return 1
 }
 
-# Without a display: one paragraph on what to do instead, and failure.
-# Keep the words in step with startup::noDisplayText.
-kv_require_display() {
-  kv_have_display && return 0
-  cat >&2 <<'MSG'
+# A path as the user can type it from here: relative below the working folder.
+kv_shown_path() {
+  case "$1" in
+    "$PWD"/*) echo "${1#"$PWD"/}" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# After a build without a display: what was built, and the two commands that
+# work here. The window's first lines are in step with startup::noDisplayText.
+kv_no_display_report() {
+  local build=$1 root cli run xvfb width
+  root=$(kv_root)
+  cli="$(kv_shown_path "$build/bin/kestrovid-cli") --help"
+  run=$(kv_shown_path "$root/run.sh")
+  case "$run" in */*) ;; *) run="./$run" ;; esac
+  xvfb="xvfb-run $run"
+  width=${#cli}
+  [ ${#xvfb} -gt "$width" ] && width=${#xvfb}
+  cat >&2 <<MSG
+Built the window $(kv_shown_path "$build/bin/kestrovid") and the command-line program $(kv_shown_path "$build/bin/kestrovid-cli").
+
 Kestrovid's window needs a desktop session: an X11 or Wayland display, and
-neither DISPLAY nor WAYLAND_DISPLAY is set here. Start it from a desktop
-session, or on a virtual display with `xvfb-run ./run.sh` (Debian package
-xvfb), or convert without a window through the command-line program
-`build/bin/kestrovid-cli` (`--help` lists its options).
+neither DISPLAY nor WAYLAND_DISPLAY is set here. What works here:
+
 MSG
-  return 1
+  printf '  %-*s  # %s\n' "$width" "$cli" "convert without a window; lists its options" >&2
+  if command -v xvfb-run >/dev/null 2>&1; then
+    printf '  %-*s  # %s\n' "$width" "$xvfb" "the window on a virtual X display" >&2
+  else
+    printf '  %-*s  # %s\n' "$width" "$xvfb" "the window on a virtual X display, after" >&2
+    printf '  %-*s  # %s\n' "$width" "" "apt-get install xvfb (as root)" >&2
+  fi
 }
 
 kv_configure() {

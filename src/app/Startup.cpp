@@ -75,7 +75,7 @@ QString noDisplayText(const QString &exeFolder)
         window = exe.absoluteFilePath(QStringLiteral("kestrovid"));
         cli = exe.absoluteFilePath(QStringLiteral("kestrovid-cli"));
     }
-    // Keep in step with kv_require_display in scripts/common.sh.
+    // Its first lines are in step with kv_no_display_report in scripts/common.sh.
     return QStringLiteral(
                "Kestrovid's window needs a desktop session: an X11 or Wayland display, and\n"
                "neither DISPLAY nor WAYLAND_DISPLAY is set here. Start it from a desktop\n"

@@ -12,6 +12,8 @@
 #ifdef Q_OS_UNIX
 namespace {
 
+// Process-wide because a signal handler reaches nothing else; owned by the
+// one TerminationSignals object that the program's main creates.
 int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[3];
 const int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};

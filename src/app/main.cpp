@@ -1,3 +1,4 @@
+#include "ChildLifetime.h"
 #include "MessageBoxSink.h"
 #include "ProductPicture.h"
 #include "Startup.h"
@@ -60,6 +61,9 @@ int main(int argc, char *argv[])
     messages.setOwner(&window);
     // SIGTERM, SIGHUP and SIGINT close the window as the desktop would.
     installTerminationHandler(&window);
+    // Encoders and helpers run in groups of their own; Ctrl+Z in a terminal
+    // is passed on to them by hand, and their orphans are reaped here.
+    superviseChildren();
     window.show();
 
     // Files and folders named on the command line (the desktop's "Open

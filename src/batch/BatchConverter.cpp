@@ -1,3 +1,4 @@
+// Runs the batch: which rows convert, how many at once, and what each ending does to its row.
 #include "BatchConverter.h"
 
 #include "CVideoConv.h"

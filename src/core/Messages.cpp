@@ -3,6 +3,8 @@
 #include <cstdio>
 
 namespace {
+// The one sink of the process. Each program's main installs its own for the
+// program's lifetime (ScopedMessageSink); tests install a recording one.
 MessageSink *g_sink = nullptr;
 
 const char *kindName(MessageKind kind)

@@ -1,5 +1,7 @@
 #include "TextUtil.h"
 
+#include <QRegularExpression>
+
 QString trimSpaces(const QString &text)
 {
     int start = 0;
@@ -9,4 +11,10 @@ QString trimSpaces(const QString &text)
     while (end > start && text.at(end - 1) == QLatin1Char(' '))
         --end;
     return text.mid(start, end - start);
+}
+
+QStringList splitLines(const QString &text, Qt::SplitBehavior behavior)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
+    return text.split(lineBreaks, behavior);
 }

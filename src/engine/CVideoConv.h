@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class ConversionFileSystem;
 class DOSOutputs;
 class PendingOutput;
 
@@ -84,6 +85,14 @@ public:
     DOSOutputs *runner() const { return m_dos; }
     // The path the encoder is writing to while the conversion runs.
     QString temporaryOutputFile() const;
+    // Whether the running conversion writes into a file with no name yet
+    // (not a hidden temporary).
+    bool writesUnnamedFile() const;
+    // The file-system calls behind the output's naming (tests play file
+    // systems that refuse some of them); null: the system's own.
+    void setFileSystem(std::shared_ptr<const ConversionFileSystem> fs) { m_fileSystem = std::move(fs); }
+    // A line of the encoder's text longer than this is cut.
+    static constexpr int MaxLineLength = 64 * 1024;
 
     static constexpr int ProbeTimeoutMs = 60000;
 
@@ -136,6 +145,7 @@ private:
     void failLater(const QString &details);
     void endStopped(bool announce);
     void saveOutput();
+    void nameOutput(const QString &target, int attempt);
     QString failureDetails(const QString &output) const;
     void handleLine(const QString &line, bool *progressSeen);
     void removeTemporary();
@@ -148,7 +158,8 @@ private:
 
     DOSOutputs *m_dos = nullptr;
     Mode m_mode = Mode::Idle;
-    std::unique_ptr<PendingOutput> m_pending;
+    std::shared_ptr<PendingOutput> m_pending;
+    std::shared_ptr<const ConversionFileSystem> m_fileSystem;
     std::function<QString()> m_nameChooser;
     QString m_finalOutput;
     bool m_stopRequested = false;

@@ -1,10 +1,20 @@
 #include "ChildLifetime.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
 #include <QProcess>
+#include <QTimer>
 
 #if defined(Q_OS_LINUX)
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <memory>
@@ -13,18 +23,213 @@
 
 #if defined(Q_OS_LINUX)
 
-void bindChildLifetime(QProcess *process)
+namespace {
+
+// The running children's groups, readable from a signal handler: a slot
+// holds a group's id or 0.
+constexpr int kSlots = 256;
+std::atomic<pid_t> g_groups[kSlots];
+bool g_supervising = false;
+
+void addGroup(pid_t group)
+{
+    for (auto &slot : g_groups) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, group))
+            return;
+    }
+}
+
+void removeGroup(pid_t group)
+{
+    for (auto &slot : g_groups) {
+        pid_t held = group;
+        if (slot.compare_exchange_strong(held, 0))
+            return;
+    }
+}
+
+bool isOurChild(pid_t pid)
+{
+    for (const auto &slot : g_groups) {
+        if (slot.load() == pid)
+            return true;
+    }
+    return false;
+}
+
+void signalGroups(int number)
+{
+    for (const auto &slot : g_groups) {
+        const pid_t group = slot.load();
+        if (group > 0)
+            ::kill(-group, number);
+    }
+}
+
+// Ctrl+Z reaches only this program's group: the children's groups stop
+// first, then the program stops as it would have by itself.
+void onStop(int)
+{
+    const int saved = errno;
+    signalGroups(SIGSTOP);
+    struct sigaction plain = {}, ours = {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(SIGTSTP, &plain, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::kill(::getpid(), SIGTSTP);
+    // Continued: back in the handler, which is put back for the next time.
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    errno = saved;
+}
+
+void onContinue(int)
+{
+    const int saved = errno;
+    signalGroups(SIGCONT);
+    errno = saved;
+}
+
+// The keeper in the child's group: it waits for its parent (the child) to
+// end, however it ends, and then ends everything left in the group. Runs
+// after fork in a process that had threads: async-signal-safe calls only.
+void onKeeperParentGone(int)
+{
+    ::kill(0, SIGKILL);
+}
+
+[[noreturn]] void runKeeper(pid_t child)
+{
+    // Holds nothing open: no pipe of the child's stays open through it.
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 0U, ~0U, 0) != 0)
+#endif
+        for (int fd = 0; fd < 4096; ++fd)
+            ::close(fd);
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = onKeeperParentGone;
+    sigfillset(&action.sa_mask);
+    ::sigaction(SIGUSR1, &action, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGUSR1);
+    if (::getppid() != child)
+        ::kill(0, SIGKILL);
+    sigset_t wake;
+    sigfillset(&wake);
+    sigdelset(&wake, SIGUSR1);
+    for (;;)
+        ::sigsuspend(&wake);
+}
+
+// Orphans given to this program (it is their subreaper) are reaped once
+// they end; the children that QProcess watches are left to it.
+void reapOrphans()
+{
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> pids = list.readAll().simplified().split(' ');
+        for (const QByteArray &text : pids) {
+            bool ok = false;
+            const pid_t pid = pid_t(text.toInt(&ok));
+            if (ok && pid > 0 && !isOurChild(pid))
+                ::waitpid(pid, nullptr, WNOHANG);
+        }
+    }
+}
+
+} // namespace
+
+void bindChildLifetime(QProcess *process, int inheritedFd)
 {
     const pid_t parent = ::getpid();
     // Runs in the child between fork and exec: async-signal-safe calls only.
-    process->setChildProcessModifier([parent] {
+    process->setChildProcessModifier([parent, inheritedFd] {
+        // A group of its own: the terminal's Ctrl-C and Ctrl+Z reach only
+        // this program, which stops its children in order.
+        ::setpgid(0, 0);
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
             ::_exit(127);
         // The parent may have died before the request was made: then
         // nobody would send the signal.
         if (::getppid() != parent)
             ::_exit(127);
+        if (inheritedFd >= 0 && ::fcntl(inheritedFd, F_SETFD, 0) != 0)
+            ::_exit(127);
+        // The keeper: a plain clone, so that no fork handler runs in a copy
+        // of a process that had threads. Only in a group of the child's own:
+        // it ends the whole group.
+        const pid_t self = ::getpid();
+        if (::getpgrp() != self)
+            return;
+        const long keeper = ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+        if (keeper == 0)
+            runKeeper(self);
     });
+}
+
+void childStarted(QProcess *process)
+{
+    const pid_t pid = pid_t(process->processId());
+    if (pid <= 0)
+        return;
+    // Also here, so that the group exists before anything signals it.
+    ::setpgid(pid, pid);
+    addGroup(pid);
+    QObject::connect(process, &QProcess::finished, process, [pid] {
+        removeGroup(pid);
+        if (g_supervising) {
+            // The keeper ends the group just after the child; what was in
+            // it comes back here to be reaped.
+            QTimer::singleShot(0, QCoreApplication::instance(), reapOrphans);
+            QTimer::singleShot(500, QCoreApplication::instance(), reapOrphans);
+        }
+    });
+}
+
+void killChildGroup(QProcess *process)
+{
+    const pid_t pid = pid_t(process->processId());
+    if (pid > 0 && ::kill(-pid, SIGKILL) == 0)
+        return;
+    process->kill();
+}
+
+void superviseChildren()
+{
+    if (g_supervising)
+        return;
+    g_supervising = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous = {};
+    // A program started with Ctrl+Z ignored (nohup, a shell without job
+    // control) keeps it ignored.
+    if (::sigaction(SIGTSTP, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+        action.sa_handler = onStop;
+        ::sigaction(SIGTSTP, &action, nullptr);
+    }
+    action.sa_handler = onContinue;
+    ::sigaction(SIGCONT, &action, nullptr);
+}
+
+QList<qint64> childGroups()
+{
+    QList<qint64> groups;
+    for (const auto &slot : g_groups) {
+        if (slot.load() > 0)
+            groups << slot.load();
+    }
+    return groups;
 }
 
 #elif defined(Q_OS_WIN)
@@ -52,7 +257,7 @@ HANDLE killOnCloseJob()
 
 } // namespace
 
-void bindChildLifetime(QProcess *process)
+void bindChildLifetime(QProcess *process, int)
 {
     // The child is made suspended, joins the job, and only then runs its
     // first instruction: nothing it starts can escape the job. The process
@@ -75,10 +280,46 @@ void bindChildLifetime(QProcess *process)
     });
 }
 
+void childStarted(QProcess *)
+{
+}
+
+void killChildGroup(QProcess *process)
+{
+    process->kill();
+}
+
+void superviseChildren()
+{
+}
+
+QList<qint64> childGroups()
+{
+    return {};
+}
+
 #else
 
-void bindChildLifetime(QProcess *)
+void bindChildLifetime(QProcess *, int)
 {
+}
+
+void childStarted(QProcess *)
+{
+}
+
+void killChildGroup(QProcess *process)
+{
+    process->kill();
+}
+
+void superviseChildren()
+{
+}
+
+QList<qint64> childGroups()
+{
+    return {};
 }
 
 #endif

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
-#include <atomic>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -27,8 +27,6 @@
 #endif
 
 namespace {
-
-std::atomic<bool> g_unnamedRefused{false};
 
 const QLatin1String kMarker(".kestrovid-");
 
@@ -102,9 +100,9 @@ QString PendingOutput::hiddenTemporaryName(const QString &finalFileName, qint64 
            + QLatin1Char('-') + random + suffix;
 }
 
-void PendingOutput::setUnnamedFilesRefused(bool refused)
+PendingOutput::PendingOutput(std::shared_ptr<const ConversionFileSystem> fs)
+    : m_fs(fs ? std::move(fs) : ConversionFileSystem::system())
 {
-    g_unnamedRefused = refused;
 }
 
 PendingOutput::~PendingOutput()
@@ -113,22 +111,158 @@ PendingOutput::~PendingOutput()
     close();
 }
 
+std::shared_ptr<const ConversionFileSystem> ConversionFileSystem::system()
+{
+    static const auto real = std::make_shared<const ConversionFileSystem>();
+    return real;
+}
+
 #ifdef Q_OS_UNIX
+
+namespace {
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The answers by which a file system says it cannot take a naming step at
+// all (as opposed to a name that is taken, too long or on a full disk): the
+// next step is tried.
+bool stepRefused(int error)
+{
+    return error == EINVAL || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV
+           || error == ENOSYS || error == EMLINK;
+}
+
+// A file system that cannot sync (a pipe-like FUSE file, a read-only mount)
+// still keeps what it has; only a real failure to write counts.
+bool syncFailed(int error)
+{
+    return !(error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS);
+}
+
+// A lock on the whole file through this open file description: held by a
+// writer for as long as it has the file open, in any process, container or
+// machine that shares the file system's locks.
+bool lockWhole(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+} // namespace
+
+int ConversionFileSystem::openUnnamed(int dir) const
+{
+#ifdef O_TMPFILE
+    // 0666: the kernel applies the umask, so the output gets the
+    // permissions of any new file of the user's.
+    return ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(dir);
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+int ConversionFileSystem::createHidden(int dir, const char *name) const
+{
+    return ::openat(dir, name, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int ConversionFileSystem::createFinal(int dir, const char *name) const
+{
+    return ::openat(dir, name, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int ConversionFileSystem::linkUnnamed(int fd, int dir, const char *name) const
+{
+    // linkat never replaces and never follows a link at the new name.
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    int result = ::linkat(AT_FDCWD, self.constData(), dir, name, AT_SYMLINK_FOLLOW);
+#ifdef AT_EMPTY_PATH
+    if (result != 0 && errno == ENOENT && ::access(self.constData(), F_OK) != 0)
+        result = ::linkat(fd, "", dir, name, AT_EMPTY_PATH);
+#endif
+    return result;
+}
+
+int ConversionFileSystem::renameNoReplace(int dir, const char *from, const char *to) const
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, dir, from, dir, to, 1 /* RENAME_NOREPLACE */));
+#else
+    Q_UNUSED(dir);
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int ConversionFileSystem::linkName(int dir, const char *from, const char *to) const
+{
+    // link() refuses an existing name too.
+    return ::linkat(dir, from, dir, to, 0);
+}
+
+int ConversionFileSystem::copyContents(int from, int to) const
+{
+    std::vector<char> buffer(1 << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer.data() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return -1;
+            done += put;
+        }
+        offset += got;
+    }
+}
+
+int ConversionFileSystem::syncFile(int fd) const
+{
+    return ::fsync(fd);
+}
+
+int ConversionFileSystem::syncFolder(int dir) const
+{
+    return ::fsync(dir);
+}
 
 void PendingOutput::removeStaleTemporaries(const QString &folder)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
-    const int fd = ::dirfd(dir);
+    const int dirFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (!isStaleTemporary(name))
             continue;
-        struct stat st;
-        // Only a plain file of ours: never a link or a folder of that name.
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(fd, entry->d_name, 0);
+        // Only a plain file of ours that no writer holds: the name can say
+        // "gone" of a writer in another pid namespace or on another machine
+        // with the same name, the lock cannot.
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockWhole(fd, F_RDLCK)
+            && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }
@@ -137,13 +271,15 @@ bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QStrin
 {
     discard();
     close();
+    m_unnamed = false;
     const QFileInfo out(finalPath);
     m_folder = out.absolutePath();
     const QByteArray folder = QFile::encodeName(m_folder);
-#ifdef O_PATH
-    m_dir = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-#else
+    // Readable, so that the folder can be synced once the file has its name.
     m_dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+    if (m_dir < 0 && errno == EACCES)
+        m_dir = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 #endif
     if (m_dir < 0) {
         *reason = systemReason(errno);
@@ -151,39 +287,38 @@ bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QStrin
     }
     removeStaleTemporaries(m_folder);
 
-#ifdef O_TMPFILE
-    if (unnamedAllowed && !g_unnamedRefused) {
-        // 0666: the kernel applies the umask, so the output gets the
-        // permissions of any new file of the user's. Not inherited: the
-        // encoder opens it again by its /proc path.
-        const int fd = ::openat(m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamedAllowed) {
+        const int fd = m_fs->openUnnamed(m_dir);
         if (fd >= 0) {
-            const QString path = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd);
-            if (::access(QFile::encodeName(path).constData(), W_OK) == 0) {
-                m_fd = fd;
-                m_writerPath = path;
+            m_fd = fd;
+            m_unnamed = true;
+            if (handOver())
                 return true;
-            }
-            ::close(fd); // no /proc to reach it by
+            // No view of its own to reach it by.
+            ::close(m_fd);
+            m_fd = -1;
+            m_unnamed = false;
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) {
             *reason = systemReason(errno);
             close();
             return false;
         }
     }
-#else
-    Q_UNUSED(unnamedAllowed);
-#endif
 
     // Created new, never over anything, with a new file's permissions.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = hiddenTemporaryName(out.fileName(), QCoreApplication::applicationPid());
-        const int fd = ::openat(m_dir, QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
-                                0666);
+        const int fd = m_fs->createHidden(m_dir, QFile::encodeName(name).constData());
         if (fd >= 0) {
-            ::close(fd);
+            m_fd = fd;
             m_tempName = name;
-            m_writerPath = QDir::toNativeSeparators(QDir(m_folder).filePath(name));
+            // Held for as long as the file is open: the cleanup of another
+            // run leaves it alone, wherever that run is.
+            lockWhole(fd, F_WRLCK);
+            // Without a view of its own the encoder opens it by name; naming
+            // then checks that the name still leads to it.
+            if (!handOver())
+                m_writerPath = QDir::toNativeSeparators(QDir(m_folder).filePath(name));
             return true;
         }
         if (errno != EEXIST)
@@ -194,53 +329,126 @@ bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QStrin
     return false;
 }
 
+bool PendingOutput::handOver()
+{
+    // The child inherits the descriptor under the same number and opens it
+    // through its own /dev/fd; here it must lead to the very same file.
+    const QByteArray path = QByteArrayLiteral("/dev/fd/") + QByteArray::number(m_fd);
+    struct stat held, named;
+    if (::fstat(m_fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || !sameFile(held, named))
+        return false;
+    m_writerPath = QString::fromLatin1(path);
+    m_handOver = true;
+    return true;
+}
+
+bool PendingOutput::isOurTemporary() const
+{
+    struct stat held, named;
+    return !m_tempName.isEmpty() && ::fstat(m_fd, &held) == 0
+           && ::fstatat(m_dir, QFile::encodeName(m_tempName).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(named.st_mode) && sameFile(held, named);
+}
+
 PendingOutput::Naming PendingOutput::giveName(const QString &fileName, QString *reason)
 {
-    if (m_named || m_dir < 0 || !isCreated()) {
+    if (m_named || m_dir < 0 || m_fd < 0) {
         *reason = systemReason(EBADF);
+        return Naming::Failed;
+    }
+    // Saved means on disk: the data first, the name after.
+    if (m_fs->syncFile(m_fd) != 0 && syncFailed(errno)) {
+        *reason = systemReason(errno);
         return Naming::Failed;
     }
     const QByteArray name = QFile::encodeName(fileName);
     int result = -1;
-    if (m_fd >= 0) {
-        // linkat never replaces and never follows a link at the new name.
-        const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd);
-        result = ::linkat(AT_FDCWD, self.constData(), m_dir, name.constData(), AT_SYMLINK_FOLLOW);
-#ifdef AT_EMPTY_PATH
-        if (result != 0 && errno == ENOENT && ::access(self.constData(), F_OK) != 0)
-            result = ::linkat(m_fd, "", m_dir, name.constData(), AT_EMPTY_PATH);
-#endif
+    int error = 0;
+    bool copy = false;
+    if (m_unnamed) {
+        result = m_fs->linkUnnamed(m_fd, m_dir, name.constData());
+        error = errno;
+        copy = result != 0 && stepRefused(error);
+    } else if (!isOurTemporary()) {
+        // Something else holds the temporary's name now: it is not renamed,
+        // what was written is copied out of the file itself.
+        copy = true;
     } else {
         const QByteArray temp = QFile::encodeName(m_tempName);
-        errno = ENOSYS;
-#ifdef SYS_renameat2
-        result = static_cast<int>(::syscall(SYS_renameat2, m_dir, temp.constData(), m_dir, name.constData(),
-                                            1 /* RENAME_NOREPLACE */));
-#endif
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        result = m_fs->renameNoReplace(m_dir, temp.constData(), name.constData());
+        error = errno;
+        if (result != 0 && stepRefused(error)) {
             // A file system without that rename: a second name, then the
-            // temporary one goes. link() refuses an existing name too.
-            result = ::linkat(m_dir, temp.constData(), m_dir, name.constData(), 0);
+            // temporary one goes.
+            result = m_fs->linkName(m_dir, temp.constData(), name.constData());
+            error = errno;
             if (result == 0)
                 ::unlinkat(m_dir, temp.constData(), 0);
+            else
+                copy = stepRefused(error);
         }
+        if (result == 0)
+            m_tempName.clear();
     }
+    if (copy)
+        return copyInto(name, reason);
     if (result == 0) {
-        m_named = true;
-        close();
+        finishNaming();
         return Naming::Saved;
     }
-    if (errno == EEXIST)
+    if (error == EEXIST)
         return Naming::Taken;
-    *reason = systemReason(errno);
+    *reason = systemReason(error);
     return Naming::Failed;
+}
+
+PendingOutput::Naming PendingOutput::copyInto(const QByteArray &name, QString *reason)
+{
+    // The last step, for file systems that can neither rename without
+    // replacing nor link: the final name is made new, never over anything,
+    // and filled from the file.
+    const int out = m_fs->createFinal(m_dir, name.constData());
+    if (out < 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return Naming::Taken;
+        *reason = systemReason(error);
+        return Naming::Failed;
+    }
+    int error = 0;
+    if (m_fs->copyContents(m_fd, out) != 0 || (m_fs->syncFile(out) != 0 && syncFailed(errno)))
+        error = errno;
+    if (error) {
+        // Only the file made here goes, never something that took its place.
+        struct stat made, named;
+        if (::fstat(out, &made) == 0 && ::fstatat(m_dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(made, named))
+            ::unlinkat(m_dir, name.constData(), 0);
+        ::close(out);
+        *reason = systemReason(error);
+        return Naming::Failed;
+    }
+    ::close(out);
+    if (isOurTemporary())
+        ::unlinkat(m_dir, QFile::encodeName(m_tempName).constData(), 0);
+    m_tempName.clear();
+    finishNaming();
+    return Naming::Saved;
+}
+
+void PendingOutput::finishNaming()
+{
+    m_named = true;
+    // The new name on disk too; a folder that cannot be synced keeps it anyway.
+    m_fs->syncFolder(m_dir);
+    close();
 }
 
 void PendingOutput::discard()
 {
     if (m_named || !isCreated())
         return;
-    if (!m_tempName.isEmpty() && m_dir >= 0)
+    if (m_dir >= 0 && m_fd >= 0 && isOurTemporary())
         ::unlinkat(m_dir, QFile::encodeName(m_tempName).constData(), 0);
     m_tempName.clear();
     m_writerPath.clear();
@@ -253,6 +461,7 @@ void PendingOutput::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_handOver = false;
     if (m_dir >= 0)
         ::close(m_dir);
     m_dir = -1;
@@ -292,6 +501,17 @@ HANDLE holdFile(const QString &path, DWORD disposition)
 }
 
 } // namespace
+
+// The steps are Unix calls; elsewhere none of them is made.
+int ConversionFileSystem::openUnnamed(int) const { return -1; }
+int ConversionFileSystem::createHidden(int, const char *) const { return -1; }
+int ConversionFileSystem::createFinal(int, const char *) const { return -1; }
+int ConversionFileSystem::linkUnnamed(int, int, const char *) const { return -1; }
+int ConversionFileSystem::renameNoReplace(int, const char *, const char *) const { return -1; }
+int ConversionFileSystem::linkName(int, const char *, const char *) const { return -1; }
+int ConversionFileSystem::copyContents(int, int) const { return -1; }
+int ConversionFileSystem::syncFile(int) const { return -1; }
+int ConversionFileSystem::syncFolder(int) const { return -1; }
 
 void PendingOutput::removeStaleTemporaries(const QString &folder)
 {

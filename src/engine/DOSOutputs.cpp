@@ -34,7 +34,7 @@ void DOSOutputs::setStopConvert(bool stop)
 {
     m_stop = stop;
     if (stop && m_process)
-        m_process->kill();
+        killChildGroup(m_process);
 }
 
 bool DOSOutputs::ExecuteCommand(const QString &program, const QStringList &arguments)
@@ -67,11 +67,15 @@ bool DOSOutputs::ExecuteCommand()
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
-    bindChildLifetime(m_process);
+    bindChildLifetime(m_process, m_inheritedFd);
+    m_inheritedFd = -1;
     connect(m_process, &QProcess::readyReadStandardOutput, this, &DOSOutputs::readPiece);
     connect(m_process, &QProcess::finished, this, &DOSOutputs::onProcessFinished);
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
-    m_process->start(m_program, m_arguments, QIODevice::ReadOnly);
+    QProcess *process = m_process;
+    process->start(m_program, m_arguments, QIODevice::ReadOnly);
+    if (m_process == process)
+        childStarted(process);
     return m_process != nullptr && m_outcome != Outcome::StartFailed;
 }
 
@@ -84,6 +88,9 @@ void DOSOutputs::readPiece()
         return;
     const QString piece = m_decoder(bytes);
     m_outputs += piece;
+    // Only the end is kept: an encoder may print for days.
+    if (m_outputs.size() > MaxKeptOutput + MaxKeptOutput / 4)
+        m_outputs.remove(0, m_outputs.size() - MaxKeptOutput);
     Q_EMIT ReceiveOutputs(piece);
 }
 
@@ -153,7 +160,7 @@ void DOSOutputs::CleanUp()
     }
     // Kill now and let the dead child be reaped from the event loop, so nobody
     // waits here. The process object outlives this runner for that.
-    process->kill();
+    killChildGroup(process);
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }

@@ -26,8 +26,14 @@ public:
     // The command as one line of text, for display only.
     QString CommandLine() const;
 
-    // All text read from the child during the current or last run.
+    // The text read from the child during the current or last run: all of
+    // it, or about the last MaxKeptOutput characters of a long run.
     QString Outputs() const { return m_outputs; }
+    static constexpr int MaxKeptOutput = 1 << 20;
+
+    // The next run's child keeps fd open under the same number (the file an
+    // encoder writes through /dev/fd); -1: none.
+    void setInheritedDescriptor(int fd) { m_inheritedFd = fd; }
 
     bool StopConvert() const { return m_stop; }
     // Setting it while a run is in progress ends the child at once.
@@ -67,6 +73,7 @@ private:
     bool m_stop = false;
     Outcome m_outcome = Outcome::None;
     int m_exitCode = -1;
+    int m_inheritedFd = -1;
     QProcess *m_process = nullptr;
     QStringDecoder m_decoder;
 };

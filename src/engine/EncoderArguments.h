@@ -8,5 +8,11 @@
 // character (outside single quotes). Nothing is expanded.
 QStringList splitArguments(const QString &text);
 
-// The inverse, for display: arguments joined with blanks, quoted when needed.
+// A path as the encoder is given it: absolute and with native separators,
+// so that a name such as "-x.avi" or "concat:a" is never read as an option
+// or a protocol.
+QString encoderPath(const QString &path);
+
+// The inverse of splitArguments, for display: arguments joined with blanks,
+// quoted when needed.
 QString joinArguments(const QStringList &args);

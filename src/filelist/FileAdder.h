@@ -15,6 +15,7 @@
 #include <memory>
 
 class FileListModel;
+struct FileFacts;
 class ProbePool;
 class QTimer;
 namespace probeprotocol {
@@ -117,13 +118,6 @@ private:
     struct Choice;
     struct Item;
     enum class Kind { Missing, Regular, Directory, Special };
-    struct Facts
-    {
-        bool ok = false;
-        QString errorText; // what the path is, when !ok
-        QString duration;
-        QString size;
-    };
 
     void enqueue(const QStringList &paths, bool summary);
     void pump();
@@ -136,7 +130,7 @@ private:
     // The item of a helper request, which no longer waits for it.
     Item *takeTicket(quint64 ticket, const QString &duration);
     ProbePool *probePool();
-    void onMeasured(Item *item, const Facts &facts);
+    void onMeasured(Item *item, const FileFacts &facts);
     // Rows reach the list at most every FlushIntervalMs while answers pour
     // in: the list's view repaints once per batch instead of once per row.
     void scheduleFlush();
@@ -145,9 +139,6 @@ private:
     void releaseItem(Item &item);
     void updateBusy();
     static Kind inspect(const QString &path);
-    // The row's facts; the length is read here unless the probe gave it.
-    static Facts measure(const QString &path, bool readDuration, const QString &duration);
-    static QString whatItIs(const QString &path);
 
     QPointer<FileListModel> m_model;
     std::deque<std::unique_ptr<Item>> m_items;

@@ -35,7 +35,7 @@ static QVariant fieldValue(const FileRow &r, int column)
     case FileListModel::ColID: return r.ID;
     case FileListModel::ColCheckBox: return r.CheckBox;
     case FileListModel::ColFilePath: return r.FilePath;
-    case FileListModel::ColStatus: return r.Status;
+    case FileListModel::ColStatus: return FileListModel::statusText(r.State, r.Progress);
     case FileListModel::ColDuration: return r.Duration;
     case FileListModel::ColFileSize: return r.FileSize;
     default: return QVariant();
@@ -122,10 +122,8 @@ int FileListModel::appendRow(const FileRow &row)
     beginInsertRows(QModelIndex(), at, at);
     m_rows.append(row);
     FileRow &added = m_rows.last();
-    if (added.Status.isEmpty())
-        added.Status = statusText(added.State, added.Progress);
-    else
-        added.State = stateFromText(added.Status, &added.Progress);
+    if (added.State != RowState::Converting)
+        added.Progress = ConversionProgress();
     m_looks.append(RowLook());
     if (statusColor(added.State).isValid())
         m_looks.last().colors.insert(ColStatus, statusColor(added.State));
@@ -173,36 +171,6 @@ QColor FileListModel::durationColor(RowState state)
     return state == RowState::Unsupported ? failedColor() : QColor();
 }
 
-RowState FileListModel::stateFromText(const QString &status, ConversionProgress *progress)
-{
-    ConversionProgress p;
-    RowState state = RowState::Error; // a text no state stands for is never taken again
-    bool isNumber = false;
-    const int percent = status.toInt(&isNumber);
-    const QLatin1String secondsTail(" Seconds Converted");
-    if (isNumber) {
-        state = RowState::Converting;
-        p = ConversionProgress::percentDone(percent);
-    } else if (status.endsWith(secondsTail)) {
-        state = RowState::Converting;
-        p = ConversionProgress::secondsConverted(status.chopped(secondsTail.size()));
-    } else if (status == statusText(RowState::Converting, ConversionProgress::unknownFormat())) {
-        state = RowState::Converting;
-        p = ConversionProgress::unknownFormat();
-    } else {
-        for (RowState s : {RowState::Waiting, RowState::Unsupported, RowState::Starting, RowState::Complete,
-                           RowState::Error, RowState::Cancelled}) {
-            if (status == statusText(s)) {
-                state = s;
-                break;
-            }
-        }
-    }
-    if (progress)
-        *progress = p;
-    return state;
-}
-
 bool FileListModel::IsFileInList(const QString &filePath) const
 {
     return m_index.contains(filePath);
@@ -213,28 +181,15 @@ int FileListModel::findRow(const QString &filePath) const
     return m_index.value(filePath, -1);
 }
 
-void FileListModel::setStatus(int row, const QString &status)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows[row].Status == status)
-        return;
-    FileRow &r = m_rows[row];
-    r.Status = status;
-    r.State = stateFromText(status, &r.Progress);
-    const QModelIndex i = index(row, ColStatus);
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
-}
-
 void FileListModel::setState(int row, RowState state, const ConversionProgress &progress)
 {
     if (row < 0 || row >= m_rows.size())
         return;
     FileRow &r = m_rows[row];
     const ConversionProgress kept = state == RowState::Converting ? progress : ConversionProgress();
-    const QString text = statusText(state, kept);
-    const bool changed = r.State != state || !(r.Progress == kept) || r.Status != text;
+    const bool changed = r.State != state || !(r.Progress == kept);
     r.State = state;
     r.Progress = kept;
-    r.Status = text;
     if (changed) {
         const QModelIndex i = index(row, ColStatus);
         Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole});
@@ -257,6 +212,13 @@ RowState FileListModel::state(int row) const
     if (row < 0 || row >= m_rows.size())
         return RowState::Error;
     return m_rows.at(row).State;
+}
+
+QString FileListModel::status(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QString();
+    return statusText(m_rows.at(row).State, m_rows.at(row).Progress);
 }
 
 void FileListModel::setOutputPath(int row, const QString &path)

@@ -53,12 +53,10 @@ struct FileRow
     qint32 ID = 0;       // always 0; hidden in the grid
     qint32 CheckBox = 0; // 0 not ticked; any other value ticked (a user's tick stores -1)
     QString FilePath;
-    // The state's text ("Waiting Conversion", "Unkown Format", percentages,
-    // "Complete", ...), kept by the list. A row appended with a text and no
-    // state of its own gets the state that text stands for.
-    QString Status;
     QString Duration;    // "hh:mm:ss", "Error" or empty
     QString FileSize;    // "12.5 MB" ...
+    // Where the row stands; its status text ("Waiting Conversion", "Unkown
+    // Format", percentages, "Complete", ...) comes from the list alone.
     RowState State = RowState::Waiting;
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
@@ -105,6 +103,8 @@ public:
     // cell colours as they are.
     void setState(int row, RowState state, const ConversionProgress &progress = ConversionProgress());
     RowState state(int row) const;
+    // The row's status text, from its state.
+    QString status(int row) const;
     void setOutputPath(int row, const QString &path);
     // The one line that says why the row failed (its Status tooltip); empty clears it.
     void setErrorLine(int row, const QString &line);
@@ -118,16 +118,12 @@ public:
     static QColor statusColor(RowState state);
     // The Duration cell's colour for a state; invalid: the state sets none.
     static QColor durationColor(RowState state);
-    // The state a status text stands for, for rows given as text.
-    static RowState stateFromText(const QString &status, ConversionProgress *progress = nullptr);
     // Whether a batch takes a row in this state.
     static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
 
     static QColor completeColor() { return QColor(113, 177, 98); }
     static QColor failedColor() { return QColor(220, 10, 10); }
 
-    // Sets the row's text and the state that text stands for.
-    void setStatus(int row, const QString &status);
     void setCheckBox(int row, qint32 value);
     // Text colour of one cell; an invalid colour clears it.
     void setCellColor(int row, int column, const QColor &color);

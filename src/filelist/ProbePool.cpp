@@ -200,6 +200,8 @@ void ProbePool::start(Helper &helper)
             fail(h);
     });
     process->start(QIODevice::ReadWrite);
+    if (helper.process == process)
+        childStarted(process);
 }
 
 void ProbePool::retire(Helper &helper)
@@ -224,7 +226,7 @@ void ProbePool::retire(Helper &helper)
     // Reaped when it is gone, even after the pool: nothing waits for it.
     process->setParent(nullptr);
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->kill();
+    killChildGroup(process);
 }
 
 void ProbePool::restartDeadline(Helper &helper)
@@ -245,6 +247,15 @@ void ProbePool::onReadable(Helper *helper)
     helper->pending += process->readAllStandardOutput();
     for (;;) {
         const int end = helper->pending.indexOf('\n');
+        if (end < 0 && helper->pending.size() > MaxAnswerLength) {
+            // No answer is that long: a helper gone wrong, not kept waiting
+            // for a line that may never end.
+            if (helper->busy())
+                fail(helper);
+            else
+                retire(*helper);
+            return;
+        }
         if (end < 0)
             return;
         const QByteArray line = helper->pending.left(end);

@@ -39,6 +39,8 @@ public:
     static constexpr int DefaultAnswerLimitMs = 20000;
     // Paths sent to one helper before its first answer comes back.
     static constexpr int QueueDepth = 3;
+    // The longest answer line taken from a helper; a longer one fails it.
+    static constexpr int MaxAnswerLength = 64 * 1024;
 
     QString program() const { return m_program; }
 

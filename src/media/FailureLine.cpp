@@ -1,8 +1,9 @@
 // Reads the encoder's failure line for an input and says whether it means "cannot read".
 #include "FailureLine.h"
 
+#include "TextUtil.h"
+
 #include <QRegularExpression>
-#include <QStringList>
 
 QString inputFailureReason(const QString &line, const QString &inputPath)
 {
@@ -23,8 +24,7 @@ QString inputFailureReason(const QString &line, const QString &inputPath)
 
 bool saysUnknownFormat(const QString &text, const QString &inputPath)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
-    const QStringList lines = text.split(lineBreaks, Qt::SkipEmptyParts);
+    const QStringList lines = splitLines(text, Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QString reason = inputFailureReason(line, inputPath);
         if (reason.startsWith(QLatin1String("Unknown format"), Qt::CaseInsensitive)

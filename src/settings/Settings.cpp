@@ -1,38 +1,13 @@
+// The saved choices: each value's stored form, and the choices loaded into and taken from the states.
 #include "Settings.h"
 
 #include "Parameters.h"
-#include "PathUtil.h"
 
 namespace Settings {
 
 QString key()
 {
     return QStringLiteral("Software\\Holmbrake Kestrovid\\Settings");
-}
-
-QVector<Value> table()
-{
-    return {
-        {QStringLiteral("optOtherFolder"), QStringLiteral("True")},
-        {QStringLiteral("optSameFolder"), QStringLiteral("False")},
-        {QStringLiteral("txtOutPath"), defaultOutputFolder()},
-        {QStringLiteral("optFormat"), QStringLiteral("0")},
-        {QStringLiteral("cmbCategory"), QStringLiteral("1")},
-        {QStringLiteral("cmbOutVCodec"), QStringLiteral("1")},
-        {QStringLiteral("cmbOutFormat"), QStringLiteral("1")},
-        {QStringLiteral("cmbCustContainer"), QStringLiteral("2")},
-        {QStringLiteral("cmbCACodec"), QStringLiteral("1")},
-        {QStringLiteral("cmbCASmapleRate"), QStringLiteral("4")},
-        {QStringLiteral("cmbCVCodec"), QStringLiteral("1")},
-        {QStringLiteral("cmbCVSize"), QStringLiteral("0")},
-        {QStringLiteral("cmbCVAspect"), QStringLiteral("0")},
-        {QStringLiteral("txtCABirate"), QStringLiteral("64")},
-        {QStringLiteral("txtChannels"), QStringLiteral("2")},
-        {QStringLiteral("txtCVBitrate"), QStringLiteral("320")},
-        {QStringLiteral("txtFrameRate"), QStringLiteral("25")},
-        {QStringLiteral("chkSubFolders"), QStringLiteral("False")},
-        {QStringLiteral("cmbJobs"), QStringLiteral("Auto")},
-    };
 }
 
 bool parseOption(const QString &text, bool *value)
@@ -52,177 +27,6 @@ bool parseOption(const QString &text, bool *value)
         return false;
     *value = number != 0;
     return true;
-}
-
-namespace {
-
-QString defaultOf(const QString &name)
-{
-    for (const Value &v : table())
-        if (v.name == name)
-            return v.defaultValue;
-    return QString();
-}
-
-QString optionText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// A stored "no selection" (-1), or the index just past the end, for a list
-// that has entries.
-bool namesNothing(const ChoiceList &list, int index)
-{
-    return list.count() > 0 && (index == -1 || index == list.count());
-}
-
-// The default index where the list has it, else its first entry.
-int firstStartIndex(const ChoiceList &list, const QString &defaultIndex)
-{
-    bool ok = false;
-    const int i = defaultIndex.toInt(&ok);
-    return ok && i >= 0 && i < list.count() ? i : 0;
-}
-
-} // namespace
-
-void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format)
-{
-    const RegisterBatch session(reg); // the store read once
-    auto stored = [&reg](const QString &name) {
-        return reg.REGGetSetting(Hive, key(), name, defaultOf(name));
-    };
-    auto index = [&](const QString &name, int *value) {
-        qint32 n = 0;
-        QString error;
-        if (!params::toWholeNumber(stored(name), &n, &error))
-            return false;
-        *value = n;
-        return true;
-    };
-    auto setList = [&](const QString &name, ChoiceList &list) {
-        int i = 0;
-        if (index(name, &i))
-            list.select(i);
-    };
-
-    // 1. The folder options; the two are exclusive, so the later one wins.
-    bool on = false;
-    if (parseOption(stored(QStringLiteral("optOtherFolder")), &on)) {
-        folder.optOtherFolder = on;
-        if (on)
-            folder.optSameFolder = false;
-    }
-    if (parseOption(stored(QStringLiteral("optSameFolder")), &on)) {
-        folder.optSameFolder = on;
-        if (on)
-            folder.optOtherFolder = false;
-    }
-    // 2, 3. The path, usable only for the other-folder choice.
-    folder.txtOutPath = stored(QStringLiteral("txtOutPath"));
-    if (folder.optSameFolder)
-        folder.pathControlsEnabled = false;
-    else if (folder.optOtherFolder)
-        folder.pathControlsEnabled = true;
-
-    // 4. The mode.
-    int mode = 0;
-    if (index(QStringLiteral("optFormat"), &mode) && (mode == 0 || mode == 1))
-        format.optFormat = mode;
-
-    // 5. Each preset list is refilled by the one above it before its own
-    // index is applied. An index that names nothing in a list that has
-    // entries gives that list's first-start choice: with nothing chosen the
-    // output would have no extension.
-    auto presetIndex = [&](const QString &name, const ChoiceList &list, int *value) {
-        if (!index(name, value))
-            return false;
-        if (namesNothing(list, *value))
-            *value = firstStartIndex(list, defaultOf(name));
-        return true;
-    };
-    int i = 0;
-    if (presetIndex(QStringLiteral("cmbCategory"), format.cmbCategory, &i))
-        selectCategory(format, catalog.Presets, i);
-    if (presetIndex(QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec, &i))
-        selectOutVCodec(format, catalog.Presets, i);
-    if (presetIndex(QStringLiteral("cmbOutFormat"), format.cmbOutFormat, &i))
-        format.cmbOutFormat.select(i);
-
-    // 6. The custom lists.
-    setList(QStringLiteral("cmbCustContainer"), format.cmbCustContainer);
-    setList(QStringLiteral("cmbCACodec"), format.cmbCACodec);
-    setList(QStringLiteral("cmbCASmapleRate"), format.cmbCASmapleRate);
-    setList(QStringLiteral("cmbCVCodec"), format.cmbCVCodec);
-    setList(QStringLiteral("cmbCVSize"), format.cmbCVSize);
-    setList(QStringLiteral("cmbCVAspect"), format.cmbCVAspect);
-
-    // 7. The custom texts.
-    format.txtCABirate = stored(QStringLiteral("txtCABirate"));
-    format.txtChannels = stored(QStringLiteral("txtChannels"));
-    format.txtCVBitrate = stored(QStringLiteral("txtCVBitrate"));
-    format.txtFrameRate = stored(QStringLiteral("txtFrameRate"));
-}
-
-namespace {
-
-void save(CRegister &reg, const QString &name, const QString &value)
-{
-    reg.REGSaveSetting(Hive, key(), name, value);
-}
-
-void saveIndex(CRegister &reg, const QString &name, const ChoiceList &list)
-{
-    save(reg, name, QString::number(list.index));
-}
-
-} // namespace
-
-void SaveFolder(CRegister &reg, const OutputFolderState &folder)
-{
-    const RegisterBatch session(reg);
-    save(reg, QStringLiteral("optOtherFolder"), optionText(folder.optOtherFolder));
-    save(reg, QStringLiteral("optSameFolder"), optionText(folder.optSameFolder));
-    save(reg, QStringLiteral("txtOutPath"), folder.txtOutPath);
-}
-
-void SaveFormat(CRegister &reg, const FormatState &format)
-{
-    const RegisterBatch session(reg);
-    save(reg, QStringLiteral("optFormat"), format.customMode() ? QStringLiteral("1") : QStringLiteral("0"));
-    saveIndex(reg, QStringLiteral("cmbCategory"), format.cmbCategory);
-    saveIndex(reg, QStringLiteral("cmbOutVCodec"), format.cmbOutVCodec);
-    saveIndex(reg, QStringLiteral("cmbOutFormat"), format.cmbOutFormat);
-    saveIndex(reg, QStringLiteral("cmbCustContainer"), format.cmbCustContainer);
-    saveIndex(reg, QStringLiteral("cmbCACodec"), format.cmbCACodec);
-    saveIndex(reg, QStringLiteral("cmbCASmapleRate"), format.cmbCASmapleRate);
-    saveIndex(reg, QStringLiteral("cmbCVCodec"), format.cmbCVCodec);
-    saveIndex(reg, QStringLiteral("cmbCVSize"), format.cmbCVSize);
-    saveIndex(reg, QStringLiteral("cmbCVAspect"), format.cmbCVAspect);
-    save(reg, QStringLiteral("txtCABirate"), format.txtCABirate);
-    save(reg, QStringLiteral("txtChannels"), format.txtChannels);
-    save(reg, QStringLiteral("txtCVBitrate"), format.txtCVBitrate);
-    save(reg, QStringLiteral("txtFrameRate"), format.txtFrameRate);
-}
-
-void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format)
-{
-    const RegisterBatch session(reg); // the store written once
-    SaveFolder(reg, folder);
-    SaveFormat(reg, format);
-}
-
-void LoadSubFolders(CRegister &reg, bool *on)
-{
-    const QString name = QStringLiteral("chkSubFolders");
-    bool value = false;
-    if (parseOption(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &value))
-        *on = value;
-}
-
-void SaveSubFolders(CRegister &reg, bool on)
-{
-    save(reg, QStringLiteral("chkSubFolders"), optionText(on));
 }
 
 bool parseJobs(const QString &text, int *choice)
@@ -245,23 +49,185 @@ QString jobsText(int choice)
     return choice == JobsAuto ? QStringLiteral("Auto") : QString::number(choice);
 }
 
-int LoadJobs(CRegister &reg, int current)
-{
-    int choice = current;
-    const QString name = QStringLiteral("cmbJobs");
-    if (!parseJobs(reg.REGGetSetting(Hive, key(), name, defaultOf(name)), &choice))
-        return current;
-    return choice;
-}
-
-void SaveJobs(CRegister &reg, int choice)
-{
-    save(reg, QStringLiteral("cmbJobs"), jobsText(choice));
-}
-
 bool Delete(CRegister &reg)
 {
     return reg.REGDeleteSetting(Hive, key(), QString());
 }
 
 } // namespace Settings
+
+SettingCodec<bool> optionCodec()
+{
+    return {Settings::parseOption, [](const bool &on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }};
+}
+
+SettingCodec<QString> textCodec()
+{
+    return {[](const QString &text, QString *value) {
+                *value = text;
+                return true;
+            },
+            [](const QString &value) { return value; }};
+}
+
+SettingCodec<int> wholeNumberCodec()
+{
+    return {[](const QString &text, int *value) {
+                qint32 n = 0;
+                QString error;
+                if (!params::toWholeNumber(text, &n, &error))
+                    return false;
+                *value = n;
+                return true;
+            },
+            [](const int &value) { return QString::number(value); }};
+}
+
+SettingCodec<int> wholeNumberCodec(int lowest, int highest)
+{
+    SettingCodec<int> codec = wholeNumberCodec();
+    const auto whole = codec.read;
+    codec.read = [whole, lowest, highest](const QString &text, int *value) {
+        int n = 0;
+        if (!whole(text, &n) || n < lowest || n > highest)
+            return false;
+        *value = n;
+        return true;
+    };
+    return codec;
+}
+
+SettingCodec<int> jobsCodec()
+{
+    return {Settings::parseJobs, [](const int &choice) { return Settings::jobsText(choice); }};
+}
+
+void AppSettings::load(CRegister &reg)
+{
+    const RegisterBatch session(reg); // the store read once
+    forEach(*this, [&reg](Part, auto &value) {
+        value.readText(reg.REGGetSetting(Settings::Hive, Settings::key(), value.key(), value.defaultText()));
+    });
+}
+
+void AppSettings::save(CRegister &reg, int parts) const
+{
+    const RegisterBatch session(reg); // the store written once
+    forEach(*this, [&reg, parts](Part part, const auto &value) {
+        if (parts & part)
+            reg.REGSaveSetting(Settings::Hive, Settings::key(), value.key(), value.text());
+    });
+}
+
+QVector<Settings::Value> AppSettings::table() const
+{
+    QVector<Settings::Value> values;
+    forEach(*this, [&values](Part, const auto &value) { values.append({value.key(), value.defaultText()}); });
+    return values;
+}
+
+void AppSettings::applyFolder(Settings::OutputFolderState &folder) const
+{
+    if (otherFolder.fits()) {
+        folder.optOtherFolder = otherFolder.value();
+        if (otherFolder.value())
+            folder.optSameFolder = false;
+    }
+    if (sameFolder.fits()) {
+        folder.optSameFolder = sameFolder.value();
+        if (sameFolder.value())
+            folder.optOtherFolder = false;
+    }
+    // The path, usable only for the other-folder choice.
+    folder.txtOutPath = outPath.value();
+    if (folder.optSameFolder)
+        folder.pathControlsEnabled = false;
+    else if (folder.optOtherFolder)
+        folder.pathControlsEnabled = true;
+}
+
+namespace {
+
+// A stored "no selection" (-1), or the index just past the end, for a list
+// that has entries.
+bool namesNothing(const ChoiceList &list, int index)
+{
+    return list.count() > 0 && (index == -1 || index == list.count());
+}
+
+// The default index where the list has it, else its first entry.
+int firstStartIndex(const ChoiceList &list, int defaultIndex)
+{
+    return defaultIndex >= 0 && defaultIndex < list.count() ? defaultIndex : 0;
+}
+
+void selectFitting(const SettingValue<int> &index, ChoiceList &list)
+{
+    if (index.fits())
+        list.select(index.value());
+}
+
+} // namespace
+
+void AppSettings::applyFormat(FormatState &format, const FormatCatalog &catalog) const
+{
+    if (formatMode.fits())
+        format.optFormat = formatMode.value();
+
+    // Each preset list is refilled by the one above it before its own index
+    // is applied. An index that names nothing in a list that has entries
+    // gives that list's first-start choice: with nothing chosen the output
+    // would have no extension.
+    auto presetIndex = [](const SettingValue<int> &index, const ChoiceList &list, int *value) {
+        if (!index.fits())
+            return false;
+        *value = index.value();
+        if (namesNothing(list, *value))
+            *value = firstStartIndex(list, index.defaultValue());
+        return true;
+    };
+    int i = 0;
+    if (presetIndex(category, format.cmbCategory, &i))
+        selectCategory(format, catalog.Presets, i);
+    if (presetIndex(outVideoCodec, format.cmbOutVCodec, &i))
+        selectOutVCodec(format, catalog.Presets, i);
+    if (presetIndex(outFormat, format.cmbOutFormat, &i))
+        format.cmbOutFormat.select(i);
+
+    selectFitting(customContainer, format.cmbCustContainer);
+    selectFitting(audioCodec, format.cmbCACodec);
+    selectFitting(sampleRate, format.cmbCASmapleRate);
+    selectFitting(videoCodec, format.cmbCVCodec);
+    selectFitting(videoSize, format.cmbCVSize);
+    selectFitting(videoAspect, format.cmbCVAspect);
+
+    format.txtCABirate = audioBitrate.value();
+    format.txtChannels = channels.value();
+    format.txtCVBitrate = videoBitrate.value();
+    format.txtFrameRate = frameRate.value();
+}
+
+void AppSettings::setFolder(const Settings::OutputFolderState &folder)
+{
+    otherFolder.set(folder.optOtherFolder);
+    sameFolder.set(folder.optSameFolder);
+    outPath.set(folder.txtOutPath);
+}
+
+void AppSettings::setFormat(const FormatState &format)
+{
+    formatMode.set(format.customMode() ? 1 : 0);
+    category.set(format.cmbCategory.index);
+    outVideoCodec.set(format.cmbOutVCodec.index);
+    outFormat.set(format.cmbOutFormat.index);
+    customContainer.set(format.cmbCustContainer.index);
+    audioCodec.set(format.cmbCACodec.index);
+    sampleRate.set(format.cmbCASmapleRate.index);
+    videoCodec.set(format.cmbCVCodec.index);
+    videoSize.set(format.cmbCVSize.index);
+    videoAspect.set(format.cmbCVAspect.index);
+    audioBitrate.set(format.txtCABirate);
+    channels.set(format.txtChannels);
+    videoBitrate.set(format.txtCVBitrate);
+    frameRate.set(format.txtFrameRate);
+}

@@ -3,13 +3,16 @@
 #include "CRegister.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
+#include "PathUtil.h"
 
 #include <QString>
 #include <QVector>
 
-// The user's output folder and format choices, kept in the settings store
-// between runs. No widgets: the window binds these to its controls, the
-// command-line program reads them as they are.
+#include <functional>
+
+// The user's saved choices (output folder, format, sub-folders, conversions at
+// once), kept in the settings store between runs. No widgets: the window
+// binds them to its controls, the command-line program reads them as they are.
 namespace Settings {
 
 // Where the values live: this key under HKEY_LOCAL_MACHINE (see CRegister
@@ -22,10 +25,6 @@ struct Value
     QString name;         // the control's name, which is the value's name
     QString defaultValue; // used when the value is missing
 };
-// The 19 values in the order they are saved: the 17 of the output folder and
-// the format, the "Include sub-folders" box of step 1, then "Conversions at
-// once" (cmbJobs).
-QVector<Value> table();
 
 // The output folder part of the window.
 struct OutputFolderState
@@ -38,41 +37,166 @@ struct OutputFolderState
     bool pathControlsEnabled = true;
 };
 
-// Applies every stored value (or its default) in the order that lets the
-// preset cascade refill each list before its index is set. A value that does
-// not fit (not a number, an index outside its list) is skipped on its own and
-// leaves what was there; for cmbCategory, cmbOutVCodec and cmbOutFormat a
-// stored -1 or an index one past a list that has entries gives that list's
-// first-start choice instead. The summary is the caller's last step.
-void Load(CRegister &reg, const FormatCatalog &catalog, OutputFolderState &folder, FormatState &format);
-
-// Writes all 17 values in the table's order; single failed writes are
-// ignored. The folder part (the first three) and the format part (the other
-// fourteen) can be written on their own. Each load and each save is one
-// batch of the register: the store is read once and written once.
-void Save(CRegister &reg, const OutputFolderState &folder, const FormatState &format);
-void SaveFolder(CRegister &reg, const OutputFolderState &folder);
-void SaveFormat(CRegister &reg, const FormatState &format);
-
-// The "Include sub-folders" box (chkSubFolders, "True"/"False", off on first
-// start). Loading leaves *on as it is when the stored text does not fit.
-void LoadSubFolders(CRegister &reg, bool *on);
-void SaveSubFolders(CRegister &reg, bool on);
-// "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count. Stored
-// as "Auto" or the number; Auto on first start.
+// "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count.
 constexpr int JobsAuto = 0;
 constexpr int MaxJobsChoice = 4;
 // "Auto" (any case) or a whole number from 1 to MaxJobsChoice.
 bool parseJobs(const QString &text, int *choice);
 QString jobsText(int choice);
-// The stored choice; a stored value that does not fit leaves current.
-int LoadJobs(CRegister &reg, int current = JobsAuto);
-void SaveJobs(CRegister &reg, int choice);
-
-// Deletes the whole key, so that the next Load gives the first-start choices.
-bool Delete(CRegister &reg);
 
 // "True"/"False" (any case) or a number (non-zero is true).
 bool parseOption(const QString &text, bool *value);
 
+// Deletes the whole key, so that the next load gives the first-start choices.
+bool Delete(CRegister &reg);
+
 } // namespace Settings
+
+// How a saved value's text is read and written. A text that does not read,
+// or names a value outside the range, does not fit.
+template <typename T>
+struct SettingCodec
+{
+    std::function<bool(const QString &text, T *value)> read;
+    std::function<QString(const T &value)> write;
+};
+
+SettingCodec<bool> optionCodec(); // "True"/"False"; read as parseOption
+SettingCodec<QString> textCodec(); // any text, as it is
+// A whole number (a list's index: -1 is no selection); with a range, only
+// the numbers from lowest to highest fit.
+SettingCodec<int> wholeNumberCodec();
+SettingCodec<int> wholeNumberCodec(int lowest, int highest);
+SettingCodec<int> jobsCodec(); // "Auto" or 1 to MaxJobsChoice
+
+// One saved value: its name in the store, its default and its stored form,
+// declared together.
+template <typename T>
+class SettingValue
+{
+public:
+    SettingValue(const char *key, T defaultValue, SettingCodec<T> codec)
+        : m_key(QString::fromLatin1(key))
+        , m_default(std::move(defaultValue))
+        , m_codec(std::move(codec))
+        , m_value(m_default)
+    {
+    }
+
+    const QString &key() const { return m_key; }
+    const T &defaultValue() const { return m_default; }
+    QString defaultText() const { return m_codec.write(m_default); }
+
+    const T &value() const { return m_value; }
+    // Whether the last load found a text that fits (the stored one, or the
+    // default when none is stored); when not, value() is the default.
+    bool fits() const { return m_fits; }
+    void set(const T &value)
+    {
+        m_value = value;
+        m_fits = true;
+    }
+
+    // The text as it is stored.
+    QString text() const { return m_codec.write(m_value); }
+    // Takes a stored text; one that does not fit leaves the default.
+    bool readText(const QString &text)
+    {
+        m_value = m_default;
+        T read = m_default;
+        m_fits = m_codec.read(text, &read);
+        if (m_fits)
+            m_value = read;
+        return m_fits;
+    }
+
+private:
+    QString m_key;
+    T m_default;
+    SettingCodec<T> m_codec;
+    T m_value;
+    bool m_fits = true;
+};
+
+// Every saved value of the program as a typed member. The window, the
+// command-line program and the batch read these members, never the store's
+// keys. A load reads the store once, a save writes it once.
+class AppSettings
+{
+public:
+    // The output folder (the two options are exclusive: the later one wins).
+    SettingValue<bool> otherFolder{"optOtherFolder", true, optionCodec()};
+    SettingValue<bool> sameFolder{"optSameFolder", false, optionCodec()};
+    SettingValue<QString> outPath{"txtOutPath", defaultOutputFolder(), textCodec()};
+    // The format: the mode (0 presets, 1 custom), the lists' indexes, the texts.
+    SettingValue<int> formatMode{"optFormat", 0, wholeNumberCodec(0, 1)};
+    SettingValue<int> category{"cmbCategory", 1, wholeNumberCodec()};
+    SettingValue<int> outVideoCodec{"cmbOutVCodec", 1, wholeNumberCodec()};
+    SettingValue<int> outFormat{"cmbOutFormat", 1, wholeNumberCodec()};
+    SettingValue<int> customContainer{"cmbCustContainer", 2, wholeNumberCodec()};
+    SettingValue<int> audioCodec{"cmbCACodec", 1, wholeNumberCodec()};
+    SettingValue<int> sampleRate{"cmbCASmapleRate", 4, wholeNumberCodec()};
+    SettingValue<int> videoCodec{"cmbCVCodec", 1, wholeNumberCodec()};
+    SettingValue<int> videoSize{"cmbCVSize", 0, wholeNumberCodec()};
+    SettingValue<int> videoAspect{"cmbCVAspect", 0, wholeNumberCodec()};
+    SettingValue<QString> audioBitrate{"txtCABirate", QStringLiteral("64"), textCodec()};
+    SettingValue<QString> channels{"txtChannels", QStringLiteral("2"), textCodec()};
+    SettingValue<QString> videoBitrate{"txtCVBitrate", QStringLiteral("320"), textCodec()};
+    SettingValue<QString> frameRate{"txtFrameRate", QStringLiteral("25"), textCodec()};
+    // "Include sub-folders" beside "Add Folder...".
+    SettingValue<bool> subFolders{"chkSubFolders", false, optionCodec()};
+    // "Conversions at once".
+    SettingValue<int> jobs{"cmbJobs", Settings::JobsAuto, jobsCodec()};
+
+    // The parts a save writes; a part left out keeps what the store holds.
+    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, AllParts = 15 };
+
+    // Reads every value (a missing one gives its default; one that does not
+    // fit gives its default and fits() false).
+    void load(CRegister &reg);
+    // Writes the values of the parts; single failed writes are ignored.
+    void save(CRegister &reg, int parts = AllParts) const;
+
+    // The loaded folder choice over folder: a value that does not fit leaves
+    // what folder had; the path controls follow the option that ends up chosen.
+    void applyFolder(Settings::OutputFolderState &folder) const;
+    // The loaded format choices over format, in the order that lets the
+    // preset cascade refill each list before its index is set. A value that
+    // does not fit (not a number, an index outside its list) leaves what was
+    // there; for the three preset lists a stored -1 or an index one past a
+    // list that has entries gives that list's first-start choice instead.
+    void applyFormat(FormatState &format, const FormatCatalog &catalog) const;
+    // The values of the folder and format parts taken from their states.
+    void setFolder(const Settings::OutputFolderState &folder);
+    void setFormat(const FormatState &format);
+
+    // Every value's key and default text, in the order they are saved: the
+    // 17 of the folder and the format, chkSubFolders, cmbJobs.
+    QVector<Settings::Value> table() const;
+
+private:
+    // Calls f(part, value) for every value, in the order they are saved.
+    template <typename Self, typename F>
+    static void forEach(Self &self, F &&f)
+    {
+        f(FolderPart, self.otherFolder);
+        f(FolderPart, self.sameFolder);
+        f(FolderPart, self.outPath);
+        f(FormatPart, self.formatMode);
+        f(FormatPart, self.category);
+        f(FormatPart, self.outVideoCodec);
+        f(FormatPart, self.outFormat);
+        f(FormatPart, self.customContainer);
+        f(FormatPart, self.audioCodec);
+        f(FormatPart, self.sampleRate);
+        f(FormatPart, self.videoCodec);
+        f(FormatPart, self.videoSize);
+        f(FormatPart, self.videoAspect);
+        f(FormatPart, self.audioBitrate);
+        f(FormatPart, self.channels);
+        f(FormatPart, self.videoBitrate);
+        f(FormatPart, self.frameRate);
+        f(SubFoldersPart, self.subFolders);
+        f(JobsPart, self.jobs);
+    }
+};

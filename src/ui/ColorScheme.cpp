@@ -20,6 +20,16 @@ ColorScheme::ColorScheme()
 {
 }
 
+QColor ColorScheme::buttonHover()
+{
+    return vbColor(0x00CCF4FF);
+}
+
+QColor ColorScheme::buttonPressed()
+{
+    return vbColor(0x00A1D6C7);
+}
+
 void ColorScheme::apply(QWidget *root, const QList<QWidget *> &keepOwn) const
 {
     const QList<QWidget *> all = root->findChildren<QWidget *>();

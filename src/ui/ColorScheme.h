@@ -16,6 +16,9 @@ public:
     QColor mid() const { return m_mid; }
     QColor dark() const { return m_dark; }
     QColor text() const { return m_text; }
+    // The buttons' hover and pressed fills, the same in every scheme.
+    static QColor buttonHover();
+    static QColor buttonPressed();
 
     // Paints every widget under root and the tool tips. The widgets in
     // keepOwn, and labels that show a picture, keep their own colours.

@@ -1,15 +1,14 @@
+// Lays out the output format panel: the mode options, the preset and custom pages, the two buttons.
 #include "FormatPanel.h"
 
-#include "Messages.h"
+#include "ColorScheme.h"
+#include "LineEditKeyFilter.h"
 #include "MyButton.h"
 #include "MyFrame.h"
-#include "VbColor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +16,12 @@
 
 namespace {
 
-const QColor ColorLight = vbColor(0xFFC0C0);
-const QColor ColorMid = vbColor(0xFF8080);
-const QColor ColorDark = vbColor(0x800000);
-const QColor ColorText = vbColor(0x400000);
-const QColor ButtonHover = vbColor(0xCCF4FF);
-const QColor ButtonPressed = vbColor(0xA1D6C7);
+// The panel is built in the shipped scheme; the window's scheme is painted over it.
+const ColorScheme &scheme()
+{
+    static const ColorScheme shipped;
+    return shipped;
+}
 
 // Twips to logical pixels.
 constexpr int px(int twips)
@@ -48,9 +47,9 @@ QComboBox *addCombo(QWidget *parent, const QString &name, const QRect &geometry)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     combo->setMaxVisibleItems(16);
     QPalette pal = combo->palette();
-    pal.setColor(QPalette::Button, ColorLight);
-    pal.setColor(QPalette::Base, ColorLight);
-    pal.setColor(QPalette::ButtonText, ColorText);
+    pal.setColor(QPalette::Button, scheme().light());
+    pal.setColor(QPalette::Base, scheme().light());
+    pal.setColor(QPalette::ButtonText, scheme().text());
     combo->setPalette(pal);
     combo->setGeometry(geometry); // the size policy must not widen it
     return combo;
@@ -62,76 +61,13 @@ QLineEdit *addEdit(QWidget *parent, const QString &name, const QString &text, co
     edit->setObjectName(name);
     edit->setGeometry(geometry);
     QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, ColorLight);
-    pal.setColor(QPalette::Text, ColorText);
+    pal.setColor(QPalette::Base, scheme().light());
+    pal.setColor(QPalette::Text, scheme().text());
     edit->setPalette(pal);
     return edit;
 }
 
-void setEntries(QComboBox *combo, const ChoiceList &list)
-{
-    QStringList current;
-    for (int i = 0; i < combo->count(); ++i)
-        current << combo->itemText(i);
-    if (current != list.entries) {
-        combo->clear();
-        combo->addItems(list.entries);
-    }
-    combo->setCurrentIndex(list.index);
-}
-
-ChoiceList entriesOf(const QComboBox *combo)
-{
-    ChoiceList list;
-    for (int i = 0; i < combo->count(); ++i)
-        list.entries << combo->itemText(i);
-    list.index = combo->currentIndex();
-    return list;
-}
-
-class KeyFilter : public QObject
-{
-public:
-    KeyFilter(keyfilter::Rule rule, QObject *parent) : QObject(parent), m_rule(rule) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!edit)
-            return false;
-        // Shortcuts (copy, paste, undo) are not typed characters.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        QChar c;
-        if (key->key() == Qt::Key_Backspace)
-            c = QChar(8);
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            c = QChar(13);
-        else if (!key->text().isEmpty() && key->text().at(0).isPrint())
-            c = key->text().at(0);
-        else
-            return false; // arrows, Delete, Home and the like move or edit, they type nothing
-        return !keyfilter::accepts(m_rule, edit->text(), c);
-    }
-
-private:
-    keyfilter::Rule m_rule;
-};
-
 } // namespace
-
-namespace keyfilter {
-
-void install(QLineEdit *edit, Rule rule)
-{
-    edit->installEventFilter(new KeyFilter(rule, edit));
-}
-
-} // namespace keyfilter
 
 FormatPanel::FormatPanel(QWidget *parent)
     : QWidget(parent)
@@ -139,7 +75,7 @@ FormatPanel::FormatPanel(QWidget *parent)
     setObjectName(QStringLiteral("FormatPanel"));
     resize(PanelWidth, PanelHeight);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, ColorText);
+    pal.setColor(QPalette::WindowText, scheme().text());
     setPalette(pal);
 
     static const char *const optCaptions[2] = {"Presets", "Custom (Advanced)"};
@@ -164,10 +100,10 @@ FormatPanel::FormatPanel(QWidget *parent)
         frame->setShowHeader(false);
         frame->setBorderWidth(2);
         frame->setCornerRadius(10);
-        frame->BodyColorTopLeft = frame->BodyColorTopRight = frame->BodyColorBottomLeft = ColorLight;
-        frame->BodyColorBottomRight = ColorMid;
-        frame->BorderColor = ColorDark;
-        frame->ForeColor = ColorText;
+        frame->BodyColorTopLeft = frame->BodyColorTopRight = frame->BodyColorBottomLeft = scheme().light();
+        frame->BodyColorBottomRight = scheme().mid();
+        frame->BorderColor = scheme().dark();
+        frame->ForeColor = scheme().text();
         frame->colorsChanged();
         m_frFormat[i] = frame;
         m_frFormat[i]->setObjectName(QStringLiteral("frFormat_%1").arg(i));
@@ -178,10 +114,10 @@ FormatPanel::FormatPanel(QWidget *parent)
 
     auto makeButton = [this](const QString &caption) {
         auto *b = new MyButton(caption, this);
-        b->BackColor = b->BackColorDisabled = b->BackColorFocus = b->BorderColor = b->ToolTipBackColor = ColorLight;
-        b->HoverColor = ButtonHover;
-        b->PressedColor = ButtonPressed;
-        b->ForeColor = ColorText;
+        b->BackColor = b->BackColorDisabled = b->BackColorFocus = b->BorderColor = b->ToolTipBackColor = scheme().light();
+        b->HoverColor = ColorScheme::buttonHover();
+        b->PressedColor = ColorScheme::buttonPressed();
+        b->ForeColor = scheme().text();
         return b;
     };
     m_cmdHide = makeButton(QStringLiteral("Save && Close"));
@@ -240,7 +176,7 @@ void FormatPanel::buildCustomPage(QWidget *page)
     // reaching the controls inside.
     auto groupPalette = [](QGroupBox *group) {
         QPalette pal = group->palette();
-        pal.setColor(QPalette::WindowText, ColorText);
+        pal.setColor(QPalette::WindowText, scheme().text());
         group->setPalette(pal);
     };
     auto *audio = new QGroupBox(QStringLiteral("Output Audio Options"), page);
@@ -280,146 +216,3 @@ void FormatPanel::buildCustomPage(QWidget *page)
     keyfilter::install(m_txtFrameRate, keyfilter::Rule::FrameRate);
 }
 
-bool FormatPanel::LoadPresets()
-{
-    return LoadPresets(catalog::presetsFilePath());
-}
-
-bool FormatPanel::LoadPresets(const QString &path)
-{
-    FormatState s = formatState();
-    const bool ok = ::LoadPresets(m_catalog, s, path);
-    setFormatState(s);
-    return ok;
-}
-
-bool FormatPanel::LoadCodecs()
-{
-    return LoadCodecs(catalog::codecsFilePath());
-}
-
-bool FormatPanel::LoadCodecs(const QString &path)
-{
-    FormatState s = formatState();
-    const bool ok = ::LoadCodecs(m_catalog, s, path);
-    setFormatState(s);
-    return ok;
-}
-
-FormatState FormatPanel::formatState() const
-{
-    FormatState s;
-    s.optFormat = m_optFormat[0]->isChecked() ? 0 : 1;
-    s.cmbCategory = entriesOf(m_cmbCategory);
-    s.cmbOutVCodec = entriesOf(m_cmbOutVCodec);
-    s.cmbOutFormat = entriesOf(m_cmbOutFormat);
-    s.cmbCustContainer = entriesOf(m_cmbCustContainer);
-    s.cmbCACodec = entriesOf(m_cmbCACodec);
-    s.cmbCASmapleRate = entriesOf(m_cmbCASmapleRate);
-    s.txtCABirate = m_txtCABirate->text();
-    s.txtChannels = m_txtChannels->text();
-    s.cmbCVCodec = entriesOf(m_cmbCVCodec);
-    s.txtCVBitrate = m_txtCVBitrate->text();
-    s.cmbCVSize = entriesOf(m_cmbCVSize);
-    s.cmbCVAspect = entriesOf(m_cmbCVAspect);
-    s.txtFrameRate = m_txtFrameRate->text();
-    return s;
-}
-
-void FormatPanel::setFormatState(const FormatState &s)
-{
-    const bool wasApplying = m_applying;
-    m_applying = true;
-    setEntries(m_cmbCategory, s.cmbCategory);
-    setEntries(m_cmbOutVCodec, s.cmbOutVCodec);
-    setEntries(m_cmbOutFormat, s.cmbOutFormat);
-    setEntries(m_cmbCustContainer, s.cmbCustContainer);
-    setEntries(m_cmbCACodec, s.cmbCACodec);
-    setEntries(m_cmbCASmapleRate, s.cmbCASmapleRate);
-    setEntries(m_cmbCVCodec, s.cmbCVCodec);
-    setEntries(m_cmbCVSize, s.cmbCVSize);
-    setEntries(m_cmbCVAspect, s.cmbCVAspect);
-    m_txtCABirate->setText(s.txtCABirate);
-    m_txtChannels->setText(s.txtChannels);
-    m_txtCVBitrate->setText(s.txtCVBitrate);
-    m_txtFrameRate->setText(s.txtFrameRate);
-    m_applying = wasApplying;
-    showFormat(s.customMode() ? 1 : 0);
-}
-
-void FormatPanel::categoryChosen(int index)
-{
-    FormatState s = formatState();
-    if (selectCategory(s, m_catalog.Presets, index))
-        setFormatState(s);
-}
-
-void FormatPanel::codecChosen(int index)
-{
-    FormatState s = formatState();
-    if (selectOutVCodec(s, m_catalog.Presets, index))
-        setFormatState(s);
-}
-
-void FormatPanel::showFormat(int index)
-{
-    if (index != 0 && index != 1)
-        return;
-    const bool wasApplying = m_applying;
-    m_applying = true;
-    m_optFormat[index]->setChecked(true);
-    m_applying = wasApplying;
-    // Both sub-panels lie at the same place; only the chosen one is seen.
-    m_frFormat[index]->show();
-    m_frFormat[index]->raise();
-    m_frFormat[1 - index]->hide();
-}
-
-int FormatPanel::currentFormat() const
-{
-    return m_optFormat[0]->isChecked() ? 0 : 1;
-}
-
-ConversionOptions FormatPanel::GetParamaters() const
-{
-    return ::GetParamaters(formatState(), m_catalog);
-}
-
-QString FormatPanel::outputExtension() const
-{
-    return OutputExtension(formatState());
-}
-
-QString FormatPanel::formatSummary() const
-{
-    return ::formatSummary(formatState());
-}
-
-void FormatPanel::ShowFormatSummary()
-{
-    Q_EMIT formatSummaryChanged(formatSummary());
-}
-
-void FormatPanel::saveAndClose()
-{
-    m_cmdHide->click();
-}
-
-void FormatPanel::cmdHide_Click()
-{
-    const QString problem = checkCustomFields(formatState());
-    if (!problem.isEmpty()) {
-        showMessage(MessageKind::Exclamation, problem);
-        return;
-    }
-    Q_EMIT saveAndCloseAccepted();
-    ShowFormatSummary();
-}
-
-void FormatPanel::cmdDefaults_Click()
-{
-    // The stored settings cover the window's folder choice as well, so the
-    // owner of both restores them.
-    Q_EMIT defaultsRequested();
-    Q_EMIT defaultsRestored();
-}

@@ -2,7 +2,6 @@
 
 #include "FormatCatalog.h"
 #include "FormatState.h"
-#include "KeyFilter.h"
 #include "Parameters.h"
 
 #include <QWidget>
@@ -102,8 +101,3 @@ private:
     QPushButton *m_cmdHide = nullptr;
     QPushButton *m_cmdDefaults = nullptr;
 };
-
-// The key filters of the custom text fields on a line edit.
-namespace keyfilter {
-void install(QLineEdit *edit, Rule rule);
-} // namespace keyfilter

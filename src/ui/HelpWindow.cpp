@@ -71,8 +71,8 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const ColorScheme &colors, QWidge
 
     m_close = new MyButton(QStringLiteral("Close"), m_frame);
     m_close->setObjectName(QStringLiteral("cmdCloseHelpWindow"));
-    m_close->PressedColor = vbColor(0x00A1D6C7);
-    m_close->HoverColor = vbColor(0x00CCF4FF);
+    m_close->PressedColor = ColorScheme::buttonPressed();
+    m_close->HoverColor = ColorScheme::buttonHover();
     m_close->BackColor = m_close->BackColorDisabled = m_close->BackColorFocus = colors.light();
     m_close->BorderColor = m_close->ToolTipBackColor = colors.light();
     m_close->ForeColor = colors.text();

@@ -81,14 +81,15 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
 
 void SettingsBinding::load(CRegister &reg) const
 {
-    const RegisterBatch session(reg); // the store read once
+    AppSettings saved;
+    saved.load(reg); // the store read once
     Settings::OutputFolderState folder = folderFrom(m_folder);
+    saved.applyFolder(folder);
     FormatState format = m_panel ? m_panel->formatState() : FormatState::initial();
     const FormatCatalog empty;
-    Settings::Load(reg, m_panel ? m_panel->catalog() : empty, folder, format);
+    saved.applyFormat(format, m_panel ? m_panel->catalog() : empty);
 
-    // Steps 1 to 3: the options in their order, then the path and what the
-    // chosen option allows.
+    // The options in their order, then the path and what the chosen option allows.
     setOption(m_folder.other, folder.optOtherFolder);
     setOption(m_folder.same, folder.optSameFolder);
     if (m_folder.path) {
@@ -97,15 +98,14 @@ void SettingsBinding::load(CRegister &reg) const
     }
     if (m_folder.browse)
         m_folder.browse->setEnabled(folder.pathControlsEnabled);
-    if (m_folder.subFolders) {
-        bool on = false; // first start, and a stored text that does not fit
-        Settings::LoadSubFolders(reg, &on);
-        m_folder.subFolders->setChecked(on);
-    }
+    if (m_folder.subFolders)
+        m_folder.subFolders->setChecked(saved.subFolders.value()); // off when the text does not fit
 
     // Before the summary, which stays the last step.
-    if (m_jobs)
-        m_jobs->setCurrentIndex(Settings::LoadJobs(reg, qMax(m_jobs->currentIndex(), 0)));
+    if (m_jobs && saved.jobs.fits())
+        m_jobs->setCurrentIndex(saved.jobs.value());
+    else if (m_jobs)
+        m_jobs->setCurrentIndex(qMax(m_jobs->currentIndex(), 0));
 
     if (m_panel) {
         m_panel->setFormatState(format);
@@ -116,15 +116,25 @@ void SettingsBinding::load(CRegister &reg) const
 void SettingsBinding::save(CRegister &reg) const
 {
     // What is not bound keeps what the store holds.
-    const RegisterBatch session(reg); // both parts in one write
-    if (complete(m_folder))
-        Settings::SaveFolder(reg, folderFrom(m_folder));
-    if (m_panel)
-        Settings::SaveFormat(reg, m_panel->formatState());
-    if (m_folder.subFolders)
-        Settings::SaveSubFolders(reg, m_folder.subFolders->isChecked());
-    if (m_jobs && m_jobs->currentIndex() >= 0)
-        Settings::SaveJobs(reg, m_jobs->currentIndex());
+    AppSettings saved;
+    int parts = 0;
+    if (complete(m_folder)) {
+        saved.setFolder(folderFrom(m_folder));
+        parts |= AppSettings::FolderPart;
+    }
+    if (m_panel) {
+        saved.setFormat(m_panel->formatState());
+        parts |= AppSettings::FormatPart;
+    }
+    if (m_folder.subFolders) {
+        saved.subFolders.set(m_folder.subFolders->isChecked());
+        parts |= AppSettings::SubFoldersPart;
+    }
+    if (m_jobs && m_jobs->currentIndex() >= 0) {
+        saved.jobs.set(m_jobs->currentIndex());
+        parts |= AppSettings::JobsPart;
+    }
+    saved.save(reg, parts); // all parts in one write
 }
 
 void SettingsBinding::restoreDefaults(CRegister &reg) const

@@ -149,8 +149,8 @@ void frmMain::buildMainFrame()
         auto *b = new MyButton(caption, f);
         b->setObjectName(QLatin1String(name));
         b->setFont(uiFont(8.25, bold));
-        b->PressedColor = vbColor(0x00A1D6C7);
-        b->HoverColor = vbColor(0x00CCF4FF);
+        b->PressedColor = ColorScheme::buttonPressed();
+        b->HoverColor = ColorScheme::buttonHover();
         placeTw(b, x, y, w, h);
         return b;
     };
@@ -315,8 +315,8 @@ void frmMain::buildAboutFrame()
     cmdCloseHelp = new MyButton(QStringLiteral("Close"), f);
     cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
     cmdCloseHelp->setToolTip(QStringLiteral("Close (Esc)"));
-    cmdCloseHelp->PressedColor = vbColor(0x00A1D6C7);
-    cmdCloseHelp->HoverColor = vbColor(0x00CCF4FF);
+    cmdCloseHelp->PressedColor = ColorScheme::buttonPressed();
+    cmdCloseHelp->HoverColor = ColorScheme::buttonHover();
     placeTw(cmdCloseHelp, 3045, 3030, 1140, 390);
 }
 

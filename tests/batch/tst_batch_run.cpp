@@ -51,7 +51,7 @@ public:
                              if (from.column() > FileListModel::ColStatus || to.column() < FileListModel::ColStatus)
                                  return;
                              for (int r = from.row(); r <= to.row(); ++r)
-                                 entries.append({r, list->row(r).Status});
+                                 entries.append({r, list->status(r)});
                          });
     }
     QStringList of(int row) const
@@ -132,12 +132,14 @@ private:
             return path;
         }
         int add(const QString &path, const QString &duration = QStringLiteral("00:00:02"),
-                const QString &status = kWaiting, int tick = 0)
+                RowState state = RowState::Waiting, int tick = 0,
+                const ConversionProgress &progress = ConversionProgress())
         {
             FileRow r;
             r.FilePath = path;
             r.Duration = duration;
-            r.Status = status;
+            r.State = state;
+            r.Progress = progress;
             r.CheckBox = tick;
             r.FileSize = QStringLiteral("1 KB");
             return list.appendRow(r);
@@ -260,9 +262,9 @@ private Q_SLOTS:
         f.list.setCheckBox(1, -1); // as the grid ticks
         QVERIFY(runBatch(f, true, &any));
         QVERIFY(any);
-        QCOMPARE(f.list.row(0).Status, kWaiting);
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Complete"));
-        QCOMPARE(f.list.row(2).Status, kWaiting);
+        QCOMPARE(f.list.status(0), kWaiting);
+        QCOMPARE(f.list.status(1), QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(2), kWaiting);
         QCOMPARE(f.outputs(), QStringList{"b.mp4"});
         QCOMPARE(f.ender.modes, QList<int>{8});
     }
@@ -272,10 +274,12 @@ private Q_SLOTS:
     {
         Fixture f;
         const QStringList statuses{"Complete", "Error", "Cancelled", "Unkown Format", "50", kWaiting};
+        const RowState states[] = {RowState::Complete,    RowState::Error,      RowState::Cancelled,
+                                   RowState::Unsupported, RowState::Converting, RowState::Waiting};
         for (int i = 0; i < statuses.size(); ++i) {
             const QString path = f.clip(QStringLiteral("c%1.avi").arg(i));
             QVERIFY(!path.isEmpty());
-            f.add(path, QStringLiteral("00:00:02"), statuses.at(i));
+            f.add(path, QStringLiteral("00:00:02"), states[i], 0, ConversionProgress::percentDone(50));
         }
         QSignalSpy fileStarted(&f.batch, &BatchConverter::fileStarted);
         bool any = false;
@@ -285,9 +289,9 @@ private Q_SLOTS:
         QCOMPARE(fileStarted.at(0).at(0).toInt(), 2);
         QCOMPARE(fileStarted.at(1).at(0).toInt(), 5);
         for (int i : {0, 1, 3, 4})
-            QCOMPARE(f.list.row(i).Status, statuses.at(i));
-        QCOMPARE(f.list.row(2).Status, QStringLiteral("Complete"));
-        QCOMPARE(f.list.row(5).Status, QStringLiteral("Complete"));
+            QCOMPARE(f.list.status(i), statuses.at(i));
+        QCOMPARE(f.list.status(2), QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(5), QStringLiteral("Complete"));
         QCOMPARE(f.statusColor(2), QColor(113, 177, 98));
         QCOMPARE(f.outputs(), (QStringList{"c2.mp4", "c5.mp4"}));
         QVERIFY(f.ender.modes.isEmpty()); // the option is off
@@ -313,7 +317,7 @@ private Q_SLOTS:
         bool stopAsked = false;
         connect(&f.list, &FileListModel::dataChanged, &f.list, [&](const QModelIndex &i) {
             if (!stopAsked && i.row() == 1 && i.column() == FileListModel::ColStatus
-                && isNumber(f.list.row(1).Status)) {
+                && isNumber(f.list.status(1))) {
                 stopAsked = true;
                 QTimer::singleShot(0, &f.batch, &BatchConverter::stop); // as a click would
             }
@@ -325,10 +329,10 @@ private Q_SLOTS:
         QCOMPARE(stopped.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
 
-        QCOMPARE(f.list.row(0).Status, QStringLiteral("Complete"));
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Cancelled"));
+        QCOMPARE(f.list.status(0), QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(1), QStringLiteral("Cancelled"));
         QCOMPARE(f.statusColor(1), QColor(220, 10, 10));
-        QCOMPARE(f.list.row(2).Status, kWaiting);
+        QCOMPARE(f.list.status(2), kWaiting);
         QVERIFY(f.log.of(2).isEmpty());
         QCOMPARE(f.outputs(), QStringList{"first.mp4"}); // no second.mp4, no temporary file
         QVERIFY(f.sink.messages.isEmpty()); // a stop is no failure
@@ -340,8 +344,8 @@ private Q_SLOTS:
         f.batch.setShutdownAfterConversion(false);
         bool any = false;
         QVERIFY(runBatch(f, false, &any));
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Complete"));
-        QCOMPARE(f.list.row(2).Status, QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(1), QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(2), QStringLiteral("Complete"));
         QCOMPARE(f.statusColor(1), QColor(113, 177, 98));
         QCOMPARE(f.outputs(), (QStringList{"first.mp4", "second.mp4", "third.mp4"}));
         QCOMPARE(f.ender.modes, QList<int>{8});
@@ -363,7 +367,7 @@ private Q_SLOTS:
         Fixture f;
         const QString done = f.clip("done.avi");
         QVERIFY(!done.isEmpty());
-        f.add(done, QStringLiteral("00:00:02"), QStringLiteral("Complete"), 1);
+        f.add(done, QStringLiteral("00:00:02"), RowState::Complete, 1);
         QStringList paths;
         for (int i = 0; i < running; ++i) {
             paths << f.clip(i == 0 ? QStringLiteral("running.avi") : QStringLiteral("running%1.avi").arg(i), 4);
@@ -378,7 +382,7 @@ private Q_SLOTS:
             if (removed || f.list.rowCount() != running + 1)
                 return;
             for (int row = 1; row <= running; ++row)
-                if (!isNumber(f.list.row(row).Status))
+                if (!isNumber(f.list.status(row)))
                     return;
             removed = true;
             QTimer::singleShot(0, &f.list, [&f] {
@@ -393,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(f.list.rowCount(), running);
         for (int row = 0; row < running; ++row) {
             QCOMPARE(f.list.row(row).FilePath, paths.at(row));
-            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
+            QCOMPARE(f.list.status(row), QStringLiteral("Cancelled"));
             QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
         }
         QVERIFY(f.outputs().isEmpty());
@@ -417,7 +421,7 @@ private Q_SLOTS:
         QVERIFY2(seen.contains("Unknown format") && seen.contains("-1"), qPrintable(seen.join('|')));
         QCOMPARE(seen.last(), QStringLiteral("Error"));
         QCOMPARE(f.statusColor(0), QColor(220, 10, 10));
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(1), QStringLiteral("Complete"));
         QCOMPARE(f.outputs(), QStringList{"good.mp4"});
         QCOMPARE(f.sink.messages.size(), 1);
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Error);
@@ -529,7 +533,7 @@ private Q_SLOTS:
         QVERIFY(runBatch(f, false, &any));
         QCOMPARE(announced, name);
         QVERIFY2(f.sink.messages.isEmpty(), qPrintable(f.sink.texts().join('|')));
-        QCOMPARE(f.list.row(0).Status, QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(0), QStringLiteral("Complete"));
         QCOMPARE(fileFinished.size(), 1);
         QCOMPARE(fileFinished.at(0).at(1).value<RowState>(), RowState::Complete);
         const QString saved = QDir(f.out).filePath("a_Converted.mp4");
@@ -588,8 +592,8 @@ private Q_SLOTS:
         QVERIFY(finished.wait(kBatchTimeoutMs));
         QCOMPARE(formatAsked, 2);
         QCOMPARE(folderAsked, 2);
-        QCOMPARE(f.list.row(0).Status, QStringLiteral("Complete"));
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(0), QStringLiteral("Complete"));
+        QCOMPARE(f.list.status(1), QStringLiteral("Complete"));
         QVERIFY(testsupport::probe(QDir(f.out).filePath("a.mp4")).ok);
         const auto p = testsupport::probe(QDir(f.src).filePath("b.avi"));
         QVERIFY(p.ok);
@@ -661,7 +665,7 @@ private Q_SLOTS:
             QCOMPARE(seen.first(), QStringLiteral("Starting..."));
             QVERIFY2(std::any_of(seen.begin(), seen.end(), isNumber), qPrintable(seen.join(QLatin1Char('|'))));
             QCOMPARE(f.list.state(row), RowState::Complete);
-            QCOMPARE(f.list.row(row).Status, QStringLiteral("Complete"));
+            QCOMPARE(f.list.status(row), QStringLiteral("Complete"));
             QCOMPARE(f.statusColor(row), QColor(113, 177, 98));
             QCOMPARE(f.list.row(row).OutputPath, fileStarted.at(row).at(2).toString());
         }
@@ -700,7 +704,7 @@ private Q_SLOTS:
         QSignalSpy finished(&f.batch, &BatchConverter::finished);
         bool stopAsked = false;
         connect(&f.list, &FileListModel::dataChanged, &f.list, [&] {
-            if (stopAsked || !isNumber(f.list.row(0).Status) || !isNumber(f.list.row(1).Status))
+            if (stopAsked || !isNumber(f.list.status(0)) || !isNumber(f.list.status(1)))
                 return;
             stopAsked = true;
             QVERIFY(f.batch.runningCount() == 2);
@@ -715,11 +719,11 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         for (int row : {0, 1}) {
             QCOMPARE(f.list.state(row), RowState::Cancelled);
-            QCOMPARE(f.list.row(row).Status, QStringLiteral("Cancelled"));
+            QCOMPARE(f.list.status(row), QStringLiteral("Cancelled"));
             QCOMPARE(f.statusColor(row), QColor(220, 10, 10));
             QVERIFY(f.list.row(row).OutputPath.isEmpty());
         }
-        QCOMPARE(f.list.row(2).Status, kWaiting);
+        QCOMPARE(f.list.status(2), kWaiting);
         QCOMPARE(f.batch.summary().cancelled, 2);
         QCOMPARE(f.batch.summary().ended(), 2);
         QVERIFY(f.outputs().isEmpty()); // no output, no temporary file
@@ -781,7 +785,7 @@ private Q_SLOTS:
         QVERIFY(runBatch(f, false, &any));
         QCOMPARE(f.list.state(0), RowState::Complete);
         QCOMPARE(f.list.state(1), RowState::Error);
-        QCOMPARE(f.list.row(1).Status, QStringLiteral("Error"));
+        QCOMPARE(f.list.status(1), QStringLiteral("Error"));
         QCOMPARE(f.statusColor(1), QColor(220, 10, 10));
         QVERIFY(f.log.of(1).contains("Unknown format"));
         QCOMPARE(f.list.state(2), RowState::Complete);

@@ -53,16 +53,6 @@ class TestCli : public QObject
         return env;
     }
 
-    // The pid a stand-in writes into pidFile once it runs; 0 when it never does.
-    static qint64 waitForPidFile(const QString &pidFile, int timeoutMs)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (QFileInfo(pidFile).size() == 0 && !deadline.hasExpired())
-            QTest::qWait(20);
-        QFile f(pidFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
-    }
-
     CliResult run(const QStringList &args, int timeoutMs = 120000)
     {
         QProcess p;
@@ -117,8 +107,9 @@ class TestCli : public QObject
         LoadPresets(catalog, format);
         LoadCodecs(catalog, format);
         CRegister reg;
-        Settings::OutputFolderState folder;
-        Settings::Load(reg, catalog, folder, format);
+        AppSettings saved;
+        saved.load(reg);
+        saved.applyFormat(format, catalog);
         qunsetenv("KESTROVID_SETTINGS_DIR");
         return format;
     }
@@ -199,10 +190,11 @@ private Q_SLOTS:
         {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::OutputFolderState folder;
-            folder.optOtherFolder = true;
-            folder.txtOutPath = savedOut;
-            Settings::SaveFolder(reg, folder);
+            AppSettings saved;
+            saved.otherFolder.set(true);
+            saved.sameFolder.set(false);
+            saved.outPath.set(savedOut);
+            saved.save(reg, AppSettings::FolderPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
@@ -246,7 +238,9 @@ private Q_SLOTS:
         if (!saved.isEmpty()) {
             qputenv("KESTROVID_SETTINGS_DIR", m_settingsDir.toUtf8());
             CRegister reg;
-            Settings::SaveJobs(reg, saved.toInt());
+            AppSettings settings;
+            settings.jobs.set(saved.toInt());
+            settings.save(reg, AppSettings::JobsPart);
             qunsetenv("KESTROVID_SETTINGS_DIR");
         }
         const QString a = m_dir.filePath("jobs/a/clip.avi");
@@ -290,9 +284,11 @@ private Q_SLOTS:
                 statusOf[f[1] + "#2"] = f[0];
         }
         QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
-        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Refused"));
+        // The copy of a file given twice is Skipped, with the reason.
+        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Skipped"));
+        QVERIFY2(r.err.contains(dir + "/good.avi is given more than once: the copy is Skipped"), qPrintable(r.err));
         // Found in the folder and no video: skipped. The exit status is 1 for
-        // the file named twice and the unreadable one.
+        // the unreadable one alone.
         QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
         QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Unkown Format"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
@@ -322,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf.size(), 5);
         QCOMPARE(fieldsOf.value(dir + "/good.avi"),
                  (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
-        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Refused", dir + "/good.avi", "", ""}));
+        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Skipped", dir + "/good.avi", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
         QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Unkown Format", dir + "/junk.avi", "", "Error"}));
         QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
@@ -373,6 +369,140 @@ private Q_SLOTS:
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
+#endif
+    }
+
+#ifndef _WIN32
+    // Started as a shell starts a job: the program in a process group of its
+    // own, which the terminal's keys signal as a whole. The stand-in encoder
+    // writes its pid and runs until it is stopped; onInterrupt is what it
+    // does on SIGINT.
+    qint64 startJob(QProcess &p, const QString &dir, const QString &onInterrupt = QString())
+    {
+        const QString pidFile = dir + "/encoder.pid";
+        const QString standIn = writeFakeEncoder(
+            dir, QString("for a; do [ \"$a\" = -y ] && { echo $$ > '%1'; %2\n"
+                         "while :; do printf 'time=1.00 x\\r'; sleep 0.1; done; }; done\nexit 0")
+                     .arg(pidFile, onInterrupt.isEmpty() ? QString() : "trap '" + onInterrupt + "' INT;"));
+        QProcessEnvironment env = environment();
+        env.insert("KESTROVID_FFMPEG", standIn);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        p.start(program(), {"--out", dir + "/out", m_clipA});
+        if (!p.waitForStarted())
+            return 0;
+        return waitForPidFile(pidFile, 30000);
+    }
+
+#endif
+
+    // Ctrl-C reaches the program alone, which stops its encoder in order:
+    // Cancelled and 130, not an encoder's own exit status.
+    void ctrlCReachesOnlyTheProgram()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT to a process group");
+#else
+        const QString dir = freshDir("ctrl-c");
+        const QString marker = dir + "/encoder-got-sigint";
+        QProcess p;
+        const qint64 encoder = startJob(p, dir, "echo got > " + marker + "; exit 1");
+        QVERIFY(encoder > 0);
+        ::kill(-pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                 QStringList{"Cancelled\t" + m_clipA + "\t"});
+        QVERIFY(!QFileInfo::exists(marker));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 5000);
+#endif
+    }
+
+    // Ctrl+Z stops the encoders' groups and then the program; SIGCONT (fg,
+    // bg) resumes them all.
+    void ctrlZStopsTheEncodersAndContinueResumes()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGTSTP and SIGCONT");
+#else
+        const QString dir = freshDir("ctrl-z");
+        QProcess p;
+        const qint64 encoder = startJob(p, dir);
+        QVERIFY(encoder > 0);
+        const auto end = qScopeGuard([&p] {
+            ::kill(-pid_t(p.processId()), SIGCONT);
+            ::kill(pid_t(p.processId()), SIGTERM);
+            p.waitForFinished(20000);
+        });
+        const pid_t job = pid_t(p.processId());
+        ::kill(-job, SIGTSTP);
+        QTRY_COMPARE_WITH_TIMEOUT(processState(encoder), 'T', 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(processState(job), 'T', 10000);
+        ::kill(-job, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(processState(job) != 'T', 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(processState(encoder) != 'T', 10000);
+        // Still working after the pause.
+        QVERIFY(p.state() == QProcess::Running);
+        QVERIFY(processAlive(encoder));
+#endif
+    }
+
+    // What the encoder starts itself (a wrapper script's real encoder) ends
+    // too when the program is killed outright.
+    void hardKillEndsTheEncodersOwnChildren()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder (tests/windows kills the program with TerminateProcess)");
+#else
+        const QString dir = freshDir("kill-wrapper");
+        const QString pidFile = dir + "/grandchild.pid";
+        const QString standIn = writeFakeEncoder(
+            dir, QString("for a; do [ \"$a\" = -y ] && { sleep 600 & echo $! > '%1'; wait; }; done\nexit 0").arg(pidFile));
+        QProcess p;
+        QProcessEnvironment env = environment();
+        env.insert("KESTROVID_FFMPEG", standIn);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--out", dir + "/out", m_clipA});
+        QVERIFY(p.waitForStarted());
+        const qint64 grandchild = waitForPidFile(pidFile, 30000);
+        QVERIFY(grandchild > 0 && processAlive(grandchild));
+        const auto reap = qScopeGuard([grandchild] {
+            if (processAlive(grandchild))
+                ::kill(pid_t(grandchild), SIGKILL);
+        });
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(grandchild), 5000);
+#endif
+    }
+
+    // In a container whose /proc is the host's, /proc/<our pid> is another
+    // process: the encoder still writes into our own file, named through
+    // its own view.
+    void containerWithTheHostsProc()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: pid namespaces and /proc");
+#else
+        QProcess check;
+        check.start("unshare", {"--pid", "--fork", "true"});
+        if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+            QSKIP("no new pid namespace can be made here (needs root or user namespaces)");
+        const QString out = freshDir("container-out");
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start("unshare", {"--pid", "--fork", program(), "--custom", "--custom-container", "MP4", "--vcodec",
+                            "mpeg4", "--out", out, m_clipA});
+        QVERIFY(p.waitForFinished(120000));
+        const QString report = QString::fromLocal8Bit(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(report.section('\t', 0, 0), QString("Complete"));
+        const QString saved = report.section('\t', 2).trimmed();
+        QCOMPARE(probe(saved).videoCodec, QString("mpeg4"));
 #endif
     }
 
@@ -491,12 +621,11 @@ private Q_SLOTS:
                             out, clip, m_clipA});
         QVERIFY(p.waitForStarted());
         // The encoder writes into a file of the program's that has no name yet,
-        // reached by its /proc path.
-        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
-        QTRY_VERIFY_WITH_TIMEOUT(!processesWithArgument(writer).isEmpty(), 30000);
+        // inherited and reached through its own /dev/fd.
+        QTRY_VERIFY_WITH_TIMEOUT(!encodersOf(p.processId()).isEmpty(), 30000);
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QVERIFY(!processesWithArgument(out).isEmpty());
-        const QList<qint64> encoders = processesWithArgument(writer);
+        const QList<qint64> encoders = encodersOf(p.processId());
         ::kill(p.processId(), signalNumber);
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 2000);
         QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(20000)); // it may have ended meanwhile
@@ -507,7 +636,7 @@ private Q_SLOTS:
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(writer).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 5000);
 #endif
     }
 
@@ -520,9 +649,8 @@ private Q_SLOTS:
 #else
         const QString out = freshDir("out-kill");
         QProcess p;
-        const QString writer = startSlowEncode(p, out);
-        QVERIFY(!writer.isEmpty());
-        const QList<qint64> encoders = processesWithArgument(writer);
+        QVERIFY(startSlowEncode(p, out));
+        const QList<qint64> encoders = encodersOf(p.processId());
         QCOMPARE(encoders.size(), 1);
         ::kill(p.processId(), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
@@ -583,7 +711,7 @@ private Q_SLOTS:
         const QString name = out + "/long.MP4";
         const QString target = m_dir.filePath("target-" + holder);
         QProcess p;
-        QVERIFY(!startSlowEncode(p, out).isEmpty());
+        QVERIFY(startSlowEncode(p, out));
         QVERIFY(takeName(holder, name, target));
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
@@ -735,23 +863,31 @@ private:
         return path;
     }
 
+    // The encoders the program runs: its children writing through /dev/fd.
+    static QList<qint64> encodersOf(qint64 program)
+    {
+        const QList<qint64> children = childProcessesOf(program);
+        QList<qint64> out;
+        for (const qint64 pid : processesWithArgument("/dev/fd/")) {
+            if (children.contains(pid))
+                out << pid;
+        }
+        return out;
+    }
+
     // Starts the program on the long clip with a slow encode into out and
-    // returns once the encoder runs: the path prefix of its output (the
-    // program's own descriptors), empty when it never started.
-    QString startSlowEncode(QProcess &p, const QString &out)
+    // returns once the encoder runs; false when it never started.
+    bool startSlowEncode(QProcess &p, const QString &out)
     {
         const QString clip = longClip();
         if (clip.isEmpty())
-            return QString();
+            return false;
         p.setProcessEnvironment(environment());
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
         if (!p.waitForStarted())
-            return QString();
-        const QString writer = QString("/proc/%1/fd/").arg(p.processId());
-        for (int i = 0; i < 600 && processesWithArgument(writer).isEmpty(); ++i)
-            QTest::qWait(50);
-        return processesWithArgument(writer).isEmpty() ? QString() : writer;
+            return false;
+        return QTest::qWaitFor([&p] { return !encodersOf(p.processId()).isEmpty(); }, 30000);
     }
 };
 

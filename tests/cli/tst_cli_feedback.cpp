@@ -15,6 +15,15 @@
 
 using namespace testsupport;
 
+namespace {
+// A progress line, the live line or the summary.
+bool saysProgress(const QString &text)
+{
+    static const QRegularExpression progress(QStringLiteral("a\\.avi: |\\x1b\\[K|\\d+ Complete in |Starting\\.\\.\\."));
+    return progress.match(text).hasMatch();
+}
+} // namespace
+
 class tst_CliFeedback : public QObject
 {
     Q_OBJECT
@@ -175,7 +184,8 @@ private Q_SLOTS:
                 const QByteArray text = runOnTerminal(args, environment(), &exitCode);
                 QCOMPARE(exitCode, 0);
                 const QString all = QString::fromUtf8(text);
-                QVERIFY2(all.startsWith("Complete\t" + m_clipA + "\t") && all.count('\n') == 1, qPrintable(all));
+                QVERIFY2(all.count("Complete\t" + m_clipA + "\t") == 1, qPrintable(all));
+                QVERIFY2(!saysProgress(all), qPrintable(all));
             } else {
                 QProcess p;
                 p.setProcessEnvironment(environment());
@@ -183,7 +193,10 @@ private Q_SLOTS:
                 p.start(program(), args);
                 QVERIFY(p.waitForFinished(120000));
                 QCOMPARE(p.exitCode(), 0);
-                QCOMPARE(p.readAllStandardError(), QByteArray());
+                // Harmless warnings of libraries (libgcrypt's "using insecure memory")
+                // may appear; progress and summary must not.
+                const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+                QVERIFY2(!saysProgress(err), qPrintable(err));
                 QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).startsWith("Complete\t" + m_clipA + "\t"));
             }
         }

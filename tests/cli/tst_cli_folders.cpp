@@ -62,20 +62,39 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args"); // "@" stands for the tree, "@x" for a path in it
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("lines"); // STATUS SOURCE, in order
+        QTest::addColumn<QStringList>("said"); // on standard error
+        const QString warning = QStringLiteral("Some files are not supported or already exist and will not be added");
+        const QString twice = QStringLiteral("@v2.avi is given more than once: the copy is Skipped");
         QTest::newRow("folder") << QStringList{"@"} << 0
-                                << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi"};
+                                << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi"}
+                                << QStringList{warning};
         QTest::newRow("recursive")
             << QStringList{"--recursive", "@"} << 0
             << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/readme.txt",
-                           "Complete @sub/v1.avi"};
-        // Named on the command line, a refused file still fails the run.
+                           "Complete @sub/v1.avi"}
+            << QStringList{warning};
+        // Named on the command line, a refused file still fails the run, also when it is in a folder given.
         QTest::newRow("named non-video") << QStringList{"@", "@notes.txt"} << 1
                                          << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi",
-                                                        "Refused @notes.txt"};
+                                                        "Refused @notes.txt"}
+                                         << QStringList{warning};
         QTest::newRow("only non-videos") << QStringList{"@sub/readme.txt"} << 1
-                                         << QStringList{"Refused @sub/readme.txt"};
+                                         << QStringList{"Refused @sub/readme.txt"} << QStringList{warning};
         QTest::newRow("dry run") << QStringList{"--dry-run", "--recursive", "@sub"} << 0
-                                 << QStringList{"Skipped @sub/readme.txt", "Waiting Conversion @sub/v1.avi"};
+                                 << QStringList{"Skipped @sub/readme.txt", "Waiting Conversion @sub/v1.avi"}
+                                 << QStringList{warning};
+        // A file given again converts once; the copy is Skipped, with the reason.
+        QTest::newRow("named and in a folder")
+            << QStringList{"@", "@v2.avi"} << 0
+            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @v2.avi"}
+            << QStringList{warning, twice};
+        QTest::newRow("named twice") << QStringList{"@v2.avi", "@v2.avi"} << 0
+                                     << QStringList{"Complete @v2.avi", "Skipped @v2.avi"} << QStringList{twice};
+        QTest::newRow("dry run, named and in a folder")
+            << QStringList{"--dry-run", "@v2.avi", "@"} << 0
+            << QStringList{"Waiting Conversion @v2.avi", "Skipped @notes.txt", "Skipped @v2.avi",
+                           "Waiting Conversion @v10.avi"}
+            << QStringList{warning, twice};
     }
 
     void folders()
@@ -83,6 +102,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QStringList, lines);
+        QFETCH(QStringList, said);
         const QString out = m_dir.filePath(QStringLiteral("out-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         QStringList given{QStringLiteral("--out"), out};
         for (const QString &a : std::as_const(args))
@@ -95,9 +115,11 @@ private Q_SLOTS:
         }
         QCOMPARE(report(r), expected);
         QCOMPARE(r.exitCode, exitCode);
-        // The window's warning still names what was not added.
-        QVERIFY2(r.err.contains(QStringLiteral("Some files are not supported or already exist and will not be added")),
-                 qPrintable(r.err));
+        // The window's warning still names what was not added; a duplicate says why it is Skipped.
+        for (QString text : std::as_const(said))
+            QVERIFY2(r.err.contains(text.replace(QLatin1Char('@'), m_tree + QLatin1Char('/'))), qPrintable(r.err));
+        if (!said.contains(QStringLiteral("Some files are not supported or already exist and will not be added")))
+            QVERIFY2(!r.err.contains(QStringLiteral("Some files are not supported")), qPrintable(r.err));
     }
 
     void helpTellsOfFolders()

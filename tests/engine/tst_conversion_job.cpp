@@ -7,13 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -73,6 +77,65 @@ QString fakeBody(const QStringList &pieces, int code)
         body += "echo converted > \"$last\"\n";
     body += "exit " + QString::number(code) + "\n";
     return body;
+}
+
+// A file system that refuses the steps it is told to, with the given error,
+// and records every step asked of it (from any thread).
+struct ScriptedFileSystem : ConversionFileSystem
+{
+    QHash<QString, int> refused;
+    mutable QMutex lock;
+    mutable QStringList calls;
+
+    explicit ScriptedFileSystem(QHash<QString, int> refusals = {}) : refused(std::move(refusals)) {}
+    // 0: go on with the real call; -1 with errno: refused.
+    int step(const char *name) const
+    {
+        QMutexLocker locked(&lock);
+        calls << QString::fromLatin1(name);
+        if (!refused.contains(name))
+            return 0;
+        errno = refused.value(name);
+        return -1;
+    }
+    QStringList steps() const
+    {
+        QMutexLocker locked(&lock);
+        return calls;
+    }
+    int openUnnamed(int dir) const override { return step("unnamed") ?: ConversionFileSystem::openUnnamed(dir); }
+    int createHidden(int dir, const char *name) const override
+    {
+        return step("hidden") ?: ConversionFileSystem::createHidden(dir, name);
+    }
+    int createFinal(int dir, const char *name) const override
+    {
+        return step("create") ?: ConversionFileSystem::createFinal(dir, name);
+    }
+    int linkUnnamed(int fd, int dir, const char *name) const override
+    {
+        return step("link unnamed") ?: ConversionFileSystem::linkUnnamed(fd, dir, name);
+    }
+    int renameNoReplace(int dir, const char *from, const char *to) const override
+    {
+        return step("rename") ?: ConversionFileSystem::renameNoReplace(dir, from, to);
+    }
+    int linkName(int dir, const char *from, const char *to) const override
+    {
+        return step("link") ?: ConversionFileSystem::linkName(dir, from, to);
+    }
+    int copyContents(int from, int to) const override
+    {
+        return step("copy") ?: ConversionFileSystem::copyContents(from, to);
+    }
+    int syncFile(int fd) const override { return step("sync") ?: ConversionFileSystem::syncFile(fd); }
+    int syncFolder(int dir) const override { return step("sync folder") ?: ConversionFileSystem::syncFolder(dir); }
+};
+
+// A file system that cannot hold unnamed files: the hidden temporary's road.
+std::shared_ptr<ScriptedFileSystem> noUnnamedFiles()
+{
+    return std::make_shared<ScriptedFileSystem>(QHash<QString, int>{{"unnamed", EOPNOTSUPP}});
 }
 
 // One job converting into a folder of its own, with everything it said logged.
@@ -176,7 +239,6 @@ private Q_SLOTS:
     void cleanup()
     {
         qunsetenv("KESTROVID_FFMPEG");
-        PendingOutput::setUnnamedFilesRefused(false);
     }
 
     void realConversionReportsProgressAndSucceeds()
@@ -273,8 +335,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!run.log.progress.isEmpty(), 30000);
         const qint64 pid = run.job.runner()->isRunning() ? childProcesses().value(0) : 0;
         // The encoder is writing into a file that has no name yet.
-        QVERIFY(run.job.temporaryOutputFile().startsWith("/proc/"));
-        QVERIFY(sizeOf(run.job.temporaryOutputFile()) >= 0);
+        QVERIFY(run.job.writesUnnamedFile());
+        QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
         QVERIFY(run.files().isEmpty());
         run.job.StopConversion();
         QVERIFY(run.done.wait(10000));
@@ -544,9 +606,10 @@ private Q_SLOTS:
         if (unnamed || holder.contains(QLatin1String("link")))
             QSKIP("Linux only: unnamed files and symbolic links");
 #endif
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-taken-%1-%2").arg(holder).arg(unnamed).replace(' ', '-')));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString name = run.output("clip.mp4");
         const QString other = run.output("clip_Converted.mp4");
         const QString target = run.output("target.mp4");
@@ -558,11 +621,11 @@ private Q_SLOTS:
         run.start(m_clip, "clip.mp4", 4, "-vcodec mpeg4 -acodec aac");
         // The encoder has started and has not been heard of yet: it cannot
         // have ended before the name is taken.
-        const QString writer = run.job.temporaryOutputFile();
-        if (unnamed) {
-            QVERIFY(writer.startsWith("/proc/"));
-        } else {
-            const QString temp = QFileInfo(writer).fileName();
+        QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
+        QCOMPARE(run.job.writesUnnamedFile(), unnamed);
+        if (!unnamed) {
+            QCOMPARE(run.files().size(), 1);
+            const QString temp = run.files().value(0);
             QVERIFY2(temp.startsWith(".clip.kestrovid-") && temp.endsWith(".mp4")
                          && temp.contains(QString("-%1-").arg(QCoreApplication::applicationPid())),
                      qPrintable(temp));
@@ -597,9 +660,10 @@ private Q_SLOTS:
     void refusedFinalNameSaysWhy()
     {
         QFETCH(bool, unnamed);
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-too-long-%1").arg(unnamed)));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString name = QString(300, QLatin1Char('n')) + ".mp4";
         QVERIFY(run.convert(m_clip, name, 4, "-vcodec mpeg4 -acodec aac", 60000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
@@ -663,7 +727,6 @@ private Q_SLOTS:
         QSKIP("Linux only: symbolic links and the parent's process id");
 #else
         QFETCH(bool, unnamed);
-        PendingOutput::setUnnamedFilesRefused(!unnamed);
         // A writer that is gone: a process that has ended.
         QProcess ended;
         ended.start(realEncoder(), {"-version"});
@@ -673,6 +736,8 @@ private Q_SLOTS:
         QVERIFY(!processAlive(gone));
 
         JobRun run(m_dir.filePath(QString("out-stale-%1").arg(unnamed)));
+        if (!unnamed)
+            run.job.setFileSystem(noUnnamedFiles());
         const QString stale = PendingOutput::hiddenTemporaryName("film.mp4", gone);
         const QString staleNoExtension = PendingOutput::hiddenTemporaryName("film", gone);
         QStringList kept{
@@ -693,6 +758,17 @@ private Q_SLOTS:
         QVERIFY(QFile::link(run.output("notes.txt"), run.output(staleLink)));
         const QString staleFolder = PendingOutput::hiddenTemporaryName("folder.mp4", gone);
         QVERIFY(QDir().mkdir(run.output(staleFolder)));
+        // Its name says its writer is gone, but a writer holds it (one in
+        // another pid namespace, or on another machine of the same name).
+        const QString held = PendingOutput::hiddenTemporaryName("held.mp4", gone);
+        const int heldFd = ::open(QFile::encodeName(run.output(held)).constData(), O_CREAT | O_EXCL | O_RDWR, 0666);
+        QVERIFY(heldFd >= 0);
+        const auto closeHeld = qScopeGuard([heldFd] { ::close(heldFd); });
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        QVERIFY(::fcntl(heldFd, F_OFD_SETLK, &lock) == 0);
+        kept << held;
 
         QVERIFY(run.convert(m_clip, "clip.mkv", 4, "-vcodec mpeg4 -acodec aac", 60000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
@@ -703,6 +779,180 @@ private Q_SLOTS:
         QCOMPARE(files, expected);
         QVERIFY(QFileInfo(run.output(staleFolder)).isDir());
 #endif
+    }
+
+    // Each naming step refused in turn, as file systems do (a FUSE vfat mount
+    // says EINVAL to the rename and EPERM to the link): the next one still
+    // saves, the last being an exclusive create and a copy; the file is
+    // synced before its name and the folder after. Only when the last step
+    // fails too is it an Error, with the reason.
+    void namingStepsRefused_data()
+    {
+        QTest::addColumn<QStringList>("refusals"); // "step=errno"
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("error"); // 0: saved
+        const QStringList unnamed{"unnamed", "sync"};
+        const QStringList hidden{"unnamed", "hidden", "sync"};
+        const QStringList copy{"create", "copy", "sync", "sync folder"};
+        QTest::newRow("unnamed, linked") << QStringList{} << unnamed + QStringList{"link unnamed", "sync folder"} << 0;
+        for (const int error : {EINVAL, EPERM, EOPNOTSUPP, EXDEV}) {
+            const QString e = QString::number(error);
+            QTest::addRow("unnamed, link refused (%d): copied", error)
+                << QStringList{"link unnamed=" + e} << unnamed + QStringList{"link unnamed"} + copy << 0;
+            QTest::addRow("hidden, rename refused (%d): linked", error)
+                << QStringList{"unnamed=" + QString::number(EOPNOTSUPP), "rename=" + e}
+                << hidden + QStringList{"rename", "link", "sync folder"} << 0;
+            QTest::addRow("hidden, rename and link refused (%d): copied", error)
+                << QStringList{"unnamed=" + QString::number(EOPNOTSUPP), "rename=" + e, "link=" + e}
+                << hidden + QStringList{"rename", "link"} + copy << 0;
+        }
+        QTest::newRow("hidden, renamed") << QStringList{"unnamed=" + QString::number(EINVAL)}
+                                         << hidden + QStringList{"rename", "sync folder"} << 0;
+        QTest::newRow("every step refused")
+            << QStringList{"unnamed=" + QString::number(EOPNOTSUPP), "rename=" + QString::number(EINVAL),
+                           "link=" + QString::number(EPERM), "create=" + QString::number(EPERM)}
+            << hidden + QStringList{"rename", "link", "create"} << int(EPERM);
+        QTest::newRow("copy on a full disk")
+            << QStringList{"link unnamed=" + QString::number(EPERM), "copy=" + QString::number(ENOSPC)}
+            << unnamed + QStringList{"link unnamed", "create", "copy"} << int(ENOSPC);
+        QTest::newRow("sync fails") << QStringList{"sync=" + QString::number(EIO)} << unnamed << int(EIO);
+        QTest::newRow("a file system that cannot sync")
+            << QStringList{"sync=" + QString::number(EINVAL), "sync folder=" + QString::number(EINVAL)}
+            << unnamed + QStringList{"link unnamed", "sync folder"} << 0;
+    }
+    void namingStepsRefused()
+    {
+        QFETCH(QStringList, refusals);
+        QFETCH(QStringList, steps);
+        QFETCH(int, error);
+        QHash<QString, int> refused;
+        for (const QString &r : std::as_const(refusals))
+            refused.insert(r.section('=', 0, 0), r.section('=', 1).toInt());
+        const auto fs = std::make_shared<ScriptedFileSystem>(refused);
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-steps-" + QString::number(qHash(QTest::currentDataTag()))));
+        run.job.setFileSystem(fs);
+        QVERIFY(run.convert(m_clip, "clip.mp4", 4, "-vcodec mpeg4 -acodec aac", 60000));
+        QCOMPARE(fs->steps(), steps);
+        if (error) {
+            QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+            QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\nThe converted file could not be saved as "
+                                               + run.output("clip.mp4") + ": " + qt_error_string(error)});
+            QVERIFY(run.files().isEmpty());
+            return;
+        }
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('|')));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QCOMPARE(run.files(), QStringList{"clip.mp4"});
+        QCOMPARE(probe(run.output("clip.mp4")).videoCodec, QString("mpeg4"));
+    }
+
+    // A link swapped in for the hidden temporary before the encoder opens
+    // it is never written through, nor given the output's name.
+    void swappedTemporaryIsNotWrittenThrough()
+    {
+        QTemporaryDir scripts;
+        const QString go = scripts.filePath("go");
+        // Waits for the swap, then writes its output as the real one would.
+        qputenv("KESTROVID_FFMPEG",
+                writeFakeEncoder(scripts.path(), QString("for last; do :; done\nwhile [ ! -e '%1' ]; do sleep 0.05; done\n"
+                                                         "echo converted > \"$last\"\nexit 0")
+                                                     .arg(go))
+                    .toUtf8());
+        JobRun run(m_dir.filePath("out-swapped"));
+        run.job.setFileSystem(noUnnamedFiles());
+        const QString victim = m_dir.filePath("victim.txt");
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious\n");
+        v.close();
+        run.start(m_clip, "clip.mp4", 4, QString());
+        QCOMPARE(run.files().size(), 1);
+        const QString temp = run.output(run.files().value(0));
+        QVERIFY(QFile::rename(temp, m_dir.filePath("moved-away")));
+        QVERIFY(QFile::link(victim, temp));
+        QFile(go).open(QIODevice::WriteOnly);
+        QVERIFY(run.done.wait(30000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("precious\n"));
+        const QFileInfo saved(run.output("clip.mp4"));
+        QVERIFY(!saved.isSymLink());
+        QFile out(saved.filePath());
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("converted\n"));
+        // The link is not ours: it stays where it was put.
+        QVERIFY(QFileInfo(temp).isSymLink());
+    }
+
+    // What an encoder starts itself (a wrapper script's real encoder) ends
+    // with it when the conversion is stopped, and when the encoder ends.
+    void encodersOwnChildrenEnd_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("the encoder ends by itself") << false;
+    }
+    void encodersOwnChildrenEnd()
+    {
+        QFETCH(bool, stop);
+        QTemporaryDir scripts;
+        const QString pidFile = scripts.filePath("pid");
+        qputenv("KESTROVID_FFMPEG",
+                writeFakeEncoder(scripts.path(), QString("sleep 600 &\necho $! > '%1'\nprintf 'time=1.00 x\\r'\n%2")
+                                                     .arg(pidFile, stop ? "wait" : "sleep 1; exit 1"))
+                    .toUtf8());
+        RecordingSink sink;
+        JobRun run(m_dir.filePath(QString("out-wrapper-%1").arg(stop)));
+        run.start(m_clip, "x.mp4", 10, QString());
+        const qint64 grandchild = waitForPidFile(pidFile, 30000);
+        QVERIFY(grandchild > 0);
+        const auto reap = qScopeGuard([grandchild] {
+            if (processAlive(grandchild))
+                ::kill(pid_t(grandchild), SIGKILL);
+        });
+        if (stop)
+            run.job.StopConversion();
+        QVERIFY(run.done.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(grandchild), 5000);
+    }
+
+    // An encoder killed by a signal has not converted anything.
+    void killedEncoderIsAnError()
+    {
+        qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "for last; do :; done\necho half > \"$last\"\n"
+                                                                   "kill -9 $$").toUtf8());
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-killed"));
+        QVERIFY(run.convert(m_clip, "x.mp4", 4, QString(), 30000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        QCOMPARE(run.log.statuses.last(), QString("Error"));
+        QVERIFY(!run.log.statuses.contains("Complete"));
+        QVERIFY(run.files().isEmpty());
+    }
+
+    // An encoder that prints without end (with or without line breaks) costs
+    // a bounded amount of memory; the end of its text is kept.
+    void endlessOutputIsBounded_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("progress lines") << "time=1.00 x\\r";
+        QTest::newRow("no line break") << "x";
+    }
+    void endlessOutputIsBounded()
+    {
+        QFETCH(QString, unit);
+        qputenv("KESTROVID_FFMPEG",
+                writeFakeEncoder(m_dir.path(), QString("yes '%1' | tr -d '\\n' | head -c 30000000\necho\necho 'the last line'\n"
+                                                       "exit 1").arg(unit))
+                    .toUtf8());
+        RecordingSink sink;
+        JobRun run(m_dir.filePath("out-flood"));
+        QVERIFY(run.convert(m_clip, "x.mp4", 10, QString(), 120000));
+        QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
+        const QString kept = run.job.runner()->Outputs();
+        QVERIFY2(kept.size() <= DOSOutputs::MaxKeptOutput * 5 / 4, qPrintable(QString::number(kept.size())));
+        QVERIFY(kept.trimmed().endsWith("the last line"));
     }
 
     void endlessRunStopped()

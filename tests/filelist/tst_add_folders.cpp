@@ -109,7 +109,7 @@ private Q_SLOTS:
             expected << QDir::toNativeSeparators(in(r));
         QCOMPARE(paths(model), expected);
         for (const FileRow &r : model.rows())
-            QCOMPARE(r.Status, QStringLiteral("Waiting Conversion"));
+            QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
 
         // The two non-videos, each with its reason, in the folder's order.
         QCOMPARE(sink.texts(), QStringList{NotAdded});

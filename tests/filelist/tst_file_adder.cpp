@@ -275,7 +275,7 @@ private Q_SLOTS:
             QCOMPARE(row.FilePath, file);
             QCOMPARE(row.ID, 0);
             QCOMPARE(row.CheckBox, 0);
-            QCOMPARE(row.Status, status);
+            QCOMPARE(FileListModel::statusText(row.State, row.Progress), status);
             QCOMPARE(row.Duration, duration);
             QCOMPARE(row.FileSize, FormatFileSize(size));
             const bool red = status == QLatin1String("Unkown Format");
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(waitIdle(adder));
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
-            QCOMPARE(r.Status, QStringLiteral("Waiting Conversion"));
+            QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found")});
     }
 
@@ -447,9 +447,9 @@ private Q_SLOTS:
         release.close();
         QVERIFY(waitIdle(adder));
         QCOMPARE(paths(model), (QStringList{files[0], files[1], files[2], files[3], files[4], files[6]}));
-        QCOMPARE(model.row(2).Status, QStringLiteral("Unkown Format"));
+        QCOMPARE(model.status(2), QStringLiteral("Unkown Format"));
         QCOMPARE(model.cellColor(2, FileListModel::ColStatus), Red);
-        QCOMPARE(model.row(1).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(model.status(1), QStringLiteral("Waiting Conversion"));
         QCOMPARE(sink.texts(), QStringList{NotAdded});
         QVERIFY(!watch.offThread);
 
@@ -587,7 +587,7 @@ private Q_SLOTS:
                                    "Waiting Conversion|00:00:07"};
         QStringList seen;
         for (const FileRow &r : model.rows())
-            seen << r.Status + QLatin1Char('|') + r.Duration;
+            seen << FileListModel::statusText(r.State, r.Progress) + QLatin1Char('|') + r.Duration;
         QCOMPARE(seen, expected);
         QCOMPARE(model.cellColor(1, FileListModel::ColStatus), Red);
 

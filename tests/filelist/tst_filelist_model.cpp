@@ -8,11 +8,11 @@ class TestFileListModel : public QObject
 {
     Q_OBJECT
 
-    static FileRow row(const QString &path, const QString &status = QStringLiteral("Waiting Conversion"))
+    static FileRow row(const QString &path, RowState state = RowState::Waiting)
     {
         FileRow r;
         r.FilePath = path;
-        r.Status = status;
+        r.State = state;
         r.Duration = QStringLiteral("00:00:05");
         r.FileSize = QStringLiteral("1.5 MB");
         return r;
@@ -169,12 +169,11 @@ private Q_SLOTS:
         QVERIFY(!m.data(m.index(1, FileListModel::ColStatus), Qt::ForegroundRole).isValid());
         m.setCellColor(2, FileListModel::ColStatus, QColor());
         QVERIFY(!m.data(status, Qt::ForegroundRole).isValid());
-        m.setStatus(2, QStringLiteral("Complete"));
+        m.setState(2, RowState::Complete);
         QCOMPARE(m.data(status).toString(), QStringLiteral("Complete"));
     }
 
-    // Every state with the words and colours the user sees; a row given as
-    // that text stands for the same state.
+    // Every state with the words and colours the user sees.
     void stateTextAndColours_data()
     {
         QTest::addColumn<RowState>("state");
@@ -218,10 +217,6 @@ private Q_SLOTS:
         QCOMPARE(FileListModel::statusText(state, progress), text);
         QCOMPARE(FileListModel::statusColor(state), statusColor);
         QCOMPARE(FileListModel::durationColor(state), durationColor);
-        ConversionProgress parsed;
-        QCOMPARE(FileListModel::stateFromText(text, &parsed), state);
-        if (state == RowState::Converting)
-            QVERIFY(parsed == progress);
 
         // Set on a row: the grid reads the text and the colours.
         FileListModel m;
@@ -229,18 +224,17 @@ private Q_SLOTS:
         QSignalSpy changed(&m, &FileListModel::dataChanged);
         m.setState(0, state, progress);
         QCOMPARE(m.state(0), state);
-        QCOMPARE(m.row(0).Status, text);
+        QCOMPARE(m.status(0), text);
         QCOMPARE(m.data(m.index(0, FileListModel::ColStatus)).toString(), text);
         QCOMPARE(m.cellColor(0, FileListModel::ColStatus), statusColor);
         QCOMPARE(m.cellColor(0, FileListModel::ColDuration), durationColor);
         QCOMPARE(changed.isEmpty(), state == RowState::Waiting); // the row was waiting already
 
-        // Appended with a state and no text: the same words and colours.
-        FileRow r = row(QStringLiteral("/v/b.avi"), QString());
-        r.State = state;
+        // Appended with a state: the same words and colours.
+        FileRow r = row(QStringLiteral("/v/b.avi"), state);
         r.Progress = progress;
         m.appendRow(r);
-        QCOMPARE(m.row(1).Status, text);
+        QCOMPARE(m.status(1), text);
         QCOMPARE(m.cellColor(1, FileListModel::ColStatus), statusColor);
         QCOMPARE(m.cellColor(1, FileListModel::ColDuration), durationColor);
     }
@@ -251,12 +245,12 @@ private Q_SLOTS:
     void coloursFollowTheEnd()
     {
         FileListModel m;
-        m.appendRow(row(QStringLiteral("/v/a.avi"), QStringLiteral("Cancelled")));
+        m.appendRow(row(QStringLiteral("/v/a.avi"), RowState::Cancelled));
         QCOMPARE(m.state(0), RowState::Cancelled);
         QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(220, 10, 10));
         m.setState(0, RowState::Starting);
         m.setState(0, RowState::Converting, ConversionProgress::percentDone(50));
-        QCOMPARE(m.row(0).Status, QStringLiteral("50"));
+        QCOMPARE(m.status(0), QStringLiteral("50"));
         QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(220, 10, 10));
         m.setState(0, RowState::Complete);
         QCOMPARE(m.cellColor(0, FileListModel::ColStatus), QColor(113, 177, 98));
@@ -270,11 +264,9 @@ private Q_SLOTS:
         QVERIFY(!m.cellColor(0, FileListModel::ColStatus).isValid());
         QCOMPARE(m.row(0).OutputPath, QStringLiteral("/out/a.mp4"));
 
-        // A text no state stands for is never taken by a batch.
-        m.setStatus(0, QStringLiteral("something else"));
-        QCOMPARE(m.row(0).Status, QStringLiteral("something else"));
+        // A cancelled row is taken again, a complete one is not.
         QVERIFY(!FileListModel::isConvertible(m.state(0)));
-        m.setStatus(0, QStringLiteral("Cancelled"));
+        m.setState(0, RowState::Cancelled);
         QVERIFY(FileListModel::isConvertible(m.state(0)));
     }
 

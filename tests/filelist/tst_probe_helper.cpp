@@ -112,6 +112,34 @@ private Q_SLOTS:
         QCOMPARE(m_helper.exitCode(), 0);
     }
 
+    // A helper that floods without a line break costs a bounded amount of
+    // memory: it fails on the file it was on, and is not kept waiting for.
+    void floodingHelperIsBounded()
+    {
+        const QString helper = testsupport::writeFakeEncoder(
+            m_dir.path(), QStringLiteral("head -c 300000000 /dev/zero | tr '\\0' x\nexec sleep 600"));
+        const auto residentKb = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("VmRSS:"))
+                    return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            }
+            return qint64(-1);
+        };
+        const qint64 before = residentKb();
+        ProbePool pool(helper);
+        QSignalSpy failed(&pool, &ProbePool::failed);
+        QSignalSpy answered(&pool, &ProbePool::answered);
+        const quint64 id = pool.submit(m_clip);
+        QVERIFY(failed.wait(60000));
+        QCOMPARE(failed.value(0).value(0).toULongLong(), id);
+        QVERIFY(answered.isEmpty());
+        const qint64 grown = residentKb() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown) + " kB more"));
+    }
+
     void protocolRoundTrip_data()
     {
         QTest::addColumn<QString>("text");
@@ -270,7 +298,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 60000);
             QStringList seen;
             for (const FileRow &r : model.rows())
-                seen << r.FilePath + QLatin1Char('|') + r.Status + QLatin1Char('|') + r.FileSize;
+                seen << r.FilePath + QLatin1Char('|') + FileListModel::statusText(r.State, r.Progress) + QLatin1Char('|') + r.FileSize;
             rows << seen;
             messages << sink.texts();
         }

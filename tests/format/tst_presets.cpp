@@ -322,7 +322,7 @@ void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
             });
             ++running;
             QVERIFY(job.conv->StartConversion());
-            job.unnamed = job.conv->temporaryOutputFile().startsWith(QLatin1String("/proc/"));
+            job.unnamed = job.conv->writesUnnamedFile();
         }
     };
     startMore();

@@ -128,6 +128,9 @@ private Q_SLOTS:
     void presetIndexNamingNothing_data();
     void presetIndexNamingNothing();
     void unreadableStore();
+    void typedValues_data();
+    void typedValues();
+    void savedTextsKeepTheirForm();
 
 private:
     QScopedPointer<QTemporaryDir> m_store;
@@ -343,7 +346,7 @@ void tst_Settings::restoreDefaultsAfterSameFolder()
     QCOMPARE(w.edit("txtCVBitrate")->text(), QStringLiteral("320"));
     QCOMPARE(summary.size(), 1);
     // The stored values are gone until the next save.
-    for (const Settings::Value &v : Settings::table())
+    for (const Settings::Value &v : AppSettings().table())
         QCOMPARE(stored(v.name), Missing);
     QVERIFY(sink.messages.isEmpty());
 }
@@ -408,6 +411,75 @@ void tst_Settings::corruptValues()
     if (!name.startsWith(QLatin1String("cmbCategory")) && !name.startsWith(QLatin1String("cmbOutVCodec")))
         QCOMPARE(w.combo("cmbOutVCodec")->currentText(), QStringLiteral("Apple ProRes 422"));
     QVERIFY(sink.messages.isEmpty());
+}
+
+void tst_Settings::typedValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("text"); // the value written back
+
+    QTest::newRow("jobs auto, any case") << "cmbJobs" << "auto" << true << "Auto";
+    QTest::newRow("jobs in range") << "cmbJobs" << "4" << true << "4";
+    QTest::newRow("jobs zero") << "cmbJobs" << "0" << false << "Auto";
+    QTest::newRow("jobs past the range") << "cmbJobs" << "5" << false << "Auto";
+    QTest::newRow("mode custom") << "optFormat" << "1" << true << "1";
+    QTest::newRow("mode past the range") << "optFormat" << "2" << false << "0";
+    QTest::newRow("sub-folders as a number") << "chkSubFolders" << "1" << true << "True";
+    QTest::newRow("sub-folders not a truth value") << "chkSubFolders" << "maybe" << false << "False";
+    QTest::newRow("list index -1") << "cmbCVAspect" << "-1" << true << "-1";
+    QTest::newRow("list index not a number") << "cmbCVAspect" << "x" << false << "0";
+    QTest::newRow("text as it is") << "txtFrameRate" << " 29.97 " << true << " 29.97 ";
+    QTest::newRow("missing: the default") << "txtOutPath" << QString() << true << defaultOutputFolder();
+}
+
+void tst_Settings::typedValues()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QFETCH(bool, fits);
+    QFETCH(QString, text);
+    if (!stored.isNull())
+        store(name, stored);
+    CRegister reg;
+    AppSettings settings;
+    settings.load(reg);
+    const QHash<QString, QPair<bool, QString>> loaded{
+        {"cmbJobs", {settings.jobs.fits(), settings.jobs.text()}},
+        {"optFormat", {settings.formatMode.fits(), settings.formatMode.text()}},
+        {"chkSubFolders", {settings.subFolders.fits(), settings.subFolders.text()}},
+        {"cmbCVAspect", {settings.videoAspect.fits(), settings.videoAspect.text()}},
+        {"txtFrameRate", {settings.frameRate.fits(), settings.frameRate.text()}},
+        {"txtOutPath", {settings.outPath.fits(), settings.outPath.text()}}};
+    QVERIFY(loaded.contains(name));
+    QCOMPARE(loaded.value(name).first, fits);
+    QCOMPARE(loaded.value(name).second, text);
+    // One member per saved value, each under its stored name.
+    QStringList names;
+    for (const Settings::Value &v : settings.table())
+        names << v.name;
+    QCOMPARE(names.size(), 19);
+    QVERIFY(names.contains(name));
+}
+
+// What the window saves is what the store held before: same keys, same texts.
+void tst_Settings::savedTextsKeepTheirForm()
+{
+    const QStringList texts{"optOtherFolder=False", "optSameFolder=True", "txtOutPath=/base/\u00e9t\u00e9",
+                            "optFormat=1", "cmbCategory=3", "cmbOutVCodec=-1", "cmbOutFormat=0",
+                            "cmbCustContainer=7", "cmbCACodec=0", "cmbCASmapleRate=8", "cmbCVCodec=2",
+                            "cmbCVSize=3", "cmbCVAspect=2", "txtCABirate=128", "txtChannels=1",
+                            "txtCVBitrate=900", "txtFrameRate=30", "chkSubFolders=True", "cmbJobs=3"};
+    for (const QString &t : texts)
+        store(t.section(QLatin1Char('='), 0, 0), t.section(QLatin1Char('='), 1));
+    CRegister reg;
+    AppSettings settings;
+    settings.load(reg);
+    QVERIFY(Settings::Delete(reg));
+    settings.save(reg);
+    for (const QString &t : texts)
+        QCOMPARE(t.section(QLatin1Char('='), 0, 0) + QLatin1Char('=') + stored(t.section(QLatin1Char('='), 0, 0)), t);
 }
 
 void tst_Settings::presetIndexNamingNothing_data()

@@ -9,6 +9,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +164,15 @@ QString writeFakeEncoder(const QString &dir, const QString &body)
     return path;
 }
 
+qint64 waitForPidFile(const QString &pidFile, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (QFileInfo(pidFile).size() == 0 && !deadline.hasExpired())
+        QTest::qWait(20);
+    QFile f(pidFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
 #ifdef _WIN32
 
 bool processAlive(qint64 pid)
@@ -174,6 +184,11 @@ bool processAlive(qint64 pid)
     const bool running = ::GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
     ::CloseHandle(h);
     return running;
+}
+
+char processState(qint64 pid)
+{
+    return processAlive(pid) ? 'R' : 0;
 }
 
 QList<qint64> childProcesses()
@@ -215,6 +230,16 @@ QList<qint64> processesWithArgument(const QString &text)
 
 #else
 
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
 bool processAlive(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -245,8 +270,12 @@ QList<qint64> processIds()
 
 QList<qint64> childProcesses()
 {
+    return childProcessesOf(QCoreApplication::applicationPid());
+}
+
+QList<qint64> childProcessesOf(qint64 self)
+{
     QList<qint64> out;
-    const qint64 self = QCoreApplication::applicationPid();
     for (const qint64 pid : processIds()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))

@@ -76,6 +76,13 @@ QString writeFakeEncoder(const QString &dir, const QString &body);
 bool processAlive(qint64 pid);
 // Ids of running child processes of this test program.
 QList<qint64> childProcesses();
+// The same for any process.
+QList<qint64> childProcessesOf(qint64 parent);
+// The pid a stand-in writes into pidFile once it runs; 0 when it never does.
+qint64 waitForPidFile(const QString &pidFile, int timeoutMs);
+// The state letter of a process in /proc ('R', 'S', 'T' for stopped...);
+// 0 when it is gone.
+char processState(qint64 pid);
 // Live processes of this user with an argument that contains the text (any parent).
 QList<qint64> processesWithArgument(const QString &text);
 

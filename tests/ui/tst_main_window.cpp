@@ -50,7 +50,6 @@ FileRow waitingRow(const QString &path)
 {
     FileRow r;
     r.FilePath = path;
-    r.Status = QStringLiteral("Waiting Conversion");
     r.Duration = QStringLiteral("00:00:05");
     r.FileSize = QStringLiteral("1 MB");
     return r;
@@ -489,8 +488,8 @@ void tst_MainWindow::gridDrawsProgressAndText()
     auto *grid = child<FileGrid>(m_window.get(), QStringLiteral("Grid"));
     list->appendRow(waitingRow(QStringLiteral("/v/a.avi")));
     list->appendRow(waitingRow(QStringLiteral("/v/b.avi")));
-    list->setStatus(0, QStringLiteral("50"));
-    list->setStatus(1, QStringLiteral("Complete"));
+    list->setState(0, RowState::Converting, ConversionProgress::percentDone(50));
+    list->setState(1, RowState::Complete);
     list->setCellColor(1, FileListModel::ColStatus, QColor(113, 177, 98));
     grid->clearSelection();
     grid->setCurrentIndex(QModelIndex());

@@ -190,7 +190,7 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
     QStringList listed;
     for (int r = 0; r < 3; ++r) {
         listed << QFileInfo(list->row(r).FilePath).fileName();
-        QCOMPARE(list->row(r).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(list->status(r), QStringLiteral("Waiting Conversion"));
         QCOMPARE(list->row(r).Duration, QStringLiteral("00:00:01"));
     }
     listed.sort();
@@ -224,12 +224,12 @@ void tst_WindowE2E::addFolderConvertAllAndClose()
     QMetaObject::Connection c = connect(list, &QAbstractItemModel::dataChanged, this,
                                         [&](const QModelIndex &a, const QModelIndex &) {
                                             if (a.column() == FileListModel::ColStatus)
-                                                seen.insert(list->row(a.row()).Status);
+                                                seen.insert(list->status(a.row()));
                                         });
     QTRY_VERIFY_WITH_TIMEOUT(!w->isConverting(), 120000);
     disconnect(c);
     for (int r = 0; r < 3; ++r) {
-        QCOMPARE(list->row(r).Status, QStringLiteral("Complete"));
+        QCOMPARE(list->status(r), QStringLiteral("Complete"));
         QCOMPARE(list->cellColor(r, FileListModel::ColStatus), QColor(113, 177, 98));
     }
     QVERIFY(seen.contains(QStringLiteral("Starting...")));
@@ -324,10 +324,10 @@ void tst_WindowE2E::stopCancelsLongClip()
     QCOMPARE(convert->text(), QStringLiteral("Stop"));
     // Wait for a percentage, so the encoder is really at work.
     bool number = false;
-    QTRY_VERIFY_WITH_TIMEOUT((list->row(0).Status.toInt(&number), number), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT((list->status(0).toInt(&number), number), 60000);
     if (!qEnvironmentVariableIsEmpty("KESTROVID_SCREENSHOT_DIR")) {
         // A bar worth looking at.
-        QTRY_VERIFY_WITH_TIMEOUT(list->row(0).Status.toInt() >= 40, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->status(0).toInt() >= 40, 60000);
         screenshot(QStringLiteral("window-mid-batch"));
     }
     QTest::mouseClick(convert, Qt::LeftButton);
@@ -337,7 +337,7 @@ void tst_WindowE2E::stopCancelsLongClip()
     QVERIFY(selected->isEnabled());
     QVERIFY(button(w, "cmdAddFolder")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!w->isConverting(), 30000);
-    QCOMPARE(list->row(0).Status, QStringLiteral("Cancelled"));
+    QCOMPARE(list->status(0), QStringLiteral("Cancelled"));
     QCOMPARE(list->cellColor(0, FileListModel::ColStatus), QColor(220, 10, 10));
     QCOMPARE(convert->text(), QStringLiteral("Convert All"));
     QVERIFY(convert->isEnabled() && selected->isEnabled());
@@ -350,7 +350,7 @@ void tst_WindowE2E::stopCancelsLongClip()
     m_ender->modes.clear();
     QTest::mouseClick(selected, Qt::LeftButton);
     QTRY_VERIFY(!w->isConverting());
-    QCOMPARE(list->row(0).Status, QStringLiteral("Cancelled"));
+    QCOMPARE(list->status(0), QStringLiteral("Cancelled"));
     QVERIFY(m_ender->modes.isEmpty());
     QCOMPARE(selected->text(), QStringLiteral("Convert Selected"));
 
@@ -416,7 +416,7 @@ void tst_WindowE2E::systemCloseDuringBatch()
     jobs->setCurrentIndex(1);
     QTest::mouseClick(button(w, "cmdConvert"), Qt::LeftButton);
     bool number = false;
-    QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->status(0).toInt(&number), number), 60000);
     QVERIFY(!testsupport::childProcesses().isEmpty());
 
     // Files can still be dropped on the list while the batch runs.
@@ -427,8 +427,8 @@ void tst_WindowE2E::systemCloseDuringBatch()
     QVERIFY(dropOnGridOf(w, &data));
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
     QCOMPARE(w->fileList()->row(1).FilePath, late);
-    QCOMPARE(w->fileList()->row(1).Status, QStringLiteral("Waiting Conversion"));
-    QVERIFY((w->fileList()->row(0).Status.toInt(&number), number)); // still converting the first
+    QCOMPARE(w->fileList()->status(1), QStringLiteral("Waiting Conversion"));
+    QVERIFY((w->fileList()->status(0).toInt(&number), number)); // still converting the first
 
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
@@ -454,7 +454,7 @@ void tst_WindowE2E::twoAtOnce()
     QTest::mouseClick(convert, Qt::LeftButton);
     bool first = false;
     bool second = false;
-    QTRY_VERIFY_WITH_TIMEOUT((list->row(0).Status.toInt(&first), list->row(1).Status.toInt(&second), first && second),
+    QTRY_VERIFY_WITH_TIMEOUT((list->status(0).toInt(&first), list->status(1).toInt(&second), first && second),
                              60000);
     QCOMPARE(w->batch()->runningRows(), (QList<int>{0, 1}));
     QVERIFY(testsupport::childProcesses().size() >= 2);
@@ -467,7 +467,7 @@ void tst_WindowE2E::twoAtOnce()
     QCOMPARE(convert->text(), QStringLiteral("Convert All"));
     QTRY_VERIFY_WITH_TIMEOUT(!w->isConverting(), 30000);
     for (int row : {0, 1}) {
-        QCOMPARE(list->row(row).Status, QStringLiteral("Cancelled"));
+        QCOMPARE(list->status(row), QStringLiteral("Cancelled"));
         QCOMPARE(list->cellColor(row, FileListModel::ColStatus), QColor(220, 10, 10));
     }
     QTRY_COMPARE_WITH_TIMEOUT(filesIn(out), QStringList(), 10000);

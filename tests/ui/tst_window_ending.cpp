@@ -111,7 +111,7 @@ void tst_WindowEnding::addClip(const QString &path)
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w->adder()->isBusy(), 60000);
     QTRY_VERIFY(testsupport::childProcesses().isEmpty());
-    QCOMPARE(w->fileList()->row(0).Status, QStringLiteral("Waiting Conversion"));
+    QCOMPARE(w->fileList()->status(0), QStringLiteral("Waiting Conversion"));
 }
 
 void tst_WindowEnding::signalClosesAsTheDesktopDoes_data()
@@ -140,7 +140,7 @@ void tst_WindowEnding::signalClosesAsTheDesktopDoes()
         return;
     QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("cmdConvert")), Qt::LeftButton);
     bool number = false;
-    QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->row(0).Status.toInt(&number), number), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT((w->fileList()->status(0).toInt(&number), number), 60000);
     const QList<qint64> encoders = testsupport::childProcesses();
     QVERIFY(!encoders.isEmpty());
 
@@ -148,7 +148,7 @@ void tst_WindowEnding::signalClosesAsTheDesktopDoes()
     QTRY_VERIFY(!w->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), testsupport::processAlive), 2000);
     QTRY_VERIFY(!w->isConverting());
-    QCOMPARE(w->fileList()->row(0).Status, QStringLiteral("Cancelled"));
+    QCOMPARE(w->fileList()->status(0), QStringLiteral("Cancelled"));
     QCOMPARE(filesIn(out), QStringList());
     QCOMPARE(storedValue(store, QStringLiteral("txtOutPath")), out);
     QCOMPARE(storedValue(store, QStringLiteral("optOtherFolder")), QStringLiteral("True"));
@@ -186,7 +186,7 @@ void tst_WindowEnding::noContainerIsRefused()
         QVERIFY(!w->isConverting());
         QVERIFY(convert->text() != QLatin1String("Stop"));
         QVERIFY(w->findChild<QAbstractButton *>(QStringLiteral("cmdAddFolder"))->isEnabled());
-        QCOMPARE(w->fileList()->row(0).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(w->fileList()->status(0), QStringLiteral("Waiting Conversion"));
         QVERIFY(testsupport::childProcesses().isEmpty());
         QCOMPARE(filesIn(out), QStringList());
     }

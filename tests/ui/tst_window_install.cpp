@@ -130,7 +130,6 @@ void tst_WindowInstall::playWithoutPlayer()
 {
     FileRow row;
     row.FilePath = QStringLiteral("/videos/holiday clip.avi");
-    row.Status = QStringLiteral("Waiting Conversion");
     m_window->fileList()->appendRow(row);
     auto *play = m_window->findChild<QAbstractButton *>(QStringLiteral("cmdPlay"));
     auto *grid = m_window->findChild<QAbstractItemView *>(QStringLiteral("Grid"));
@@ -184,7 +183,7 @@ void tst_WindowInstall::startupPaths()
     QVERIFY(paths.indexOf(one) >= 0 && paths.indexOf(two) > paths.indexOf(one));
     QVERIFY(paths.contains(inFolder));
     for (int i = 0; i < list->rowCount(); ++i)
-        QCOMPARE(list->row(i).Status, QStringLiteral("Waiting Conversion"));
+        QCOMPARE(list->status(i), QStringLiteral("Waiting Conversion"));
 }
 
 // A folder named on the command line is listed as "Add Folder..." would

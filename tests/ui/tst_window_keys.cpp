@@ -37,7 +37,6 @@ FileRow waitingRow(const QString &path)
 {
     FileRow r;
     r.FilePath = path;
-    r.Status = QStringLiteral("Waiting Conversion");
     return r;
 }
 

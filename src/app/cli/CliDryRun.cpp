@@ -1,6 +1,7 @@
 #include "CliDryRun.h"
 
 #include "LineEscape.h"
+#include "ReportStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,16 +23,16 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
                  const QString &extension)
 {
     for (const DryRunFile &f : files) {
-        QString status = f.skipped ? QStringLiteral("Skipped") : QStringLiteral("Refused");
+        QString status = reportStatus(f.skipped ? ReportStanding::Skipped : ReportStanding::Refused);
         QString output;
         QString duration;
         const int row = f.added && !f.skipped ? list.findRow(f.source) : -1;
         if (!f.doneOutput.isEmpty()) {
-            status = QStringLiteral("Skipped (done)");
+            status = reportStatus(ReportStanding::Done);
             output = f.doneOutput;
         } else if (row >= 0) {
             const FileRow &r = list.row(row);
-            status = r.Status;
+            status = reportStatus(ReportStanding::Row, &list, row);
             duration = r.Duration;
             if (r.State == RowState::Waiting)
                 output = dryRunOutputPath(folder, f.source, extension);

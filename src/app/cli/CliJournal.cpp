@@ -1,5 +1,6 @@
 #include "CliJournal.h"
 
+#include "FileListModel.h"
 #include "LineEscape.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ void CliJournal::read(const QByteArray &contents)
         QString status, source, output;
         if (!parseLine(lines.at(i), &status, &source, &output))
             continue;
-        if (status == QLatin1String("Complete") && !output.isEmpty())
+        if (status == FileListModel::statusText(RowState::Complete) && !output.isEmpty())
             m_done.insert(source, output);
         else
             m_done.remove(source); // a later run converted it again and it did not end well
@@ -222,6 +223,17 @@ QString CliJournal::doneOutput(const QString &source) const
         return QString();
     const QFileInfo output(it.value());
     return output.isFile() ? it.value() : QString();
+}
+
+bool CliJournal::addDoneFrom(const QString &path, QString *error)
+{
+    CliJournal other;
+    if (!other.open(path, error, true))
+        return false;
+    for (auto it = other.m_done.cbegin(); it != other.m_done.cend(); ++it)
+        if (!m_done.contains(it.key()))
+            m_done.insert(it.key(), it.value());
+    return true;
 }
 
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)

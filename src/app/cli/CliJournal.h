@@ -27,6 +27,10 @@ public:
     // The output a source was saved to by an earlier run, when its line says
     // Complete and that output still exists; empty otherwise.
     QString doneOutput(const QString &source) const;
+    // Also counts as done what another journal says is Complete (the
+    // journals of the other shards in a journal folder). A missing one holds
+    // nothing. False with the reason when it cannot be read.
+    bool addDoneFrom(const QString &path, QString *error);
     int doneCount() const { return int(m_done.size()); }
 
     // Appends one report line and syncs it. False with the reason on failure

@@ -26,6 +26,9 @@ const ValueOption kValueOptions[] = {
     {"fps", &CliOptions::fps},
     {"sample-rate", &CliOptions::sampleRate},
     {"channels", &CliOptions::channels},
+    {"shard", &CliOptions::shard},
+    {"from-list", &CliOptions::fromList},
+    {"report", &CliOptions::reportDir},
 };
 
 } // namespace
@@ -111,6 +114,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
             if (!noValue())
                 return false;
             o->quiet = true;
+        } else if (name == QLatin1String("missing")) {
+            if (!noValue())
+                return false;
+            o->missing = true;
         } else if (name == QLatin1String("same-folder")) {
             if (!noValue())
                 return false;
@@ -165,6 +172,14 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
         *error = QStringLiteral("--out and --same-folder exclude each other");
         return false;
     }
+    if (o->missing && o->reportDir.isEmpty()) {
+        *error = QStringLiteral("--missing needs --report DIR");
+        return false;
+    }
+    if (!o->reportDir.isEmpty() && (!o->paths.isEmpty() || !o->fromList.isEmpty() || !o->shard.isEmpty())) {
+        *error = QStringLiteral("--report reads a journal folder: it takes no files, --from-list or --shard");
+        return false;
+    }
     if (o->presetGiven() && o->customGiven()) {
         *error = QStringLiteral("preset options (--category, --codec, --container) and custom options exclude each other");
         return false;
@@ -212,6 +227,24 @@ QString cliUsage()
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"
         "  --quiet                  no progress and no summary on standard error; only the\n"
         "                           report lines (and messages) are printed\n"
+        "\n"
+        "Many machines (kestrovid-cli on every node over a shared folder):\n"
+        "  --shard K/N|auto         convert only share K of N (1/3, 2/3, 3/3) of the files: each\n"
+        "                           file's share follows from its path relative to the folder named\n"
+        "                           (or its full path), the same on every node; auto: the share of\n"
+        "                           the Slurm array task (--jobs auto then counts the task's CPUs)\n"
+        "  --journal DIR/           a journal folder (the name ends in /): append to\n"
+        "                           DIR/shard-K-of-N.journal, list the share beside it, and skip\n"
+        "                           what any journal in DIR says is Complete\n"
+        "  --from-list FILE         also the paths in FILE, one a line, escaped as in the report\n"
+        "                           (whole report lines are read for their SOURCE); - reads\n"
+        "                           standard input\n"
+        "  --report DIR             print the merged report of the journals in DIR in name order,\n"
+        "                           and the summary on standard error; exit 0 only when every file\n"
+        "                           is Complete\n"
+        "  --missing                with --report: only the paths no shard has finished, one a\n"
+        "                           line (for --from-list)\n"
+        "\n"
         "  --list-presets           print category, label and extension of every preset\n"
         "  --list-codecs            print type, description and name of every codec\n"
         "  --help                   this text\n"
@@ -224,7 +257,9 @@ QString cliUsage()
         "a tab, newline, carriage return or backslash in a path is written \\t, \\n, \\r, \\\\.\n"
         "A file found in a folder that is not a video (not one the encoder can read, or of an\n"
         "excluded type such as .txt or .mp3) is reported Skipped and does not count against\n"
-        "the exit status; a file named on the command line that is refused does.\n"
+        "the exit status; a file named on the command line that is refused does. A file given\n"
+        "twice (named twice, or named and inside a folder given) is converted once; the copy is\n"
+        "reported Skipped, with the reason on standard error, and leaves the exit status alone.\n"
         "Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise,\n"
         "2 for a usage error (or a journal that cannot be opened), 130 when interrupted (SIGINT, SIGTERM or SIGHUP).\n");
 }

@@ -35,6 +35,12 @@ struct CliOptions
 
     QStringList paths;
 
+    // Many machines (CliShard.h, CliReport.h); each empty when not given.
+    QString shard;    // "K/N" or "auto"
+    QString fromList; // a file of paths, one a line, "-" for standard input
+    QString reportDir; // --report: the merged report of a journal folder instead of a run
+    bool missing = false; // with --report: only the sources no shard has finished
+
     bool presetGiven() const { return !category.isEmpty() || !codec.isEmpty() || !container.isEmpty(); }
     bool customGiven() const
     {

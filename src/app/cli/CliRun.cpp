@@ -7,9 +7,11 @@
 #include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "ReportStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 
 #include <cstdio>
@@ -103,7 +105,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
             if (e.state == EntryState::Added && e.source == r.FilePath && !out.isEmpty())
                 e.output = out; // the name it was saved under
         const bool saved = state == RowState::Complete && !out.isEmpty() && QFileInfo::exists(out);
-        journal(r.Status, r.FilePath, saved ? out : QString());
+        journal(reportStatus(ReportStanding::Row, &m_list, row), r.FilePath, saved ? out : QString());
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
     });
@@ -125,9 +127,19 @@ void CliRun::start(const QStringList &paths)
     // Each PATH is a file, or a folder whose plain files are added the way
     // the window's "Add Folder..." adds them.
     QStringList files;
+    QHash<QString, int> taken; // source -> its first entry
+    int listed = 0; // before the share is taken
     // A source the journal says is converted keeps its entry, for the report, but is not added.
+    // So does a file given again: it is added once.
     auto take = [&](const QString &path, bool inFolder) {
         Entry e{normalizePath(path), EntryState::Waiting, QString(), inFolder};
+        if (const auto first = taken.constFind(e.source); first != taken.constEnd()) {
+            e.state = EntryState::Duplicate;
+            e.original = *first;
+            m_entries.append(e);
+            return;
+        }
+        taken.insert(e.source, int(m_entries.size()));
         if (m_journal) {
             e.output = m_journal->doneOutput(e.source);
             if (!e.output.isEmpty())
@@ -138,23 +150,41 @@ void CliRun::start(const QStringList &paths)
             files << path;
     };
     for (const QString &given : paths) {
+        ++listed;
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+            listed += int(names.size()) - 1;
             for (const QString &name : names)
-                take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
-        } else {
+                if (m_shard.takes(name))
+                    take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
+        } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
         }
+    }
+    if (m_entries.isEmpty() && m_shard.active() && listed > 0) {
+        // Another node's share holds every file: nothing to do is no failure.
+        m_emptyShare = true;
+        if (!m_progress.quiet())
+            std::fprintf(stderr, "Shard %d of %d holds none of the %d files.\n", m_shard.index, m_shard.count, listed);
     }
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
         return;
     }
     m_adder->addChoice(files);
+}
+
+QStringList CliRun::sources() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        if (e.state != EntryState::Duplicate)
+            out << e.source;
+    return out;
 }
 
 void CliRun::onFileDone(const QString &path, bool added)
@@ -184,15 +214,16 @@ void CliRun::onAddingIdle()
         if (e.state == EntryState::Waiting)
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
-        for (const Entry &e : std::as_const(m_entries))
-            if (e.state == EntryState::Refused)
-                journal(skipped(e) ? QStringLiteral("Skipped") : QStringLiteral("Refused"), e.source, QString());
+        for (const Entry &given : std::as_const(m_entries))
+            if (const Entry e = resolved(given); e.state == EntryState::Refused)
+                journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
+                        QString());
     if (m_interrupted) {
         report(130);
         return;
     }
     if (m_dryRun) {
-        report(m_list.rowCount() == 0 && !anyDone() ? 1 : 0);
+        report(m_list.rowCount() == 0 && !anyDone() && !m_emptyShare ? 1 : 0);
         return;
     }
     startBatch();
@@ -201,7 +232,7 @@ void CliRun::onAddingIdle()
 void CliRun::startBatch()
 {
     if (m_list.rowCount() == 0) {
-        report(anyDone() ? 0 : 1);
+        report(anyDone() || m_emptyShare ? 0 : 1);
         return;
     }
     m_toConvert = 0;
@@ -229,7 +260,7 @@ void CliRun::onStatusChanged(int row)
     // Plain output (a log, a pipe): a line when a file starts and at each quarter.
     if (!isPercent) {
         if (r.State == RowState::Starting)
-            m_progress.line(counter + name + QStringLiteral(": ") + r.Status, true);
+            m_progress.line(counter + name + QStringLiteral(": ") + m_list.status(row), true);
         return;
     }
     const int quarter = qBound(0, percent, 100) / 25;
@@ -252,7 +283,7 @@ QString CliRun::liveLine() const
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
         } else {
-            part += r.Status;
+            part += m_list.status(row);
         }
         files << part;
     }
@@ -291,11 +322,21 @@ void CliRun::report(int exitStatus)
     if (m_reported)
         return;
     m_reported = true;
+    // Why a copy is Skipped.
+    for (const Entry &e : std::as_const(m_entries))
+        if (resolved(e).state == EntryState::Duplicate) {
+            m_progress.endLine();
+            std::fprintf(stderr, "kestrovid-cli: %s is given more than once: the copy is Skipped\n",
+                         qPrintable(QDir::toNativeSeparators(e.source)));
+        }
+    std::fflush(stderr);
     if (m_dryRun) {
         QVector<DryRunFile> files;
-        for (const Entry &e : std::as_const(m_entries))
+        for (const Entry &given : std::as_const(m_entries)) {
+            const Entry e = resolved(given);
             files.append({e.source, e.state == EntryState::Added, skipped(e),
                           e.state == EntryState::Done ? e.output : QString()});
+        }
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
         Q_EMIT done(exitStatus);
         return;
@@ -305,22 +346,23 @@ void CliRun::report(int exitStatus)
     // 0 needs at least one Complete and nothing else but Skipped.
     bool anyComplete = false;
     bool anyFailed = false;
-    for (const Entry &e : std::as_const(m_entries)) {
-        QString status = QStringLiteral("Refused");
+    for (const Entry &given : std::as_const(m_entries)) {
+        const Entry e = resolved(given);
+        QString status = reportStatus(ReportStanding::Refused);
         QString output;
         bool complete = false;
         const bool skip = skipped(e);
         if (e.state == EntryState::Done) {
             // Converted by an earlier run: as good as Complete for the exit status.
-            status = QStringLiteral("Skipped (done)");
+            status = reportStatus(ReportStanding::Done);
             output = e.output;
             complete = true;
         } else if (skip) {
-            status = QStringLiteral("Skipped");
+            status = reportStatus(ReportStanding::Skipped);
         } else if (e.state == EntryState::Added) {
             const int row = m_list.findRow(e.source);
             complete = row >= 0 && m_list.row(row).State == RowState::Complete;
-            status = row >= 0 ? m_list.row(row).Status : QStringLiteral("Refused");
+            status = reportStatus(ReportStanding::Row, &m_list, row);
             if (complete && QFileInfo::exists(e.output))
                 output = e.output;
         }
@@ -332,7 +374,7 @@ void CliRun::report(int exitStatus)
                     qPrintable(escapeLineField(output)));
     }
     std::fflush(stdout);
-    if (exitStatus == 0 && (!anyComplete || anyFailed))
+    if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
     Q_EMIT done(exitStatus);
 }
@@ -359,9 +401,22 @@ bool CliRun::anyDone() const
     return false;
 }
 
+CliRun::Entry CliRun::resolved(const Entry &e) const
+{
+    if (e.state != EntryState::Duplicate)
+        return e;
+    const Entry &first = m_entries.at(e.original);
+    if (first.state == EntryState::Added || first.state == EntryState::Done)
+        return e;
+    Entry refused = e;
+    refused.state = EntryState::Refused;
+    refused.notVideo = first.notVideo;
+    return refused;
+}
+
 bool CliRun::skipped(const Entry &e) const
 {
     // A file with a video's type that the encoder cannot read is listed as
     // "Unkown Format", as the window lists it: a broken video is news.
-    return e.inFolder && e.state == EntryState::Refused && e.notVideo;
+    return e.state == EntryState::Duplicate || (e.inFolder && e.state == EntryState::Refused && e.notVideo);
 }

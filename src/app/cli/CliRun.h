@@ -2,6 +2,7 @@
 
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
+#include "CliShard.h"
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "FormatCatalog.h"
@@ -63,9 +64,13 @@ public:
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
+    // Only this node's share of the files is added (--shard K/N).
+    void setShard(const Shard &shard) { m_shard = shard; }
     // Each file's report line is appended to the journal as its outcome is
     // known; sources it says are done are not converted again (not owned).
     void setJournal(CliJournal *journal) { m_journal = journal; }
+    // The sources start took (this shard's share, done ones too).
+    QStringList sources() const;
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -73,8 +78,9 @@ Q_SIGNALS:
     void done(int exitStatus);
 
 private:
-    // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so)
-    enum class EntryState { Waiting, Added, Refused, Done };
+    // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so);
+    // Duplicate: the same file given again (named twice, or named and inside a folder given)
+    enum class EntryState { Waiting, Added, Refused, Done, Duplicate };
 
     struct Entry
     {
@@ -84,9 +90,13 @@ private:
         bool inFolder = false; // found in a folder given, not named itself
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
+        int original = -1; // Duplicate: the entry of the first copy
     };
+    // The entry as it is reported: a duplicate of a file that was refused is
+    // refused itself (named, it still fails the run).
+    Entry resolved(const Entry &e) const;
     // Reported "Skipped": a file found in a folder and refused for its type
-    // (no video), which leaves the exit status alone.
+    // (no video), or a duplicate; either leaves the exit status alone.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;
@@ -107,6 +117,8 @@ private:
     OutputFolderChoice m_folder;
     bool m_dryRun = false;
     bool m_recursive = false;
+    Shard m_shard;
+    bool m_emptyShare = false; // the files listed all belong to other shards
     FormatCatalog m_catalog;
     FormatState m_format;
     FileListModel m_list;

@@ -1,8 +1,11 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
+#include "ChildLifetime.h"
 #include "CliFormat.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
+#include "CliReport.h"
 #include "CliRun.h"
+#include "CliShard.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "Messages.h"
@@ -129,14 +132,28 @@ int main(int argc, char *argv[])
                 std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
         return 0;
     }
+    if (!options.reportDir.isEmpty())
+        return printJournalReport(options.reportDir, options.missing, options.quiet);
+    if (!options.fromList.isEmpty()) {
+        QStringList listed;
+        if (!readPathList(options.fromList, &listed, &error))
+            return usageError(error);
+        options.paths << listed;
+    }
+    Shard shard;
+    if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
+        return usageError(error);
     if (options.paths.isEmpty())
         return usageError(QStringLiteral("no file or folder given"));
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
-    Settings::OutputFolderState saved;
-    Settings::Load(store, catalog, saved, format);
-    OutputFolderChoice folder{saved.optSameFolder, saved.txtOutPath};
+    AppSettings saved;
+    saved.load(store);
+    Settings::OutputFolderState savedFolder;
+    saved.applyFolder(savedFolder);
+    saved.applyFormat(format, catalog);
+    OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
     if (options.outFolder) {
@@ -147,19 +164,33 @@ int main(int argc, char *argv[])
     }
 
     CliJournal journal;
-    if (!options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
+    const bool journalFolder = !options.journal.isEmpty() && isJournalFolder(options.journal);
+    if (journalFolder ? !openJournalFolder(&journal, options.journal, shard, options.dryRun, &error)
+                      : !options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
         return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
 
     CliRun run(catalog, format, folder, progress);
     if (journal.isOpen())
         run.setJournal(&journal);
     run.setDryRun(options.dryRun);
-    run.setMaxJobs(BatchConverter::jobCount(options.jobs.value_or(Settings::LoadJobs(store))));
+    const int jobsChoice = options.jobs.value_or(saved.jobs.value());
+    // Under Slurm, auto counts the CPUs of the task, not of the whole node.
+    const int taskCpus = slurmTaskCpus(processEnvironment());
+    run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
+                                                   : BatchConverter::jobCount(jobsChoice));
+    run.setShard(shard);
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
     TerminationSignals terminationSignals;
+    // Encoders run in groups of their own: Ctrl-C reaches only this program,
+    // and Ctrl+Z is passed on to them by hand.
+    superviseChildren();
     QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
     run.start(options.paths);
+    // The share's list lets --report tell what no shard has finished.
+    if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
+        std::fprintf(stderr, "kestrovid-cli: cannot write the list beside the journal %s: %s\n",
+                     qPrintable(journal.path()), qPrintable(error));
     return app.exec();
 }

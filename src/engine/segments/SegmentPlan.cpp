@@ -1,0 +1,526 @@
+#include "SegmentPlan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+QString absolute(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Options that take no value.
+bool isFlag(const QString &option)
+{
+    static const QSet<QString> flags{QStringLiteral("-vn"), QStringLiteral("-an"), QStringLiteral("-sn"),
+                                     QStringLiteral("-dn"), QStringLiteral("-y"),  QStringLiteral("-n"),
+                                     QStringLiteral("-shortest")};
+    return flags.contains(option);
+}
+
+struct Option
+{
+    QString name;  // as written, "-c:v"
+    QString base;  // "c"
+    QString spec;  // "v", empty without a stream specifier
+    QString value; // empty for a flag
+    bool flag = false;
+};
+
+QList<Option> parseOptions(const QStringList &args)
+{
+    QList<Option> out;
+    for (int i = 0; i < args.size(); ++i) {
+        Option o;
+        o.name = args.at(i);
+        const QString bare = o.name.startsWith(QLatin1Char('-')) ? o.name.mid(1) : o.name;
+        const int colon = int(bare.indexOf(QLatin1Char(':')));
+        o.base = colon < 0 ? bare : bare.left(colon);
+        o.spec = colon < 0 ? QString() : bare.mid(colon + 1);
+        o.flag = isFlag(o.name) || !o.name.startsWith(QLatin1Char('-'));
+        if (!o.flag && i + 1 < args.size())
+            o.value = args.at(++i);
+        out << o;
+    }
+    return out;
+}
+
+enum class Target { Video, Sound, Container, Both };
+
+Target targetOf(const Option &o)
+{
+    static const QSet<QString> container{
+        QStringLiteral("movflags"), QStringLiteral("f"), QStringLiteral("brand"), QStringLiteral("tag"),
+        QStringLiteral("vtag"), QStringLiteral("atag"), QStringLiteral("metadata"), QStringLiteral("map_metadata"),
+        QStringLiteral("map_chapters"), QStringLiteral("fflags"), QStringLiteral("avoid_negative_ts"),
+        QStringLiteral("write_tmcd"), QStringLiteral("use_editlist"), QStringLiteral("frag_duration"),
+        QStringLiteral("muxdelay"), QStringLiteral("muxpreload")};
+    static const QSet<QString> video{
+        QStringLiteral("vcodec"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("r"),
+        QStringLiteral("aspect"), QStringLiteral("vf"), QStringLiteral("pix_fmt"), QStringLiteral("crf"),
+        QStringLiteral("preset"), QStringLiteral("profile"), QStringLiteral("level"), QStringLiteral("tune"),
+        QStringLiteral("fpsmax"), QStringLiteral("maxrate"), QStringLiteral("minrate"), QStringLiteral("bufsize"),
+        QStringLiteral("g"), QStringLiteral("qp"), QStringLiteral("deadline"), QStringLiteral("cpu-used"),
+        QStringLiteral("row-mt"), QStringLiteral("x264-params"), QStringLiteral("x265-params"),
+        QStringLiteral("svtav1-params"), QStringLiteral("slices"), QStringLiteral("slicecrc"),
+        QStringLiteral("vendor"), QStringLiteral("bf"), QStringLiteral("keyint_min"),
+        QStringLiteral("tile-columns"), QStringLiteral("auto-alt-ref"), QStringLiteral("lag-in-frames"),
+        QStringLiteral("force_key_frames"), QStringLiteral("qscale"), QStringLiteral("vsync"),
+        QStringLiteral("fps_mode"), QStringLiteral("top"), QStringLiteral("vprofile")};
+    static const QSet<QString> sound{
+        QStringLiteral("acodec"), QStringLiteral("ab"), QStringLiteral("ar"), QStringLiteral("ac"),
+        QStringLiteral("aq"), QStringLiteral("af"), QStringLiteral("application"),
+        QStringLiteral("compression_level"), QStringLiteral("vbr"), QStringLiteral("cutoff"),
+        QStringLiteral("frame_duration"), QStringLiteral("sample_fmt")};
+    if (container.contains(o.base))
+        return Target::Container;
+    if (o.spec.startsWith(QLatin1Char('v')))
+        return Target::Video;
+    if (o.spec.startsWith(QLatin1Char('a')) || o.spec.startsWith(QLatin1Char('s')) || o.spec.startsWith(QLatin1Char('d')))
+        return Target::Sound;
+    if (video.contains(o.base) || o.name == QLatin1String("-vn"))
+        return Target::Video;
+    if (sound.contains(o.base) || o.name == QLatin1String("-an") || o.name == QLatin1String("-sn")
+        || o.name == QLatin1String("-dn"))
+        return Target::Sound;
+    return Target::Both;
+}
+
+QStringList written(const Option &o)
+{
+    return o.flag ? QStringList{o.name} : QStringList{o.name, o.value};
+}
+
+bool isVideoCodecOption(const Option &o)
+{
+    return (o.base == QLatin1String("c") || o.base == QLatin1String("codec")) ? o.spec.startsWith(QLatin1Char('v'))
+                                                                              : o.base == QLatin1String("vcodec");
+}
+
+// A rate as the encoder reads it: "25", "29.97", "30000/1001"; 0 when unreadable.
+double parseRate(const QString &text)
+{
+    const int slash = int(text.indexOf(QLatin1Char('/')));
+    bool ok1 = false, ok2 = true;
+    const double num = (slash < 0 ? text : text.left(slash)).toDouble(&ok1);
+    const double den = slash < 0 ? 1.0 : text.mid(slash + 1).toDouble(&ok2);
+    return ok1 && ok2 && num > 0 && den > 0 ? num / den : 0.0;
+}
+
+// The names of the filters in a -vf chain.
+QStringList filterNames(const QString &chain)
+{
+    QStringList names;
+    QString current;
+    bool inName = true;
+    for (int i = 0; i < chain.size(); ++i) {
+        const QChar c = chain.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(',') || c == QLatin1Char(';')) {
+            names << current.trimmed();
+            current.clear();
+            inName = true;
+        } else if (c == QLatin1Char('=')) {
+            inName = false;
+        } else if (inName) {
+            current += c;
+        }
+    }
+    names << current.trimmed();
+    names.removeAll(QString());
+    return names;
+}
+
+// Appends key=value to an encoder's own parameter list option (x265, SVT-AV1).
+QStringList withParam(const QStringList &args, const QString &option, const QString &param)
+{
+    QStringList out = args;
+    for (int i = 0; i + 1 < out.size(); ++i) {
+        if (out.at(i) == option) {
+            out[i + 1] = out.at(i + 1).isEmpty() ? param : out.at(i + 1) + QLatin1Char(':') + param;
+            return out;
+        }
+    }
+    return out << option << param;
+}
+
+QString seconds(qint64 us)
+{
+    return QStringLiteral("%1.%2").arg(us / 1000000).arg(us % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+KeyFrameIndex KeyFrameIndex::parse(const QByteArray &helperOutput)
+{
+    KeyFrameIndex index;
+    qint64 step = 0;
+    int tbNum = 0, tbDen = 0;
+    bool ended = false;
+    for (const QByteArray &raw : helperOutput.split('\n')) {
+        const QList<QByteArray> f = raw.trimmed().split(' ');
+        const QByteArray &word = f.value(0);
+        if (word == "error") {
+            index.error = QString::fromUtf8(raw.mid(6).trimmed());
+            return index;
+        }
+        if (word == "stream" && f.size() >= 3) {
+            index.stream = f.at(1).toInt();
+            const QList<QByteArray> tb = f.at(2).split('/');
+            tbNum = tb.value(0).toInt();
+            tbDen = tb.value(1).toInt();
+        } else if (word == "seekable" && f.size() >= 2) {
+            index.seekable = f.at(1) == "1";
+        } else if (word == "regular" && f.size() >= 2) {
+            index.regular = f.at(1) == "1";
+        } else if (word == "step" && f.size() >= 2) {
+            step = f.at(1).toLongLong();
+        } else if (word == "others" && f.size() >= 2) {
+            index.otherStreams = f.at(1).toInt();
+        } else if (word == "key" && f.size() >= 4) {
+            index.keys.append({f.at(1).toLongLong(), f.at(2).toLongLong(), f.at(3) == "1"});
+        } else if (word == "end" && f.size() >= 3) {
+            index.endUs = f.at(1).toLongLong();
+            index.frames = f.at(2).toLongLong();
+            ended = true;
+        }
+    }
+    if (index.regular && step > 0 && tbNum > 0)
+        index.frameRate = double(tbDen) / (double(tbNum) * double(step));
+    std::sort(index.keys.begin(), index.keys.end(),
+              [](const Key &a, const Key &b) { return a.frame < b.frame; });
+    index.ok = ended && index.stream >= 0;
+    if (!index.ok && index.error.isEmpty())
+        index.error = QStringLiteral("the key frame reader gave no answer");
+    return index;
+}
+
+SegmentsChoice SegmentsChoice::fromText(const QString &text, bool *ok)
+{
+    SegmentsChoice c;
+    bool good = true;
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("auto") || t.isEmpty()) {
+        c.mode = Mode::Auto;
+    } else if (t == QLatin1String("off") || t == QLatin1String("1")) {
+        c.mode = Mode::Off;
+    } else {
+        const int n = t.toInt(&good);
+        good = good && n >= 2 && n <= 64;
+        c.mode = good ? Mode::Fixed : Mode::Auto;
+        c.encoders = good ? n : 0;
+    }
+    if (ok)
+        *ok = good;
+    return c;
+}
+
+QString SegmentsChoice::text() const
+{
+    switch (mode) {
+    case Mode::Auto:
+        return QStringLiteral("auto");
+    case Mode::Off:
+        return QStringLiteral("off");
+    case Mode::Fixed:
+        break;
+    }
+    return QString::number(encoders);
+}
+
+namespace segments {
+
+QString videoCodec(const QStringList &args)
+{
+    QString codec;
+    for (const Option &o : parseOptions(args)) {
+        if (isVideoCodecOption(o) || (o.base == QLatin1String("c") && o.spec.isEmpty()))
+            codec = o.value;
+    }
+    return codec;
+}
+
+EncoderFamily familyOf(const QString &codec)
+{
+    if (codec == QLatin1String("libx264"))
+        return EncoderFamily::X264;
+    if (codec == QLatin1String("libx265"))
+        return EncoderFamily::X265;
+    if (codec == QLatin1String("libvpx"))
+        return EncoderFamily::Vp8;
+    if (codec == QLatin1String("libvpx-vp9"))
+        return EncoderFamily::Vp9;
+    if (codec == QLatin1String("libsvtav1"))
+        return EncoderFamily::SvtAv1;
+    if (codec == QLatin1String("mpeg4"))
+        return EncoderFamily::Mpeg4;
+    if (codec == QLatin1String("mpeg2video"))
+        return EncoderFamily::Mpeg2;
+    return EncoderFamily::None;
+}
+
+QString optionsBlocker(const QStringList &args, double sourceRate)
+{
+    static const QSet<QString> pictureFilters{
+        QStringLiteral("scale"), QStringLiteral("crop"), QStringLiteral("pad"), QStringLiteral("setsar"),
+        QStringLiteral("setdar"), QStringLiteral("format"), QStringLiteral("hflip"), QStringLiteral("vflip"),
+        QStringLiteral("transpose"), QStringLiteral("null"), QStringLiteral("eq")};
+    const QList<Option> options = parseOptions(args);
+    for (const Option &o : options) {
+        if (o.name == QLatin1String("-vn"))
+            return QStringLiteral("the output has no video");
+        if (o.base == QLatin1String("pass") || o.base == QLatin1String("passlogfile"))
+            return QStringLiteral("the preset encodes in two passes");
+        if (o.base == QLatin1String("target"))
+            return QStringLiteral("the preset sets the whole output (-target)");
+        if (o.base == QLatin1String("map") || o.base == QLatin1String("filter_complex")
+            || o.base == QLatin1String("lavfi"))
+            return QStringLiteral("the options choose their own tracks");
+        if (o.base == QLatin1String("ss") || o.base == QLatin1String("t") || o.base == QLatin1String("to")
+            || o.base == QLatin1String("frames") || o.base == QLatin1String("vframes"))
+            return QStringLiteral("the options cut the output");
+        if (o.base == QLatin1String("vf") || (o.base == QLatin1String("filter") && o.spec.startsWith(QLatin1Char('v')))) {
+            for (const QString &name : filterNames(o.value)) {
+                if (!pictureFilters.contains(name))
+                    return QStringLiteral("the video filter \"%1\" may look across pictures").arg(name);
+            }
+        }
+        if (sourceRate < 0)
+            continue;
+        if (o.base == QLatin1String("r") && !o.spec.startsWith(QLatin1Char('a'))) {
+            const double rate = parseRate(o.value);
+            if (rate <= 0 || sourceRate <= 0 || std::abs(rate - sourceRate) > sourceRate * 1e-3)
+                return QStringLiteral("the frame rate changes");
+        }
+        if (o.base == QLatin1String("fpsmax")) {
+            const double rate = parseRate(o.value);
+            if (rate <= 0 || sourceRate <= 0 || sourceRate > rate * (1 + 1e-3))
+                return QStringLiteral("the frame rate changes");
+        }
+    }
+    const QString codec = videoCodec(args);
+    if (codec == QLatin1String("copy"))
+        return QStringLiteral("the video is copied");
+    if (codec.isEmpty())
+        return QStringLiteral("the options name no video encoder");
+    if (familyOf(codec) == EncoderFamily::None)
+        return QStringLiteral("the %1 encoder gains nothing from segments").arg(codec);
+    return QString();
+}
+
+QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
+{
+    if (!index.ok)
+        return QStringLiteral("its pictures could not be indexed (%1)").arg(index.error);
+    if (!index.seekable)
+        return QStringLiteral("the source cannot be seeked in");
+    if (index.keys.isEmpty() || index.keys.first().frame != 0 || !index.keys.first().clean)
+        return QStringLiteral("the source does not start with a key frame");
+    // A container that keeps every picture's time takes the pictures as they
+    // come; the others get a constant rate, which only a constant source
+    // keeps the same across cuts.
+    const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
+    const bool keepsTimes = format && (format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
+    if (!index.regular && !keepsTimes)
+        return QStringLiteral("the source's frame rate varies");
+    return QString();
+}
+
+int threadsUsedWell(EncoderFamily family)
+{
+    switch (family) {
+    case EncoderFamily::X264:
+    case EncoderFamily::X265:
+        return 4;
+    case EncoderFamily::SvtAv1:
+        return 8;
+    case EncoderFamily::Mpeg4:
+    case EncoderFamily::Mpeg2:
+        return 2;
+    case EncoderFamily::Vp8:
+    case EncoderFamily::Vp9:
+    case EncoderFamily::None:
+        break;
+    }
+    return 1;
+}
+
+SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice)
+{
+    cores = qMax(1, cores);
+    SegmentLayout layout;
+    switch (choice.mode) {
+    case SegmentsChoice::Mode::Off:
+        layout.threads = cores;
+        return layout;
+    case SegmentsChoice::Mode::Fixed:
+        layout.encoders = qMax(1, choice.encoders);
+        break;
+    case SegmentsChoice::Mode::Auto: {
+        const int used = threadsUsedWell(family);
+        layout.encoders = qBound(1, (cores + used - 1) / used, qMin(cores, MaxEncoders));
+        break;
+    }
+    }
+    // Together they fill the cores and no more; the pool gives the rest of
+    // an uneven division one thread at a time.
+    layout.threads = qMax(1, cores / layout.encoders);
+    return layout;
+}
+
+int availableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return qMax(1, CPU_COUNT(&set));
+#endif
+    return qMax(1, QThread::idealThreadCount());
+}
+
+qint64 targetLengthUs(qint64 durationUs, int encoders)
+{
+    // Two segments per encoder keep the pool busy to the end on a short
+    // source; a long one gets segments of TargetSegmentUs.
+    const qint64 even = durationUs / qMax(1, 2 * encoders);
+    return qBound(MinSegmentUs, even, TargetSegmentUs);
+}
+
+QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs)
+{
+    QList<Segment> out;
+    if (index.keys.isEmpty() || index.keys.first().frame != 0)
+        return out;
+    KeyFrameIndex::Key start = index.keys.first();
+    for (const KeyFrameIndex::Key &k : index.keys) {
+        if (!k.clean || k.frame <= start.frame || k.frame >= index.frames)
+            continue;
+        if (k.us - start.us >= targetUs) {
+            out.append({start.us, k.us, start.frame, k.frame - start.frame});
+            start = k;
+        }
+    }
+    const Segment tail{start.us, index.endUs, start.frame, index.frames - start.frame};
+    if (tail.frames <= 0)
+        return out;
+    // A short tail joins the segment before it.
+    if (!out.isEmpty() && tail.endUs - tail.startUs < targetUs / 2) {
+        out.last().endUs = tail.endUs;
+        out.last().frames += tail.frames;
+    } else {
+        out.append(tail);
+    }
+    return out;
+}
+
+OptionGroups groupOptions(const QStringList &args)
+{
+    OptionGroups g;
+    for (const Option &o : parseOptions(args)) {
+        if (o.base == QLatin1String("threads") || o.name == QLatin1String("-y") || o.name == QLatin1String("-n"))
+            continue; // each step sets its own
+        switch (targetOf(o)) {
+        case Target::Video:
+            g.video << written(o);
+            break;
+        case Target::Sound:
+            g.sound << written(o);
+            break;
+        case Target::Container:
+            g.container << written(o);
+            break;
+        case Target::Both:
+            g.video << written(o);
+            g.sound << written(o);
+            break;
+        }
+    }
+    return g;
+}
+
+QStringList segmentArguments(const QString &source, const QStringList &args, const Segment &segment, bool last,
+                             EncoderFamily family, int threads, const QString &writerPath, int stream)
+{
+    const QString t = QString::number(qMax(1, threads));
+    QStringList out{QStringLiteral("-threads"), t, QStringLiteral("-ss"), seconds(segment.startUs)};
+    if (!last) // the last one reads to the end
+        out << QStringLiteral("-t") << seconds(segment.endUs - segment.startUs);
+    out << QStringLiteral("-i") << absolute(source) << QStringLiteral("-map")
+        << QStringLiteral("0:%1").arg(stream);
+    QStringList video = groupOptions(args).video;
+    switch (family) {
+    case EncoderFamily::X265:
+        video = withParam(video, QStringLiteral("-x265-params"), QStringLiteral("pools=") + t);
+        break;
+    case EncoderFamily::SvtAv1:
+        video = withParam(video, QStringLiteral("-svtav1-params"), QStringLiteral("lp=") + t);
+        break;
+    default:
+        video << QStringLiteral("-threads") << t;
+        break;
+    }
+    return out + video
+           + QStringList{QStringLiteral("-an"), QStringLiteral("-sn"), QStringLiteral("-dn"), QStringLiteral("-f"),
+                         QStringLiteral("nut"), QStringLiteral("-y"), writerPath};
+}
+
+QStringList soundArguments(const QString &source, const QStringList &args, const QString &muxer,
+                           const QString &writerPath)
+{
+    return QStringList{QStringLiteral("-i"), absolute(source), QStringLiteral("-vn")} + groupOptions(args).sound
+           + QStringList{QStringLiteral("-f"), muxer, QStringLiteral("-y"), writerPath};
+}
+
+QStringList joinArguments(const QString &listPath, const QString &soundPath, const QStringList &args,
+                          const QString &muxer, const QString &writerPath)
+{
+    QStringList out{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"), QStringLiteral("0"),
+                    QStringLiteral("-i"), absolute(listPath)};
+    if (!soundPath.isEmpty())
+        out << QStringLiteral("-i") << absolute(soundPath);
+    out << QStringLiteral("-map") << QStringLiteral("0:v:0");
+    if (!soundPath.isEmpty())
+        out << QStringLiteral("-map") << QStringLiteral("1");
+    out << QStringLiteral("-c") << QStringLiteral("copy");
+    QStringList container = groupOptions(args).container;
+    // The container is named below; a preset's own -f names the same one.
+    for (int i = 0; i + 1 < container.size();) {
+        if (container.at(i) == QLatin1String("-f"))
+            container.remove(i, 2);
+        else
+            i += 2;
+    }
+    return out + container + QStringList{QStringLiteral("-f"), muxer, QStringLiteral("-y"), writerPath};
+}
+
+QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames)
+{
+    QByteArray out("ffconcat version 1.0\n");
+    for (int i = 0; i < segments.size() && i < fileNames.size(); ++i) {
+        // Our own plain names: no quoting needed beyond the quotes.
+        out += "file '" + fileNames.at(i).toUtf8() + "'\n";
+        out += "duration " + seconds(segments.at(i).endUs - segments.at(i).startUs).toLatin1() + '\n';
+    }
+    return out;
+}
+
+} // namespace segments

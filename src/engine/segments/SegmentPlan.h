@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Planning a segmented conversion: where a source can be cut, whether a
+// conversion's options allow cutting, how many encoders run at once with how
+// many threads each, and the encoder arguments of each step. No processes
+// here; SegmentedEncode runs the plan.
+
+// What kestrovid-keyframes says of a source's first video stream. Times are
+// microseconds from the file's start as the encoder's -ss counts them.
+struct KeyFrameIndex
+{
+    struct Key
+    {
+        qint64 us = 0;    // rounded down, so a cut there starts at this picture
+        qint64 frame = 0; // the picture's place in display order
+        bool clean = true; // decodes without the pictures before it
+    };
+    bool ok = false;
+    QString error;
+    int stream = -1;        // the stream's index in the file
+    bool seekable = false;
+    bool regular = false;   // evenly spaced pictures: a constant frame rate
+    double frameRate = 0;   // pictures per second when regular
+    int otherStreams = 0;   // audio and subtitle streams
+    QList<Key> keys;
+    qint64 endUs = 0;
+    qint64 frames = 0;
+
+    static KeyFrameIndex parse(const QByteArray &helperOutput);
+};
+
+// One piece of the video: the pictures shown from startUs up to endUs.
+struct Segment
+{
+    qint64 startUs = 0;
+    qint64 endUs = 0;
+    qint64 firstFrame = 0;
+    qint64 frames = 0;
+    double seconds() const { return (endUs - startUs) / 1e6; }
+};
+
+// The video encoders that gain from running side by side.
+enum class EncoderFamily { None, X264, X265, Vp8, Vp9, SvtAv1, Mpeg4, Mpeg2 };
+
+// How the user wants files cut: Auto decides; Off never cuts; Fixed runs at
+// most `encoders` segments of one file at once.
+struct SegmentsChoice
+{
+    enum class Mode { Auto, Off, Fixed };
+    Mode mode = Mode::Auto;
+    int encoders = 0;
+
+    static SegmentsChoice fromText(const QString &text, bool *ok = nullptr); // "auto", "off", "N"
+    QString text() const;
+    bool operator==(const SegmentsChoice &o) const { return mode == o.mode && encoders == o.encoders; }
+};
+
+struct SegmentLayout
+{
+    int encoders = 1; // segment encoders at once
+    int threads = 1;  // threads of each
+};
+
+namespace segments {
+
+constexpr qint64 MinSegmentUs = 4'000'000;
+// A shorter source is done before segments would pay for their start and join.
+constexpr qint64 MinSourceUs = 10'000'000;
+constexpr qint64 TargetSegmentUs = 10'000'000;
+constexpr qint64 LongSegmentUs = 20'000'000;
+// At most this many encoders of one file at once, whatever the cores.
+constexpr int MaxEncoders = 8;
+
+// The video encoder the options name, and the family it belongs to.
+QString videoCodec(const QStringList &args);
+EncoderFamily familyOf(const QString &codec);
+
+// Why these options keep a conversion in one process, empty when they do
+// not: no video, copied video, two passes, a whole-output preset, a filter
+// that looks across pictures, an encoder that gains nothing from segments.
+// sourceRate (0: unknown) tells whether -r or -fpsmax change the rate;
+// below 0 the rate is not looked at.
+QString optionsBlocker(const QStringList &args, double sourceRate);
+// Why this source cannot be cut exactly for an output of this name, empty
+// when it can.
+QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName);
+
+// Threads one encoder of the family turns into speed about as well as the
+// same threads spread over segments.
+int threadsUsedWell(EncoderFamily family);
+// Encoders and threads for a file given `cores` (the share of the machine
+// it may use) and the user's choice. One encoder means one process.
+SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice);
+// The cores this program may run on (its CPU affinity).
+int availableCores();
+
+// Cuts at clean key frames: each segment at least about targetUs long,
+// except where the key frames are further apart (then up to the next one).
+QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs);
+// The target length for a source of durationUs run by `encoders` at once:
+// enough segments to keep them busy, 4 to 10 s, longer on long sources.
+qint64 targetLengthUs(qint64 durationUs, int encoders);
+
+// The encoder's arguments for one segment (the last one reads to the end)
+// of the video stream `stream`, written as NUT to writerPath.
+QStringList segmentArguments(const QString &source, const QStringList &args, const Segment &segment, bool last,
+                             EncoderFamily family, int threads, const QString &writerPath, int stream);
+// The sound and every other kept track over the whole file, written to
+// writerPath in the output's own container (muxer named).
+QStringList soundArguments(const QString &source, const QStringList &args, const QString &muxer,
+                           const QString &writerPath);
+// The join: the segment list (concat demuxer) plus the sound file, copied
+// into writerPath with the output's container options.
+QStringList joinArguments(const QString &listPath, const QString &soundPath, const QStringList &args,
+                          const QString &muxer, const QString &writerPath);
+// The concat list: one relative file name and exact duration per segment.
+QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames);
+
+// The options split by what they act on.
+struct OptionGroups
+{
+    QStringList video;
+    QStringList sound;
+    QStringList container;
+};
+OptionGroups groupOptions(const QStringList &args);
+
+} // namespace segments

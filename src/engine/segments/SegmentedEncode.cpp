@@ -1,0 +1,613 @@
+#include "SegmentedEncode.h"
+
+#include "ChildLifetime.h"
+#include "ConversionFiles.h"
+#include "DOSOutputs.h"
+#include "DataPaths.h"
+#include "EncodeProgress.h"
+#include "Encoder.h"
+#include "MuxerName.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QLatin1String kWorkPrefix(".kestrovid-segments-");
+const QLatin1String kPlanHeader("kestrovid-segments 1");
+
+// "<size> <mtime ns> <device> <inode>": what makes a source the same file.
+QByteArray sourceIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QByteArray();
+    const qint64 ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(ns) + ' '
+           + QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QByteArray();
+    return QByteArray::number(info.size()) + ' '
+           + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
+           + QFileInfo(path).absoluteFilePath().toUtf8();
+#endif
+}
+
+// Holds an exclusive lock on the file for as long as the returned
+// descriptor is open; -1 when another holder has it (or on failure).
+int lockFile(const QString &path)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+void unlockFile(int fd)
+{
+#ifdef Q_OS_UNIX
+    if (fd >= 0)
+        ::close(fd);
+#endif
+}
+
+void syncFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+const QRegularExpression &lineBreaks()
+{
+    static const QRegularExpression re(QStringLiteral("[\r\n]"));
+    return re;
+}
+
+// The frame count of the encoder's last progress report.
+qint64 lastFrameCount(const QString &text)
+{
+    const QStringList lines = text.split(lineBreaks(), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const std::optional<EncoderStats> stats = parseEncoderStats(*it);
+        if (stats && stats->frame)
+            return *stats->frame;
+    }
+    return -1;
+}
+
+} // namespace
+
+struct SegmentedEncode::Slot
+{
+    DOSOutputs *runner = nullptr;
+    std::unique_ptr<PendingOutput> pending;
+    int segment = -1; // -1: idle
+    int threads = 1;
+    double position = 0;
+    QString rest;
+};
+
+SegmentedEncode::SegmentedEncode(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SegmentedEncode::~SegmentedEncode()
+{
+    killAll();
+    qDeleteAll(m_slots);
+    unlockFile(m_lock);
+}
+
+int SegmentedEncode::threadsOf(int slot) const
+{
+    return slot >= 0 && slot < m_slots.size() ? m_slots.at(slot)->threads : 0;
+}
+
+QList<qint64> SegmentedEncode::encoderPids() const
+{
+    QList<qint64> pids;
+    auto add = [&pids](const Slot *s) {
+        if (!s || !s->runner)
+            return;
+        for (const QProcess *p : s->runner->findChildren<QProcess *>()) {
+            if (p->state() != QProcess::NotRunning)
+                pids << p->processId();
+        }
+    };
+    for (const Slot *s : m_slots)
+        add(s);
+    add(m_sound.get());
+    return pids;
+}
+
+double SegmentedEncode::convertedSeconds() const
+{
+    double done = 0;
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_finished.value(i))
+            done += m_segments.at(i).seconds();
+    }
+    for (const Slot *s : m_slots) {
+        if (s->segment >= 0)
+            done += qBound(0.0, s->position, m_segments.at(s->segment).seconds());
+    }
+    return done;
+}
+
+QString SegmentedEncode::workFolderName(const QString &source, const QStringList &arguments, const QString &output)
+{
+    const QByteArray identity = sourceIdentity(source);
+    if (identity.isEmpty())
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(identity);
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(arguments.join(QChar(0x1f)).toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(muxerForFileName(QFileInfo(output).fileName()).toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(encoderProgram().toUtf8());
+    return kWorkPrefix + QString::fromLatin1(hash.result().toHex().left(24));
+}
+
+void SegmentedEncode::removeStaleWork(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({kWorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString work = dir.filePath(name);
+        if (QFileInfo(work).isSymLink())
+            continue;
+        const int lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
+        if (lock < 0)
+            continue; // a running conversion holds it
+        QFile sourceFile(QDir(work).filePath(QStringLiteral("source")));
+        bool stale = true;
+        if (sourceFile.open(QIODevice::ReadOnly)) {
+            const QByteArray identity = sourceFile.readLine().trimmed();
+            const QString path = QString::fromUtf8(sourceFile.readLine().trimmed());
+            // Kept for a rerun while its source is unchanged.
+            stale = path.isEmpty() || sourceIdentity(path) != identity;
+        }
+        if (stale)
+            QDir(work).removeRecursively();
+        unlockFile(lock);
+    }
+}
+
+void SegmentedEncode::start(const Setup &setup)
+{
+    m_setup = setup;
+    m_running = true;
+    m_reason.clear();
+    m_segments.clear();
+    m_finished.clear();
+    m_next = 0;
+    m_reused = 0;
+    m_encoded = 0;
+    m_soundReady = false;
+    m_layout = SegmentLayout();
+
+    auto later = [this](const QString &reason) {
+        QMetaObject::invokeMethod(this, [this, reason] { end(Outcome::OneProcess, reason); }, Qt::QueuedConnection);
+    };
+    if (setup.choice.mode == SegmentsChoice::Mode::Off)
+        return later(QStringLiteral("segments are off"));
+    const QString blocker = segments::optionsBlocker(setup.arguments, -1);
+    if (!blocker.isEmpty())
+        return later(blocker);
+    const EncoderFamily family = segments::familyOf(segments::videoCodec(setup.arguments));
+    if (segments::layoutFor(family, setup.cores, setup.choice).encoders < 2)
+        return later(QStringLiteral("one encoder uses the cores well"));
+    m_muxer = muxerForFileName(QFileInfo(setup.output).fileName());
+    if (m_muxer.isEmpty())
+        return later(QStringLiteral("the output's container is not known"));
+
+    m_reader = new QProcess(this);
+    m_reader->setStandardInputFile(QProcess::nullDevice());
+    m_reader->setProcessChannelMode(QProcess::SeparateChannels);
+    bindChildLifetime(m_reader);
+    connect(m_reader, &QProcess::finished, this, &SegmentedEncode::onIndexRead);
+    connect(m_reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            onIndexRead();
+    });
+    m_reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
+                    {QFileInfo(setup.source).absoluteFilePath()});
+}
+
+void SegmentedEncode::onIndexRead()
+{
+    if (!m_reader)
+        return;
+    QProcess *reader = m_reader;
+    m_reader = nullptr;
+    reader->disconnect(this);
+    const KeyFrameIndex index = KeyFrameIndex::parse(reader->readAllStandardOutput());
+    reader->deleteLater();
+    if (!m_running)
+        return;
+    plan(index);
+}
+
+void SegmentedEncode::plan(const KeyFrameIndex &index)
+{
+    m_index = index;
+    QString blocker = segments::sourceBlocker(index, QFileInfo(m_setup.output).fileName());
+    if (blocker.isEmpty())
+        blocker = segments::optionsBlocker(m_setup.arguments, index.frameRate);
+    if (!blocker.isEmpty())
+        return end(Outcome::OneProcess, blocker);
+    const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
+    m_layout = segments::layoutFor(family, m_setup.cores, m_setup.choice);
+    if (index.endUs < segments::MinSourceUs)
+        return end(Outcome::OneProcess, QStringLiteral("the source is too short"));
+    m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
+    if (m_segments.size() < 2)
+        return end(Outcome::OneProcess, QStringLiteral("the source has too few key frames"));
+    if (!openWork())
+        return end(Outcome::OneProcess, QStringLiteral("another conversion of this file is running"));
+    if (!loadOrSavePlan())
+        return end(Outcome::OneProcess, QStringLiteral("the work folder cannot be written"));
+
+    m_finished = QList<bool>(m_segments.size(), false);
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (QFileInfo(segmentFile(i)).isFile()) {
+            m_finished[i] = true;
+            ++m_reused;
+        }
+    }
+    // The pool never has more encoders than segments to do; the cores are
+    // shared out among those that run.
+    const int todo = int(m_segments.size()) - m_reused;
+    const int encoders = qBound(1, qMin(m_layout.encoders, todo), m_layout.encoders);
+    const int cores = qMax(1, m_setup.cores);
+    m_layout.encoders = encoders;
+    m_layout.threads = qMax(1, cores / encoders);
+    for (int i = 0; i < encoders; ++i) {
+        auto *slot = new Slot;
+        slot->threads = qMax(1, cores / encoders + (i < cores % encoders ? 1 : 0));
+        m_slots << slot;
+    }
+    m_soundNeeded = index.otherStreams > 0 && !m_setup.arguments.contains(QStringLiteral("-an"));
+    m_soundReady = !m_soundNeeded || QFileInfo(soundFile()).isFile();
+    if (!m_soundReady)
+        startSound();
+    fillSlots();
+    finishIfDone();
+}
+
+bool SegmentedEncode::openWork()
+{
+    const QString name = workFolderName(m_setup.source, m_setup.arguments, m_setup.output);
+    if (name.isEmpty())
+        return false;
+    const QDir out = QFileInfo(m_setup.output).absoluteDir();
+    removeStaleWork(out.absolutePath());
+    m_work = out.filePath(name);
+    const QFileInfo info(m_work);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        return false;
+    if (!info.exists() && !out.mkdir(name))
+        return false;
+    m_lock = lockFile(QDir(m_work).filePath(QStringLiteral("lock")));
+    if (m_lock < 0)
+        return false;
+    QSaveFile source(QDir(m_work).filePath(QStringLiteral("source")));
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(sourceIdentity(m_setup.source) + '\n' + QFileInfo(m_setup.source).absoluteFilePath().toUtf8() + '\n');
+    return source.commit();
+}
+
+bool SegmentedEncode::loadOrSavePlan()
+{
+    // A plan found in the work folder is the one its segments were cut by.
+    const QString path = QDir(m_work).filePath(QStringLiteral("plan"));
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        QList<Segment> loaded;
+        bool good = existing.readLine().trimmed() == kPlanHeader.data();
+        while (good && !existing.atEnd()) {
+            const QList<QByteArray> f = existing.readLine().trimmed().split(' ');
+            if (f.size() != 4) {
+                good = false;
+                break;
+            }
+            loaded.append({f.at(0).toLongLong(), f.at(1).toLongLong(), f.at(2).toLongLong(), f.at(3).toLongLong()});
+        }
+        qint64 frames = 0;
+        for (const Segment &s : loaded)
+            frames += s.frames;
+        if (good && loaded.size() >= 2 && frames == m_index.frames) {
+            m_segments = loaded;
+            return true;
+        }
+        // Not ours or damaged: its segments cannot be trusted either.
+        QDir work(m_work);
+        for (const QString &f : work.entryList({QStringLiteral("*.nut"), QStringLiteral("sound.*")}, QDir::Files))
+            work.remove(f);
+    }
+    QSaveFile plan(path);
+    if (!plan.open(QIODevice::WriteOnly))
+        return false;
+    plan.write(QByteArray(kPlanHeader.data()) + '\n');
+    for (const Segment &s : std::as_const(m_segments)) {
+        plan.write(QByteArray::number(s.startUs) + ' ' + QByteArray::number(s.endUs) + ' '
+                   + QByteArray::number(s.firstFrame) + ' ' + QByteArray::number(s.frames) + '\n');
+    }
+    return plan.commit();
+}
+
+QString SegmentedEncode::segmentFile(int segment) const
+{
+    return QDir(m_work).filePath(QStringLiteral("%1.nut").arg(segment, 5, 10, QLatin1Char('0')));
+}
+
+QString SegmentedEncode::soundFile() const
+{
+    return QDir(m_work).filePath(QStringLiteral("sound.") + QFileInfo(m_setup.output).suffix());
+}
+
+void SegmentedEncode::fillSlots()
+{
+    for (Slot *slot : std::as_const(m_slots)) {
+        if (slot->segment >= 0)
+            continue;
+        while (m_next < m_segments.size() && m_finished.at(m_next))
+            ++m_next;
+        if (m_next >= m_segments.size())
+            return;
+        startSegment(slot, m_next++);
+        if (!m_running)
+            return;
+    }
+}
+
+void SegmentedEncode::startSegment(Slot *slot, int segment)
+{
+    slot->segment = segment;
+    slot->position = 0;
+    slot->rest.clear();
+    slot->pending = std::make_unique<PendingOutput>();
+    QString reason;
+    if (!slot->pending->create(segmentFile(segment), true, &reason)) {
+        slot->segment = -1;
+        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+                                        .arg(QDir::toNativeSeparators(m_work), reason));
+    }
+    if (!slot->runner) {
+        slot->runner = new DOSOutputs(this);
+        connect(slot->runner, &DOSOutputs::ReceiveOutputs, this, [this, slot](const QString &piece) { onOutput(slot, piece); });
+        connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
+    }
+    const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
+    // The encoder writes into the inherited file through its own /dev/fd.
+    slot->runner->setInheritedDescriptor(slot->pending->descriptor());
+    slot->runner->ExecuteCommand(encoderProgram(),
+                                 segments::segmentArguments(m_setup.source, m_setup.arguments, m_segments.at(segment),
+                                                            segment == m_segments.size() - 1, family, slot->threads, slot->pending->writerPath(),
+                                                            m_index.stream));
+}
+
+void SegmentedEncode::onOutput(Slot *slot, const QString &piece)
+{
+    if (slot->segment < 0)
+        return;
+    QStringList lines = (slot->rest + piece).split(lineBreaks());
+    slot->rest = lines.takeLast();
+    bool moved = false;
+    for (const QString &line : std::as_const(lines)) {
+        const std::optional<EncoderStats> stats = parseEncoderStats(line);
+        if (stats && stats->position && *stats->position > slot->position) {
+            slot->position = *stats->position;
+            moved = true;
+        }
+    }
+    if (moved)
+        Q_EMIT progress(convertedSeconds());
+}
+
+void SegmentedEncode::onSegmentEnded(Slot *slot)
+{
+    const int segment = slot->segment;
+    if (!m_running || segment < 0)
+        return;
+    DOSOutputs *runner = slot->runner;
+    if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
+        const QString text = runner->Outputs();
+        slot->segment = -1;
+        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+    }
+    // Every source picture of the segment, once: anything else means the
+    // source cannot be cut here, and one process does it right.
+    const qint64 frames = lastFrameCount(runner->Outputs());
+    if (frames != m_segments.at(segment).frames) {
+        slot->segment = -1;
+        return end(Outcome::OneProcess, QStringLiteral("a segment's pictures did not match the source (%1 of %2)")
+                                            .arg(frames)
+                                            .arg(m_segments.at(segment).frames));
+    }
+    QString reason;
+    const QString name = QFileInfo(segmentFile(segment)).fileName();
+    QFile::remove(segmentFile(segment)); // a leftover of a damaged plan
+    if (slot->pending->giveName(name, &reason) != PendingOutput::Naming::Saved) {
+        slot->segment = -1;
+        return end(Outcome::Failed, QStringLiteral("The segment %1 could not be saved: %2")
+                                        .arg(QDir::toNativeSeparators(segmentFile(segment)), reason));
+    }
+    slot->pending.reset();
+    syncFile(segmentFile(segment));
+    m_finished[segment] = true;
+    ++m_encoded;
+    slot->segment = -1;
+    Q_EMIT progress(convertedSeconds());
+    fillSlots();
+    finishIfDone();
+}
+
+void SegmentedEncode::startSound()
+{
+    m_sound = std::make_unique<Slot>();
+    m_sound->pending = std::make_unique<PendingOutput>();
+    QString reason;
+    if (!m_sound->pending->create(soundFile(), true, &reason))
+        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+                                        .arg(QDir::toNativeSeparators(m_work), reason));
+    m_sound->runner = new DOSOutputs(this);
+    connect(m_sound->runner, &DOSOutputs::finished, this, &SegmentedEncode::onSoundEnded);
+    m_sound->runner->setInheritedDescriptor(m_sound->pending->descriptor());
+    m_sound->runner->ExecuteCommand(encoderProgram(),
+                                    segments::soundArguments(m_setup.source, m_setup.arguments, m_muxer,
+                                                             m_sound->pending->writerPath()));
+}
+
+void SegmentedEncode::onSoundEnded()
+{
+    if (!m_running || !m_sound)
+        return;
+    DOSOutputs *runner = m_sound->runner;
+    if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
+        const QString text = runner->Outputs();
+        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+    }
+    QString reason;
+    if (m_sound->pending->giveName(QFileInfo(soundFile()).fileName(), &reason) != PendingOutput::Naming::Saved)
+        return end(Outcome::Failed, QStringLiteral("The sound could not be saved: %1").arg(reason));
+    m_sound->pending.reset();
+    syncFile(soundFile());
+    m_soundReady = true;
+    finishIfDone();
+}
+
+void SegmentedEncode::finishIfDone()
+{
+    if (!m_running || !m_soundReady || m_finished.contains(false))
+        return;
+    QStringList names;
+    for (int i = 0; i < m_segments.size(); ++i)
+        names << QFileInfo(segmentFile(i)).fileName();
+    QSaveFile list(QDir(m_work).filePath(QStringLiteral("list.ffconcat")));
+    if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names)) < 0 || !list.commit())
+        return end(Outcome::Failed, QStringLiteral("The segment list could not be written in %1")
+                                        .arg(QDir::toNativeSeparators(m_work)));
+    end(Outcome::Ready);
+}
+
+QStringList SegmentedEncode::joinArguments(const QString &writerPath) const
+{
+    return segments::joinArguments(QDir(m_work).filePath(QStringLiteral("list.ffconcat")),
+                                   m_soundNeeded ? soundFile() : QString(), m_setup.arguments, m_muxer, writerPath);
+}
+
+void SegmentedEncode::stop()
+{
+    if (!m_running)
+        return;
+    killAll();
+    removeWork();
+    m_running = false;
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT done(Outcome::Stopped); }, Qt::QueuedConnection);
+}
+
+void SegmentedEncode::workDone()
+{
+    removeWork();
+}
+
+void SegmentedEncode::end(Outcome outcome, const QString &reason)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_reason = reason;
+    killAll();
+    // A failed or refused plan leaves nothing; a ready one keeps its pieces
+    // for the join.
+    if (outcome != Outcome::Ready)
+        removeWork();
+    Q_EMIT done(outcome);
+}
+
+void SegmentedEncode::killAll()
+{
+    if (m_reader) {
+        // Reaped from the event loop, so nobody waits here.
+        QProcess *reader = m_reader;
+        m_reader = nullptr;
+        reader->disconnect(this);
+        if (reader->state() == QProcess::NotRunning) {
+            reader->deleteLater();
+        } else {
+            reader->kill();
+            reader->setParent(QCoreApplication::instance());
+            connect(reader, &QProcess::finished, reader, &QObject::deleteLater);
+        }
+    }
+    for (Slot *s : std::as_const(m_slots)) {
+        if (s->runner) {
+            s->runner->disconnect(this);
+            s->runner->CleanUp();
+            s->runner->deleteLater();
+            s->runner = nullptr;
+        }
+        s->pending.reset();
+        s->segment = -1;
+    }
+    if (m_sound) {
+        if (m_sound->runner) {
+            m_sound->runner->disconnect(this);
+            m_sound->runner->CleanUp();
+            m_sound->runner->deleteLater();
+        }
+        m_sound.reset();
+    }
+}
+
+void SegmentedEncode::removeWork()
+{
+    if (m_work.isEmpty())
+        return;
+    if (!QFileInfo(m_work).isSymLink())
+        QDir(m_work).removeRecursively();
+    m_work.clear();
+    unlockFile(m_lock);
+    m_lock = -1;
+}

@@ -1,0 +1,55 @@
+// Measures a file for its row: length and size texts, or what keeps it out.
+#include "FileMeasure.h"
+
+#include "MediaFacts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// What a path is when it is not a plain file, or why it cannot be looked at.
+QString whatItIs(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == EACCES ? QStringLiteral("permission denied") : QStringLiteral("no such file");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("is a named pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("is a device");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("is a folder");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is not a plain file");
+}
+
+} // namespace
+
+FileFacts measureFile(const QString &path, bool readDuration, const QString &duration)
+{
+    FileFacts facts;
+    const QString length = readDuration ? GetMediaDuration(path) : duration;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        facts.errorText = whatItIs(path);
+        return facts;
+    }
+    QFile readable(path);
+    if (!readable.open(QIODevice::ReadOnly)) {
+        facts.errorText = readable.error() == QFileDevice::PermissionsError ? QStringLiteral("permission denied")
+                                                                             : readable.errorString();
+        return facts;
+    }
+    facts.duration = length;
+    if (path.right(3).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0)
+        facts.size = QStringLiteral("CD Track");
+    else
+        facts.size = FormatFileSize(info.size());
+    facts.ok = true;
+    return facts;
+}

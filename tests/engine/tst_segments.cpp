@@ -1,0 +1,494 @@
+// Segmented encoding: the plan's rules, and real segmented encodes of a
+// source whose pictures carry their own number, joined and checked picture
+// by picture against the source and a one-process encode.
+#include "SegmentPlan.h"
+#include "SegmentedEncode.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kBits = 16;
+
+// A source whose every picture shows its number as 16 black or white bars,
+// with key frames at irregular places (and every 3 s), and a tone.
+bool makeNumberedSource(const QString &path, double seconds, const QString &keyFrames, const QString &x264Params)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString picture = QStringLiteral("color=c=black:s=320x240:r=25:d=%1,format=gray,"
+                                           "geq=lum='if(mod(floor(N/pow(2,floor(X/20))),2),235,16)',format=yuv420p")
+                                .arg(seconds);
+    p.start(realEncoder(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", picture, "-f", "lavfi",
+                            "-i", QStringLiteral("sine=f=440:d=%1").arg(seconds), "-c:v", "libx264", "-preset",
+                            "ultrafast", "-crf", "10", "-x264-params", x264Params, "-force_key_frames", keyFrames,
+                            "-c:a", "aac", path});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        qWarning("source failed: %s", p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+// The number each picture of the file's first video stream shows.
+QList<int> pictureNumbers(const QString &path)
+{
+    QProcess p;
+    p.start(realEncoder(), {"-v", "error", "-i", path, "-map", "0:v:0", "-vf", "scale=16:1:flags=area,format=gray",
+                            "-f", "rawvideo", "-"});
+    p.waitForFinished(120000);
+    const QByteArray raw = p.readAllStandardOutput();
+    QList<int> numbers;
+    for (int i = 0; i + kBits <= raw.size(); i += kBits) {
+        int n = 0;
+        for (int b = 0; b < kBits; ++b) {
+            if (quint8(raw.at(i + b)) > 128)
+                n |= 1 << b;
+        }
+        numbers << n;
+    }
+    return numbers;
+}
+
+// ffprobe's entries of one kind for one stream kind, one line each.
+QStringList probeEntries(const QString &path, const QString &streams, const QString &entries)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", streams, "-show_entries", entries, "-of",
+                                        "csv=p=0", path});
+    p.waitForFinished(120000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (QString &l : lines)
+        l = l.trimmed();
+    return lines;
+}
+
+// The first field of each entry as a number.
+QList<double> probeTimes(const QString &path, const QString &streams, const QString &entries)
+{
+    QList<double> out;
+    for (const QString &line : probeEntries(path, streams, entries))
+        out << line.section(',', 0, 0).toDouble();
+    return out;
+}
+
+double formatDuration(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput().trimmed().toDouble();
+}
+
+bool runEncoder(const QStringList &args, QString *text = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(realEncoder(), args);
+    const bool ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (text)
+        *text = QString::fromUtf8(p.readAll());
+    return ok;
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QStringList x264Args()
+{
+    return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p",
+            "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart"};
+}
+
+QStringList vp9Args()
+{
+    return {"-c:v", "libvpx-vp9", "-b:v", "800k", "-crf", "32", "-deadline", "good", "-cpu-used", "5", "-row-mt", "1",
+            "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"};
+}
+
+} // namespace
+
+class TestSegments : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_source; // 24 s, key frames at 0, 1.48, 3.6, 13.32, 20 s and every 3 s
+
+    // Runs a segmented encode to its end; the outcome.
+    SegmentedEncode::Outcome runPlan(SegmentedEncode &plan, const SegmentedEncode::Setup &setup)
+    {
+        QSignalSpy done(&plan, &SegmentedEncode::done);
+        plan.start(setup);
+        if (!done.wait(300000))
+            return SegmentedEncode::Outcome::Stopped;
+        return done.first().first().value<SegmentedEncode::Outcome>();
+    }
+
+    SegmentedEncode::Setup setupFor(const QStringList &args, const QString &output, int encoders = 3)
+    {
+        SegmentedEncode::Setup s;
+        s.source = m_source;
+        s.arguments = args;
+        s.output = output;
+        s.cores = 4;
+        s.choice.mode = SegmentsChoice::Mode::Fixed;
+        s.choice.encoders = encoders;
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (realEncoder().isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QVERIFY(m_dir.isValid());
+        m_source = m_dir.filePath("numbered.mp4");
+        QVERIFY(makeNumberedSource(m_source, 24, "expr:eq(n,0)+eq(n,37)+eq(n,90)+eq(n,333)+eq(n,500)",
+                                   "keyint=75:min-keyint=10:scenecut=0"));
+        QCOMPARE(pictureNumbers(m_source).size(), 600);
+    }
+
+    void keyFrameIndex()
+    {
+        QProcess reader;
+        reader.start(QCoreApplication::applicationDirPath() + "/kestrovid-keyframes", {m_source});
+        QVERIFY(reader.waitForFinished(60000));
+        const KeyFrameIndex index = KeyFrameIndex::parse(reader.readAllStandardOutput());
+        QVERIFY2(index.ok, qPrintable(index.error));
+        QVERIFY(index.seekable && index.regular);
+        QCOMPARE(index.frameRate, 25.0);
+        QCOMPARE(index.frames, 600);
+        QCOMPARE(index.endUs, 24000000);
+        QCOMPARE(index.otherStreams, 1);
+        QList<qint64> frames;
+        for (const KeyFrameIndex::Key &k : index.keys) {
+            frames << k.frame;
+            QCOMPARE(k.us, k.frame * 40000);
+        }
+        QVERIFY(frames.contains(37) && frames.contains(90) && frames.contains(333) && frames.contains(500));
+
+        const KeyFrameIndex broken = KeyFrameIndex::parse("error cannot open\n");
+        QVERIFY(!broken.ok);
+        QCOMPARE(broken.error, QString("cannot open"));
+        QVERIFY(!KeyFrameIndex::parse("stream 0 1/25\nkey 0 0 1\n").ok); // cut off before its end
+    }
+
+    void cuttingAtKeyFrames_data()
+    {
+        QTest::addColumn<QList<qint64>>("keys"); // frame numbers at 25 fps
+        QTest::addColumn<QList<bool>>("clean");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<qint64>("targetUs");
+        QTest::addColumn<QList<qint64>>("firstFrames");
+        const QList<bool> allClean(8, true);
+        QTest::newRow("regular") << QList<qint64>{0, 50, 100, 150, 200, 250} << allClean << qint64(300)
+                                 << qint64(4000000) << QList<qint64>{0, 100, 200};
+        QTest::newRow("irregular") << QList<qint64>{0, 37, 90, 333, 500} << allClean << qint64(600)
+                                   << qint64(2000000) << QList<qint64>{0, 90, 333, 500};
+        QTest::newRow("short tail joins") << QList<qint64>{0, 100, 200, 290} << allClean << qint64(300)
+                                          << qint64(4000000) << QList<qint64>{0, 100, 200};
+        QTest::newRow("unclean key skipped") << QList<qint64>{0, 100, 200} << QList<bool>{true, false, true}
+                                             << qint64(300) << qint64(2000000) << QList<qint64>{0, 200};
+        QTest::newRow("one key frame") << QList<qint64>{0} << allClean << qint64(600) << qint64(4000000)
+                                       << QList<qint64>{0};
+    }
+
+    void cuttingAtKeyFrames()
+    {
+        QFETCH(QList<qint64>, keys);
+        QFETCH(QList<bool>, clean);
+        QFETCH(qint64, frames);
+        QFETCH(qint64, targetUs);
+        QFETCH(QList<qint64>, firstFrames);
+        KeyFrameIndex index;
+        index.ok = true;
+        index.frames = frames;
+        index.endUs = frames * 40000;
+        for (int i = 0; i < keys.size(); ++i)
+            index.keys.append({keys.at(i) * 40000, keys.at(i), clean.at(i)});
+        const QList<Segment> cut = segments::cutSegments(index, targetUs);
+        QList<qint64> starts;
+        qint64 next = 0;
+        for (const Segment &s : cut) {
+            starts << s.firstFrame;
+            QCOMPARE(s.firstFrame, next); // no picture lost or doubled
+            QCOMPARE(s.startUs, s.firstFrame * 40000);
+            next = s.firstFrame + s.frames;
+            QCOMPARE(s.endUs, next * 40000);
+        }
+        QCOMPARE(next, frames);
+        QCOMPARE(starts, firstFrames);
+    }
+
+    void optionsThatStayOneProcess_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<double>("sourceRate");
+        QTest::addColumn<QString>("reason"); // a part of it; empty: segments
+        QTest::newRow("x264 preset") << "-c:v libx264 -preset veryfast -profile:v high -fpsmax 30 -crf 22 "
+                                        "-vf scale=-2:1080 -c:a aac -movflags +faststart" << 25.0 << "";
+        QTest::newRow("fpsmax lowers the rate") << "-c:v libx264 -fpsmax 30 -c:a aac" << 60.0 << "frame rate";
+        QTest::newRow("same -r") << "-vcodec mpeg4 -b 800000 -r 25 -acodec aac" << 25.0 << "";
+        QTest::newRow("other -r") << "-vcodec mpeg4 -b 800000 -r 15 -acodec aac" << 25.0 << "frame rate";
+        QTest::newRow("vp9") << "-c:v libvpx-vp9 -crf 32 -row-mt 1 -vf scale=-2:720 -c:a libopus" << 25.0 << "";
+        QTest::newRow("two passes") << "-c:v libx264 -pass 1" << 25.0 << "two passes";
+        QTest::newRow("whole-output preset") << "-target pal-dvd -aspect 16:9" << 25.0 << "-target";
+        QTest::newRow("sound only") << "-vn -c:a libopus -b:a 128k" << 25.0 << "no video";
+        QTest::newRow("copied video") << "-c:v copy -c:a aac" << 25.0 << "copied";
+        QTest::newRow("filter with memory") << "-c:v libx264 -vf yadif,scale=-2:720" << 25.0 << "\"yadif\"";
+        QTest::newRow("no encoder named") << "-b:v 1M" << 25.0 << "no video encoder";
+        QTest::newRow("fast intra encoder") << "-c:v prores_ks -profile:v 3" << 25.0 << "prores_ks";
+        QTest::newRow("own tracks") << "-map 0 -c:v libx264" << 25.0 << "tracks";
+    }
+
+    void optionsThatStayOneProcess()
+    {
+        QFETCH(QString, options);
+        QFETCH(double, sourceRate);
+        QFETCH(QString, reason);
+        const QString blocker = segments::optionsBlocker(options.split(' '), sourceRate);
+        if (reason.isEmpty())
+            QVERIFY2(blocker.isEmpty(), qPrintable(blocker));
+        else
+            QVERIFY2(blocker.contains(reason), qPrintable(blocker));
+    }
+
+    void optionsSplitByStep()
+    {
+        const QStringList args = QString("-c:v libx265 -preset veryfast -crf 26 -tag:v hvc1 -vf scale=-2:1080 "
+                                         "-x265-params log-level=error -c:a aac -b:a 160k -ac 2 -movflags +faststart")
+                                     .split(' ');
+        const segments::OptionGroups g = segments::groupOptions(args);
+        QCOMPARE(g.video.join(' '), QString("-c:v libx265 -preset veryfast -crf 26 -vf scale=-2:1080 "
+                                            "-x265-params log-level=error"));
+        QCOMPARE(g.sound.join(' '), QString("-c:a aac -b:a 160k -ac 2"));
+        QCOMPARE(g.container.join(' '), QString("-tag:v hvc1 -movflags +faststart"));
+
+        // Each encoder gets its thread count its own way.
+        const Segment seg{2000000, 6000000, 50, 100};
+        const QString x265 = segments::segmentArguments("/a.mp4", args, seg, false, EncoderFamily::X265, 3, "/w", 0)
+                                 .join(' ');
+        QVERIFY2(x265.contains("-x265-params log-level=error:pools=3"), qPrintable(x265));
+        QVERIFY(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 "));
+        QVERIFY(x265.endsWith("-an -sn -dn -f nut -y /w"));
+        const QString av1 = segments::segmentArguments("/a.mp4", {"-c:v", "libsvtav1"}, seg, true,
+                                                       EncoderFamily::SvtAv1, 2, "/w", 1)
+                                .join(' ');
+        QVERIFY2(av1.contains("-svtav1-params lp=2") && !av1.contains(" -t "), qPrintable(av1));
+        const QString vp9 = segments::segmentArguments("/a.mp4", {"-c:v", "libvpx-vp9", "-threads", "8"}, seg, false,
+                                                       EncoderFamily::Vp9, 2, "/w", 0)
+                                .join(' ');
+        QVERIFY2(vp9.contains("-c:v libvpx-vp9 -threads 2 -an") && !vp9.contains("-threads 8"), qPrintable(vp9));
+    }
+
+    void threadSizing_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("encoders");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("vp9, 15 cores") << int(EncoderFamily::Vp9) << 15 << "auto" << 8 << 1;
+        QTest::newRow("vp9, 2 cores") << int(EncoderFamily::Vp9) << 2 << "auto" << 2 << 1;
+        QTest::newRow("x264, 15 cores") << int(EncoderFamily::X264) << 15 << "auto" << 4 << 3;
+        QTest::newRow("x264, 2 cores") << int(EncoderFamily::X264) << 2 << "auto" << 1 << 2;
+        QTest::newRow("av1, 14 cores") << int(EncoderFamily::SvtAv1) << 14 << "auto" << 2 << 7;
+        QTest::newRow("one core") << int(EncoderFamily::Vp8) << 1 << "auto" << 1 << 1;
+        QTest::newRow("off") << int(EncoderFamily::Vp9) << 15 << "off" << 1 << 15;
+        QTest::newRow("fixed 3 of 14") << int(EncoderFamily::X264) << 14 << "3" << 3 << 4;
+        QTest::newRow("fixed beyond cores") << int(EncoderFamily::X264) << 2 << "4" << 4 << 1;
+    }
+
+    void threadSizing()
+    {
+        QFETCH(int, family);
+        QFETCH(int, cores);
+        QFETCH(QString, choice);
+        QFETCH(int, encoders);
+        QFETCH(int, threads);
+        bool ok = false;
+        const SegmentLayout layout =
+            segments::layoutFor(EncoderFamily(family), cores, SegmentsChoice::fromText(choice, &ok));
+        QVERIFY(ok);
+        QCOMPARE(layout.encoders, encoders);
+        QCOMPARE(layout.threads, threads);
+    }
+
+    void choiceText()
+    {
+        bool ok = true;
+        QCOMPARE(SegmentsChoice::fromText("AUTO", &ok).mode, SegmentsChoice::Mode::Auto);
+        QCOMPARE(SegmentsChoice::fromText("off", &ok).mode, SegmentsChoice::Mode::Off);
+        QCOMPARE(SegmentsChoice::fromText("6", &ok).encoders, 6);
+        QCOMPARE(SegmentsChoice::fromText("6").text(), QString("6"));
+        for (const char *bad : {"0", "-2", "many", "1000"}) {
+            SegmentsChoice::fromText(bad, &ok);
+            QVERIFY2(!ok, bad);
+        }
+    }
+
+    // The joined output shows every source picture once, in order, and has
+    // the one-process encode's pictures, length and sound.
+    void frameExactJoin_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("x264 into mp4") << x264Args() << "mp4";
+        QTest::newRow("vp9 into webm") << vp9Args() << "webm";
+    }
+
+    void frameExactJoin()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, extension);
+        QTemporaryDir out;
+        const QString output = out.filePath("joined." + extension);
+        SegmentedEncode plan;
+        QCOMPARE(runPlan(plan, setupFor(args, output)), SegmentedEncode::Outcome::Ready);
+        QVERIFY(plan.segmentCount() >= 4);
+        QCOMPARE(plan.encoders(), 3);
+        QCOMPARE(plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2), 4); // the cores, no more
+        QCOMPARE(plan.encodedSegments(), plan.segmentCount());
+        QCOMPARE(plan.convertedSeconds(), 24.0);
+        QString text;
+        QVERIFY2(runEncoder(plan.joinArguments(output), &text), qPrintable(text));
+        plan.workDone();
+        QCOMPARE(entriesOf(out.path()), QStringList{"joined." + extension}); // the work folder went
+
+        const QList<int> numbers = pictureNumbers(output);
+        QCOMPARE(numbers.size(), 600);
+        for (int i = 0; i < numbers.size(); ++i)
+            QVERIFY2(numbers.at(i) == i, qPrintable(QString("picture %1 shows %2").arg(i).arg(numbers.at(i))));
+
+        const QString single = out.filePath("single." + extension);
+        QVERIFY2(runEncoder(QStringList{"-i", m_source} + args + QStringList{"-y", single}, &text), qPrintable(text));
+        // The pictures' times are the one-process output's, one by one
+        // (Matroska keeps milliseconds), and the length is the source's.
+        const QList<double> times = probeTimes(output, "v:0", "frame=pts_time");
+        const QList<double> singleTimes = probeTimes(single, "v:0", "frame=pts_time");
+        QCOMPARE(times.size(), 600);
+        QCOMPARE(singleTimes.size(), 600);
+        for (int i = 0; i < times.size(); ++i) {
+            QVERIFY2(qAbs((times.at(i) - times.first()) - (singleTimes.at(i) - singleTimes.first())) < 0.0011,
+                     qPrintable(QString("picture %1 at %2").arg(i).arg(times.at(i))));
+        }
+        QVERIFY(qAbs(formatDuration(output) - 24.0) <= 0.04);
+        // The sound is the one-process output's, packet by packet, and
+        // starts with the pictures as there (within a few milliseconds).
+        const QList<double> sound = probeTimes(output, "a:0", "packet=pts_time");
+        const QList<double> singleSound = probeTimes(single, "a:0", "packet=pts_time");
+        QVERIFY(sound.size() > 100);
+        QCOMPARE(sound.size(), singleSound.size());
+        for (int i = 0; i < sound.size(); ++i)
+            QVERIFY(qAbs((sound.at(i) - sound.first()) - (singleSound.at(i) - singleSound.first())) < 0.0011);
+        const double offset = times.first() - sound.first();
+        const double singleOffset = singleTimes.first() - singleSound.first();
+        QVERIFY2(qAbs(offset - singleOffset) < 0.015, qPrintable(QString("%1 against %2").arg(offset).arg(singleOffset)));
+    }
+
+    void sourcesThatStayOneProcess()
+    {
+        QTemporaryDir out;
+        const QString shortClip = out.filePath("short.mp4");
+        QVERIFY(makeNumberedSource(shortClip, 6, "expr:eq(n,0)", "keyint=25"));
+        const QString oneKey = out.filePath("onekey.mp4");
+        QVERIFY(makeNumberedSource(oneKey, 20, "expr:eq(n,0)", "keyint=1000:min-keyint=1000:scenecut=0"));
+        const struct
+        {
+            QString source;
+            QStringList args;
+            QString reason;
+        } cases[] = {
+            {shortClip, x264Args(), "too short"},
+            {oneKey, x264Args(), "too few key frames"},
+            {m_source, {"-c:v", "libx264", "-b:v", "1M", "-pass", "1", "-an"}, "two passes"},
+            {m_source, {"-c:v", "libx264", "-r", "10"}, "frame rate"},
+            {out.filePath("missing.mp4"), x264Args(), "indexed"},
+        };
+        for (const auto &c : cases) {
+            SegmentedEncode plan;
+            SegmentedEncode::Setup setup = setupFor(c.args, out.filePath("o.mp4"));
+            setup.source = c.source;
+            QVERIFY2(runPlan(plan, setup) == SegmentedEncode::Outcome::OneProcess, qPrintable(c.reason));
+            QVERIFY2(plan.reason().contains(c.reason), qPrintable(plan.reason()));
+        }
+        QCOMPARE(entriesOf(out.path()), (QStringList{"onekey.mp4", "short.mp4"}));
+    }
+
+    // A plan ended halfway keeps its finished segments; the next one with
+    // the same source and options encodes only the rest.
+    void resumeEncodesOnlyWhatIsMissing()
+    {
+        QTemporaryDir out;
+        const QString output = out.filePath("resumed.mp4");
+        const SegmentedEncode::Setup setup = setupFor(x264Args(), output, 2);
+        const QString work = out.filePath(SegmentedEncode::workFolderName(m_source, setup.arguments, output));
+        int kept = 0;
+        QList<qint64> pids;
+        {
+            SegmentedEncode first;
+            first.start(setup);
+            QTRY_VERIFY_WITH_TIMEOUT(QDir(work).entryList({"*.nut"}, QDir::Files).size() >= 2, 300000);
+            kept = int(QDir(work).entryList({"*.nut"}, QDir::Files).size());
+            pids = first.encoderPids();
+            if (kept >= first.segmentCount())
+                QSKIP("every segment was done before the end came");
+        } // ended as by a kill: its encoders go, its segments stay
+        for (qint64 pid : std::as_const(pids))
+            QTRY_VERIFY(!processAlive(pid));
+        kept = int(QDir(work).entryList({"*.nut"}, QDir::Files).size());
+
+        // Other options are another work folder.
+        QVERIFY(SegmentedEncode::workFolderName(m_source, vp9Args(), output)
+                != SegmentedEncode::workFolderName(m_source, setup.arguments, output));
+
+        SegmentedEncode again;
+        QCOMPARE(runPlan(again, setup), SegmentedEncode::Outcome::Ready);
+        QCOMPARE(again.reusedSegments(), kept);
+        QCOMPARE(again.encodedSegments(), again.segmentCount() - kept);
+        QString text;
+        QVERIFY2(runEncoder(again.joinArguments(output), &text), qPrintable(text));
+        again.workDone();
+        const QList<int> numbers = pictureNumbers(output);
+        QCOMPARE(numbers.size(), 600);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), i);
+
+        // A changed source starts over: its old work is cleared away.
+        QVERIFY(QDir().mkpath(work));
+        QFile(work + "/source").open(QIODevice::WriteOnly);
+        SegmentedEncode::removeStaleWork(out.path());
+        QVERIFY(!QFileInfo::exists(work));
+    }
+
+    void stopEndsEveryEncoderAndLeavesNothing()
+    {
+        QTemporaryDir out;
+        SegmentedEncode plan;
+        QSignalSpy done(&plan, &SegmentedEncode::done);
+        plan.start(setupFor(vp9Args(), out.filePath("stopped.webm"), 3));
+        QTRY_VERIFY_WITH_TIMEOUT(plan.encoderPids().size() >= 3, 60000); // three segments and the sound
+        const QList<qint64> pids = plan.encoderPids();
+        plan.stop();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<SegmentedEncode::Outcome>(), SegmentedEncode::Outcome::Stopped);
+        for (qint64 pid : pids)
+            QTRY_VERIFY(!processAlive(pid));
+        QCOMPARE(entriesOf(out.path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSegments)
+#include "tst_segments.moc"
