@@ -889,12 +889,19 @@ private Q_SLOTS:
     // with it when the conversion is stopped, and when the encoder ends.
     void encodersOwnChildrenEnd_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QTest::addColumn<bool>("stop");
         QTest::newRow("stopped") << true;
         QTest::newRow("the encoder ends by itself") << false;
+#endif
     }
     void encodersOwnChildrenEnd()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QFETCH(bool, stop);
         QTemporaryDir scripts;
         const QString pidFile = scripts.filePath("pid");
@@ -915,6 +922,7 @@ private Q_SLOTS:
             run.job.StopConversion();
         QVERIFY(run.done.wait(30000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(grandchild), 5000);
+#endif
     }
 
     // An encoder killed by a signal has not converted anything.

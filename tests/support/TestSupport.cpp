@@ -191,7 +191,7 @@ char processState(qint64 pid)
     return processAlive(pid) ? 'R' : 0;
 }
 
-QList<qint64> childProcesses()
+QList<qint64> childProcessesOf(qint64 parent)
 {
     QList<qint64> out;
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -199,13 +199,17 @@ QList<qint64> childProcesses()
         return out;
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof entry;
-    const DWORD self = ::GetCurrentProcessId();
     for (bool more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == self && processAlive(entry.th32ProcessID))
+        if (qint64(entry.th32ParentProcessID) == parent && processAlive(entry.th32ProcessID))
             out << qint64(entry.th32ProcessID);
     }
     ::CloseHandle(snapshot);
     return out;
+}
+
+QList<qint64> childProcesses()
+{
+    return childProcessesOf(::GetCurrentProcessId());
 }
 
 QList<qint64> processesWithArgument(const QString &text)
