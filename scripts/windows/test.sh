@@ -45,5 +45,6 @@ fi
 # One server for the whole run: programs start faster.
 wineserver -p
 cd "$build"
-# Tests labelled windows-todo do not pass under Wine yet (tests/CMakeLists.txt).
-ctest --output-on-failure -j"$jobs" -LE windows-todo "$@"
+# The tests labelled "windows" (tests/CMakeLists.txt); the others do not
+# pass under Wine yet.
+ctest --output-on-failure -j"$jobs" -L '^windows$' "$@"
