@@ -11,8 +11,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cli=$(realpath "$1")
 runs=${2:-3}
 seconds=${3:-10}
-source "$root/tests/cluster/slurm_cluster.sh"
 source "$root/tests/cluster/batch_checks.sh"
+source "$root/tests/cluster/slurm_cluster.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-bench-cluster.XXXXXX")
 export KESTROVID_SETTINGS_DIR=$work/settings KESTROVID_CLI=$cli

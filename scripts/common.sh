@@ -3,7 +3,7 @@
 KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
 ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
 man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo
-slurm-wlm munge parallel"
+slurm-wlm munge parallel sshfs openssh-sftp-server"
 
 kv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
@@ -110,7 +110,10 @@ kv_configure() {
   local root build
   root=$(kv_root)
   build="${KV_BUILD_DIR:-$root/build}"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # KV_WERROR=1 (test.sh): a compiler warning fails the build.
+  local werror=()
+  [[ -n "${KV_WERROR:-}" ]] && werror=(-DKESTROVID_WERROR=ON)
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 }
 
 # Builds everything, or only the targets given (with what they need).

@@ -1,3 +1,4 @@
+// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the event loop.
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>

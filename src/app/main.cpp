@@ -1,3 +1,4 @@
+// main() of the window program.
 #include "ChildLifetime.h"
 #include "MessageBoxSink.h"
 #include "ProductPicture.h"

@@ -1,12 +1,15 @@
 // Runs the batch: which rows convert, how many at once, and what each ending does to its row.
 #include "BatchConverter.h"
 
+#include "AutoJobs.h"
 #include "CVideoConv.h"
+#include "EncoderArguments.h"
 #include "FileListModel.h"
 #include "LengthText.h"
 #include "Messages.h"
 #include "PathUtil.h"
 #include "SessionEnder.h"
+#include "TrackMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +27,11 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
     , m_list(list)
     , m_folder{false, defaultOutputFolder()}
 {
+    m_auto = new AutoJobs(this);
+    connect(m_auto, &AutoJobs::raised, this, [this] {
+        if (m_converting && !m_stop)
+            scheduleStep();
+    });
     if (!m_list)
         return;
     // Rows can be removed while stopped files wind down; their rows are
@@ -64,10 +72,45 @@ void BatchConverter::setMaxJobs(int jobs)
         scheduleStep();
 }
 
+void BatchConverter::setAutoJobs(bool on)
+{
+    m_autoOn = on;
+    if (!on)
+        m_auto->stop();
+    else if (m_converting && !m_auto->isRunning())
+        startAuto();
+}
+
+void BatchConverter::setJobsChoice(int choice)
+{
+    setMaxJobs(jobCount(choice));
+    setAutoJobs(choice <= 0);
+}
+
+int BatchConverter::jobLimit() const
+{
+    return m_autoOn && m_auto->isRunning() ? qMax(m_maxJobs, m_auto->limit()) : m_maxJobs;
+}
+
+void BatchConverter::startAuto()
+{
+    // Another job helps only when every one has a file and more wait.
+    m_auto->start(m_maxJobs, [this] {
+        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+            return false;
+        for (int row = m_nextRow; row < m_list->rowCount(); ++row) {
+            const FileRow &r = m_list->row(row);
+            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                return true;
+        }
+        return false;
+    });
+}
+
 int BatchConverter::autoJobCount(int cores)
 {
     // One encode keeps about four cores busy.
-    return qBound(1, cores / 4, MaxJobs);
+    return qBound(1, cores / 4, AutoFloorCap);
 }
 
 int BatchConverter::autoJobCount()
@@ -78,6 +121,18 @@ int BatchConverter::autoJobCount()
 int BatchConverter::jobCount(int choice)
 {
     return choice <= 0 ? autoJobCount() : qMin(choice, MaxJobs);
+}
+
+int BatchConverter::coresPerFile() const
+{
+    int files = int(m_running.size()) + 1;
+    const int jobs = jobLimit();
+    for (int row = m_nextRow; row < m_list->rowCount() && files < jobs; ++row) {
+        const FileRow &r = m_list->row(row);
+        if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+            ++files;
+    }
+    return qMax(1, segments::availableCores() / qMin(files, jobs));
 }
 
 bool BatchConverter::ConvertBatch(bool selectedOnly)
@@ -97,6 +152,8 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     m_currentRow = -1;
     m_currentFile.clear();
     Q_EMIT started(selectedOnly);
+    if (m_autoOn)
+        startAuto();
     scheduleStep();
     return true;
 }
@@ -151,7 +208,7 @@ void BatchConverter::step()
     if (!m_converting)
         return;
     // The row count is read at every step: files dropped during the batch join it.
-    while (!m_stop && int(m_running.size()) < m_maxJobs && m_nextRow < m_list->rowCount()) {
+    while (!m_stop && int(m_running.size()) < jobLimit() && m_nextRow < m_list->rowCount()) {
         const int row = m_nextRow++;
         const FileRow &r = m_list->row(row);
         if (!FileListModel::isConvertible(r.State))
@@ -168,6 +225,7 @@ void BatchConverter::finishBatch()
 {
     const bool anyStarted = m_anyStarted;
     m_converting = false;
+    m_auto->stop();
     m_stop = false;
     // A stopped batch counts too: the user asked for the machine to go off
     // once the conversions are over, and they are.
@@ -186,6 +244,7 @@ void BatchConverter::startRow(int row)
     file.source = m_list->row(row).FilePath;
     file.row = row;
     const QString duration = m_list->row(row).Duration;
+    const QString tracks = m_list->row(row).Tracks;
     m_currentFile = file.source;
     m_currentRow = row;
     m_anyStarted = true;
@@ -197,7 +256,7 @@ void BatchConverter::startRow(int row)
     Q_EMIT fileStarted(row, file.source, file.output);
     // A handler of fileStarted may have changed the list; the row is found again.
     file.row = m_list->findRow(file.source);
-    if (!ConvertVideo(file, duration, options))
+    if (!ConvertVideo(file, duration, tracks, options))
         endRow(file.row, RowState::Error);
 }
 
@@ -209,7 +268,8 @@ void BatchConverter::findRows()
         m_currentRow = m_list->findRow(m_currentFile);
 }
 
-bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options)
+bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
+                                  const BatchConversionOptions &options)
 {
     float seconds = 0;
     if (!durationSeconds(sDuration, &seconds))
@@ -222,12 +282,27 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     file.job = job;
     job->setInputFile(file.source);
     job->setOutputFile(file.output);
-    if (options.parameterArguments.isEmpty())
+    // The tracks the source has decide the -map options that come first:
+    // the first video, the audio tracks in order, the subtitles the
+    // container holds.
+    const QStringList arguments =
+        options.parameterArguments.isEmpty() ? splitArguments(options.parametersText) : options.parameterArguments;
+    QList<SourceTrack> sourceTracks;
+    TrackChoice chosen;
+    if (tracksFromText(tracks, &sourceTracks))
+        chosen = chooseTracks(sourceTracks, arguments, options.extension);
+    if (chosen.arguments.isEmpty() && options.parameterArguments.isEmpty())
         job->setParametrs(options.parametersText + QStringLiteral(" -y"));
-    else
+    else if (chosen.arguments.isEmpty())
         job->setParameterArguments(options.parametersText + QStringLiteral(" -y"),
                                    options.parameterArguments + QStringList{QStringLiteral("-y")});
+    else
+        job->setParameterArguments(joinArguments(chosen.arguments) + QLatin1Char(' ') + options.parametersText
+                                       + QStringLiteral(" -y"),
+                                   chosen.arguments + arguments + QStringList{QStringLiteral("-y")});
+    m_list->setDroppedTracks(file.row, droppedText(chosen.dropped));
     job->setFileTimeLength(seconds);
+    job->setSegments(m_segments, coresPerFile());
     // A name taken while the encoder runs gives way to the next free one,
     // never to one another running conversion holds.
     const QString folder = QDir::toNativeSeparators(QFileInfo(file.output).path());
@@ -249,6 +324,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     m_reserved.insert(file.output);
     m_running.push_back(file);
     m_list->setErrorLine(file.row, QString());
+    m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
     return true;
@@ -265,9 +341,12 @@ BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
 {
     const Running *file = runningOf(job);
-    if (file && m_converting)
-        m_list->setState(file->row, RowState::Converting,
-                         progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    if (!file || !m_converting)
+        return;
+    m_list->setState(file->row, RowState::Converting,
+                     progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    // After the state: a row still starting has nothing to tell yet.
+    m_list->setEncodeNote(file->row, job->segmentsConsidered() ? job->segmentsNote() : QString());
 }
 
 void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
@@ -284,6 +363,9 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
     m_list->setErrorLine(file.row, state == RowState::Error ? job->errorLine() : QString());
+    // A complete row tells that it went in segments; one process is the ordinary way.
+    m_list->setEncodeNote(file.row,
+                          state == RowState::Complete && job->encodedInSegments() ? job->segmentsNote() : QString());
     endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class AutoJobs;
 class SessionEnder;
 
 // The output format as it stands when a file starts.
@@ -62,12 +63,33 @@ public:
     // during a batch applies as conversions end or start.
     void setMaxJobs(int jobs);
     int maxJobs() const { return m_maxJobs; }
-    static constexpr int MaxJobs = 4;
-    // "Auto": one conversion per four cores, at least one, at most MaxJobs.
+    static constexpr int MaxJobs = 8;
+    // Auto: maxJobs() is the floor, and while a batch runs another job is
+    // added whenever the cores stay idle (AutoJobs), up to the cores and the
+    // memory the machine has.
+    void setAutoJobs(bool on);
+    bool isAutoJobs() const { return m_autoOn; }
+    AutoJobs *autoJobs() const { return m_auto; }
+    // A "Conversions at once" choice: 0 is Auto, 1 to MaxJobs a fixed count.
+    void setJobsChoice(int choice);
+    // Conversions allowed now: maxJobs(), or more once Auto has added some.
+    int jobLimit() const;
+    // Auto's start: one conversion per four cores, at least one, at most AutoFloorCap.
+    static constexpr int AutoFloorCap = 4;
     static int autoJobCount(int cores);
     static int autoJobCount();
     // The count for a choice: 0 is Auto, 1 to MaxJobs themselves.
     static int jobCount(int choice);
+
+    // Whether a file's video may be encoded in segments side by side (Auto
+    // unless set). Each file may use the cores shared out among the files
+    // that run at once.
+    void setSegments(const SegmentsChoice &choice) { m_segments = choice; }
+    SegmentsChoice segments() const { return m_segments; }
+    // The cores a file starting now may use: all of them divided by the
+    // files that will run beside it (the running ones and those waiting,
+    // up to maxJobs()).
+    int coresPerFile() const;
 
     // Starts a batch. On an empty list it tells the user "The list is empty,
     // Please add Video files from step 1" and returns false; it also returns
@@ -126,11 +148,13 @@ private:
     };
 
     void scheduleStep();
+    void startAuto();
     void step();
     void finishBatch();
     void startRow(int row);
     void findRows();
-    bool ConvertVideo(Running &file, const QString &sDuration, const BatchConversionOptions &options);
+    bool ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
+                      const BatchConversionOptions &options);
     void onJobFinished(CVideoConv *job, CVideoConv::Result result);
     Running *runningOf(const CVideoConv *job);
     void endRow(int row, RowState state, const QString &outputPath = QString());
@@ -144,6 +168,9 @@ private:
     bool m_shutdownAfter = false;
     SessionEnder *m_ender = nullptr;
     int m_maxJobs = 1;
+    bool m_autoOn = false;
+    AutoJobs *m_auto = nullptr;
+    SegmentsChoice m_segments;
 
     bool m_converting = false;
     bool m_stop = false;

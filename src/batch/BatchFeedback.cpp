@@ -1,3 +1,4 @@
+// Where a batch stands, for the window's batch line, its title and the summary.
 #include "BatchFeedback.h"
 
 #include "BatchConverter.h"

@@ -1,3 +1,4 @@
+// Where converted files go and under which free name.
 #include "OutputNaming.h"
 
 #include "Messages.h"

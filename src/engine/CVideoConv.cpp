@@ -91,6 +91,20 @@ bool CVideoConv::StartConversion()
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
+    // The source may have changed since it was added: a named pipe would
+    // hold the encoder (and the batch) for ever, a device feed it without end.
+    if (const QString problem = readProblem(m_input); !problem.isEmpty()) {
+        failLater(problem);
+        return true;
+    }
+    if (!startSegments())
+        startEncoder(false);
+    return true;
+}
+
+void CVideoConv::startEncoder(bool join)
+{
+    m_joining = join;
     const QFileInfo out(m_output);
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
@@ -101,20 +115,21 @@ bool CVideoConv::StartConversion()
         m_pending.reset();
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
-        return true;
+        return;
     }
     // The encoder inherits the file and writes to it through its own
     // /dev/fd, which names no container.
     m_dos->setInheritedDescriptor(m_pending->descriptor());
     const bool nameless = m_pending->descriptor() >= 0 || m_pending->isUnnamed();
-    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_pending->writerPath(),
-                                                                nameless ? muxer : QString()));
-    return true;
+    m_dos->ExecuteCommand(encoderProgram(),
+                          join ? segmentsJoinArguments(m_pending->writerPath())
+                               : conversionArguments(m_pending->writerPath(), nameless ? muxer : QString()));
 }
 
 void CVideoConv::StopConversion()
 {
     m_stopRequested = true;
+    stopSegments();
     if (m_dos)
         m_dos->setStopConvert(true);
 }
@@ -133,6 +148,7 @@ void CVideoConv::endStopped(bool announce)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     if (announce)
         Q_EMIT CurrentStatus(QStringLiteral("Cancelled"));
     Q_EMIT finished(Result::Stopped);
@@ -189,11 +205,14 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
     const std::shared_ptr<PendingOutput> pending = m_pending;
     const QString fileName = QFileInfo(target).fileName();
     auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_naming = true;
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        m_naming = false;
         watcher->deleteLater();
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
+            discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
             m_mode = Mode::Idle;
             Q_EMIT finished(Result::Success);
@@ -231,5 +250,9 @@ double CVideoConv::elapsedSeconds() const
 
 void CVideoConv::removeTemporary()
 {
-    m_pending.reset(); // a file with no name yet goes with it
+    // A file with no name yet goes now, not whenever a finished naming
+    // worker lets go of it; one still naming it keeps it to the end.
+    if (m_pending && !m_naming)
+        m_pending->discard();
+    m_pending.reset();
 }

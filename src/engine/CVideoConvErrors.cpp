@@ -49,6 +49,7 @@ void CVideoConv::failConversion(const QString &details)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     Q_EMIT CurrentStatus(QStringLiteral("Error"));
     const QString excerpt = details.trimmed();
     // A short one-line excerpt is its own plain line.

@@ -1,3 +1,4 @@
+// Makes a child process end when this program ends, however it ends.
 #include "ChildLifetime.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,10 @@ namespace {
 constexpr int kSlots = 256;
 std::atomic<pid_t> g_groups[kSlots];
 bool g_supervising = false;
+// A child between fork and its group's entry above: Ctrl+Z then waits until
+// the group is known, or the new child alone would run on.
+std::atomic<int> g_starting{0};
+std::atomic<bool> g_stopDeferred{false};
 
 void addGroup(pid_t group)
 {
@@ -71,6 +76,10 @@ void signalGroups(int number)
 // first, then the program stops as it would have by itself.
 void onStop(int)
 {
+    if (g_starting.load() > 0) {
+        g_stopDeferred = true;
+        return;
+    }
     const int saved = errno;
     signalGroups(SIGSTOP);
     struct sigaction plain = {}, ours = {};
@@ -150,6 +159,7 @@ void reapOrphans()
 
 void bindChildLifetime(QProcess *process, int inheritedFd)
 {
+    ++g_starting; // until childStarted
     const pid_t parent = ::getpid();
     // Runs in the child between fork and exec: async-signal-safe calls only.
     process->setChildProcessModifier([parent, inheritedFd] {
@@ -164,6 +174,11 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
             ::_exit(127);
         if (inheritedFd >= 0 && ::fcntl(inheritedFd, F_SETFD, 0) != 0)
             ::_exit(127);
+        // A program that ignores SIGPIPE would pass that on to its children.
+        struct sigaction plain = {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(SIGPIPE, &plain, nullptr);
         // The keeper: a plain clone, so that no fork handler runs in a copy
         // of a process that had threads. Only in a group of the child's own:
         // it ends the whole group.
@@ -179,11 +194,15 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
 void childStarted(QProcess *process)
 {
     const pid_t pid = pid_t(process->processId());
+    if (pid > 0) {
+        // Also here, so that the group exists before anything signals it.
+        ::setpgid(pid, pid);
+        addGroup(pid);
+    }
+    if (--g_starting == 0 && g_stopDeferred.exchange(false))
+        ::raise(SIGTSTP);
     if (pid <= 0)
         return;
-    // Also here, so that the group exists before anything signals it.
-    ::setpgid(pid, pid);
-    addGroup(pid);
     QObject::connect(process, &QProcess::finished, process, [pid] {
         removeGroup(pid);
         if (g_supervising) {

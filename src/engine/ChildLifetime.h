@@ -6,7 +6,8 @@ class QProcess;
 
 // Makes a child process end when this program ends, however it ends (a
 // crash or SIGKILL included), so that no encoder runs on for nobody.
-// Call before QProcess::start, and childStarted(process) right after it.
+// Call before QProcess::start, and childStarted(process) right after it,
+// whether the start worked or not.
 //   Linux: the child asks the kernel for SIGKILL on its parent's death
 //          (PR_SET_PDEATHSIG) before it runs the program, in a process
 //          group of its own. A small keeper in that group ends the whole

@@ -1,3 +1,4 @@
+// Runs one child process and hands its console output back piece by piece.
 #include "DOSOutputs.h"
 
 #include "ChildLifetime.h"
@@ -74,8 +75,7 @@ bool DOSOutputs::ExecuteCommand()
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
     QProcess *process = m_process;
     process->start(m_program, m_arguments, QIODevice::ReadOnly);
-    if (m_process == process)
-        childStarted(process);
+    childStarted(process);
     return m_process != nullptr && m_outcome != Outcome::StartFailed;
 }
 

@@ -1,3 +1,4 @@
+// Reads the encoder's progress reports and estimates speed and time left.
 #include "EncodeProgress.h"
 
 #include "EncoderOutput.h"

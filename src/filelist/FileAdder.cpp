@@ -59,6 +59,19 @@ void FileAdder::setProbeTimeLimit(int milliseconds)
         m_pool->setAnswerLimit(m_probeLimitMs);
 }
 
+void FileAdder::endHelpers()
+{
+    if (m_pool)
+        m_pool->endAll();
+    else
+        QMetaObject::invokeMethod(this, &FileAdder::helpersEnded, Qt::QueuedConnection);
+}
+
+bool FileAdder::helpersRunning() const
+{
+    return m_pool && m_pool->liveHelpers() > 0;
+}
+
 bool FileAdder::isBusy() const
 {
     return !m_items.empty() || m_listings > 0;
@@ -208,8 +221,13 @@ void FileAdder::updateBusy()
         m_total = 0;
         m_encoderMissingShown = false;
         m_lookedUp = false;
-        if (m_pool)
+        if (m_pool && m_pool->isUnavailable()) {
+            // The next add tries the helper again.
+            m_pool->deleteLater();
+            m_pool = nullptr;
+        } else if (m_pool) {
             m_pool->endIdle(); // no helper outlives the add
+        }
     }
     Q_EMIT busyChanged(busy);
 }

@@ -83,6 +83,10 @@ public:
     void cancel();
 
     bool isBusy() const;
+    // Tells the probe helpers to quit (busy ones are ended); helpersEnded
+    // follows once none is left running, at once when none runs.
+    void endHelpers();
+    bool helpersRunning() const;
     // Files of the current run handled so far, and in all (both reset when idle).
     int doneCount() const { return m_done; }
     int totalCount() const { return m_total; }
@@ -113,6 +117,8 @@ Q_SIGNALS:
     void selectAllReset();
     // A choice (not a drop) has been handled in full.
     void choiceFinished(int added, int refused);
+    // After endHelpers: no probe helper runs any more.
+    void helpersEnded();
 
 private:
     struct Choice;

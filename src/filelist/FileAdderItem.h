@@ -34,6 +34,7 @@ struct FileAdder::Item
     bool error = false;
     bool haveDuration = false; // the helper read the length
     QString duration;
+    QString tracks;            // the helper found these (TrackMap.h's text form)
     quint64 ticket = 0;        // the helper request in flight
     CVideoConv *probe = nullptr;
     QObject *watcher = nullptr;

@@ -7,7 +7,9 @@
 #include "Messages.h"
 #include "ProbePool.h"
 #include "ProbeProtocol.h"
+#include "TrackMap.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,6 +29,15 @@ ProbePool *FileAdder::probePool()
         m_pool->setAnswerLimit(m_probeLimitMs);
         connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);
         connect(m_pool, &ProbePool::failed, this, &FileAdder::onHelperFailed);
+        connect(m_pool, &ProbePool::unavailable, this, [this] {
+            // Said once; the rest of this add is measured here, as without
+            // a helper.
+            showMessage(MessageKind::Error,
+                        QStringLiteral("The probe helper %1 could not start; the files are measured without it.")
+                            .arg(QDir::toNativeSeparators(m_helperProgram)));
+            m_helperProgram.clear();
+        });
+        connect(m_pool, &ProbePool::allEnded, this, &FileAdder::helpersEnded);
     }
     return m_pool;
 }
@@ -95,12 +106,23 @@ FileAdder::Item *FileAdder::takeTicket(quint64 ticket, const QString &duration)
 
 void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &answer)
 {
-    if (Item *item = takeTicket(ticket, answer.duration))
+    if (Item *item = takeTicket(ticket, answer.duration)) {
+        item->tracks = answer.tracks;
         onProbed(item, m_encoderFound ? answer.supported : true);
+    }
 }
 
 void FileAdder::onHelperFailed(quint64 ticket)
 {
+    if (m_pool && m_pool->isUnavailable()) {
+        // No helper ever read it: it is measured here, like any file when
+        // there is no helper.
+        if (Item *item = m_tickets.take(ticket)) {
+            item->ticket = 0;
+            probeWithEncoder(item);
+        }
+        return;
+    }
     // The helper died or hung on this file: its length is not read again
     // in this process (the parser that failed could take the program down
     // with it), and the encoder gives the verdict.
@@ -130,7 +152,13 @@ void FileAdder::onProbed(Item *item, bool supported)
 {
     --m_active;
     item->supported = supported;
-    if (isExcludedExtension(fileExtension(item->path))) {
+    // A moving picture is a video whatever its excluded type says (Theora
+    // films named .ogg); sound, stills and unreadable files of such a type,
+    // and files with no type at all, stay out.
+    const QString extension = fileExtension(item->path);
+    QList<SourceTrack> tracks;
+    const bool video = supported && tracksFromText(item->tracks, &tracks) && hasMovingPicture(tracks);
+    if (extension.isEmpty() || (isExcludedExtension(extension) && !video)) {
         item->state = Item::State::Ready;
         item->refusal = supported ? Refusal::ExcludedType : Refusal::NotReadable;
         pump();

@@ -56,6 +56,7 @@ void FileAdder::finishItem(Item &item)
         row.Duration = item.facts.duration;
         row.FileSize = item.facts.size;
         row.State = item.supported ? RowState::Waiting : RowState::Unsupported;
+        row.Tracks = item.tracks;
         m_model->appendRow(row); // the list gives the state its text and colours
         added = true;
     }

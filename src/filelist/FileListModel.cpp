@@ -1,3 +1,4 @@
+// The file list's table: rows, their states, and the one mapping from state to words and colours.
 #include "FileListModel.h"
 
 #include "EncodeProgress.h"
@@ -237,13 +238,39 @@ void FileListModel::setErrorLine(int row, const QString &line)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
+void FileListModel::setEncodeNote(int row, const QString &note)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].EncodeNote == note)
+        return;
+    m_rows[row].EncodeNote = note;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
+void FileListModel::setDroppedTracks(int row, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].DroppedTracks == text)
+        return;
+    m_rows[row].DroppedTracks = text;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
 QString FileListModel::statusToolTip(const FileRow &row)
 {
+    QString tip;
     if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
-        return progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
-    if (row.State == RowState::Error)
-        return row.ErrorLine;
-    return QString();
+        tip = progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    else if (row.State == RowState::Error)
+        tip = row.ErrorLine;
+    // Which way it goes (segments, or one process and why) while it runs,
+    // and that it went in segments once complete.
+    if (!row.EncodeNote.isEmpty() && (row.State == RowState::Converting || row.State == RowState::Complete))
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.EncodeNote;
+    // What the conversion leaves out of the source, while it runs and after.
+    if (!row.DroppedTracks.isEmpty() && row.State != RowState::Waiting && row.State != RowState::Unsupported)
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.DroppedTracks;
+    return tip;
 }
 
 void FileListModel::setCheckBox(int row, qint32 value)

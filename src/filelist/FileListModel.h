@@ -29,9 +29,17 @@ struct ConversionProgress
     std::optional<double> speed;
     double elapsedSeconds = 0; // wall time since the conversion started
 
-    static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
-    static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
-    static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    static ConversionProgress make(Kind kind, int percent = 0, const QString &seconds = QString())
+    {
+        ConversionProgress p;
+        p.kind = kind;
+        p.percent = percent;
+        p.seconds = seconds;
+        return p;
+    }
+    static ConversionProgress percentDone(int percent) { return make(Kind::Percent, percent); }
+    static ConversionProgress secondsConverted(const QString &seconds) { return make(Kind::Seconds, 0, seconds); }
+    static ConversionProgress unknownFormat() { return make(Kind::UnknownFormat); }
     ConversionProgress withEstimate(std::optional<double> left, std::optional<double> rate, double elapsed) const
     {
         ConversionProgress p = *this;
@@ -61,6 +69,9 @@ struct FileRow
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
     QString ErrorLine;   // why its last conversion failed, in one line; empty otherwise
+    QString EncodeNote;  // how its conversion runs: in segments, or in one process and why
+    QString Tracks;      // the source's tracks as the probe found them (TrackMap.h's text form)
+    QString DroppedTracks; // what its conversion leaves out ("Dropped: ..."); empty when nothing
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -108,8 +119,14 @@ public:
     void setOutputPath(int row, const QString &path);
     // The one line that says why the row failed (its Status tooltip); empty clears it.
     void setErrorLine(int row, const QString &line);
+    // How the row's conversion runs or ran ("4 segments, 3 at once", "One
+    // process: <why>"); empty clears it.
+    void setEncodeNote(int row, const QString &note);
+    // What the row's conversion leaves out ("Dropped: ..."), in its tooltip; empty clears it.
+    void setDroppedTracks(int row, const QString &text);
     // The Status cell's tooltip: speed and elapsed time while converting,
-    // the error line of a failed row.
+    // the error line of a failed row, then the encode note (while converting,
+    // and once complete) and the tracks its conversion drops.
     static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.

@@ -1,3 +1,4 @@
+// Loads presets.xml and codecs.xml into the catalog.
 #include "FormatCatalog.h"
 
 #include "DataPaths.h"

@@ -1,3 +1,4 @@
+// The format choices as a widget-free state: the fixed lists, the preset cascade, the summary.
 #include "FormatState.h"
 
 bool ChoiceList::select(int i)

@@ -1,3 +1,4 @@
+// Works out the encoder options and the extension for one file from the format state.
 #include "Parameters.h"
 
 #include "EncoderArguments.h"

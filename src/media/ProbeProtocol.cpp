@@ -1,3 +1,4 @@
+// Writes and reads the request and answer lines of the probe helper.
 #include "ProbeProtocol.h"
 
 #include "LineEscape.h"
@@ -43,7 +44,8 @@ QByteArray answerLine(quint64 id, const Answer &answer)
 {
     return QByteArray::number(id) + '\t'
            + (QLatin1String(answer.supported ? "yes" : "no") + QLatin1Char('\t') + escapeLineField(answer.duration)
-              + QLatin1Char('\t') + escapeLineField(answer.reason))
+              + QLatin1Char('\t') + escapeLineField(answer.reason) + QLatin1Char('\t')
+              + escapeLineField(answer.tracks))
                  .toUtf8()
            + '\n';
 }
@@ -51,7 +53,7 @@ QByteArray answerLine(quint64 id, const Answer &answer)
 bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
 {
     const QList<QByteArray> fields = line.split('\t');
-    if (fields.size() != 4 || !parseNumber(fields.at(0), id))
+    if ((fields.size() != 4 && fields.size() != 5) || !parseNumber(fields.at(0), id))
         return false;
     if (fields.at(1) == "yes")
         answer->supported = true;
@@ -59,8 +61,10 @@ bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
         answer->supported = false;
     else
         return false;
+    answer->tracks.clear();
     return unescapeLineField(QString::fromUtf8(fields.at(2)), &answer->duration)
-           && unescapeLineField(QString::fromUtf8(fields.at(3)), &answer->reason);
+           && unescapeLineField(QString::fromUtf8(fields.at(3)), &answer->reason)
+           && (fields.size() == 4 || unescapeLineField(QString::fromUtf8(fields.at(4)), &answer->tracks));
 }
 
 } // namespace probeprotocol

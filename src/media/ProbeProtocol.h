@@ -6,11 +6,12 @@
 // The line protocol between the file adder and kestrovid-probe.
 //
 // A request is one line: the request's number (decimal), a tab and the path.
-// An answer is one line of four fields separated by tabs: the number of the
+// An answer is one line of five fields separated by tabs: the number of the
 // request it answers, "yes" or "no" (whether the encoder's library reads the
-// file), the length text of the file list, and the reason when it cannot be
-// read. Answers come in the order of the requests, so a reader may send
-// several requests before the first answer; the number tells a late or extra
+// file), the length text of the file list, the reason when it cannot be
+// read, and the file's tracks (TrackMap.h's text form; empty when not
+// known). An answer of the first four fields alone has no tracks. Answers
+// come in the order of the requests, so a reader may send several requests before the first answer; the number tells a late or extra
 // answer from the one expected. In every text field a backslash, a line end,
 // a carriage return and a tab are escaped (LineEscape.h).
 namespace probeprotocol {
@@ -20,6 +21,7 @@ struct Answer
     bool supported = true;
     QString duration;
     QString reason;
+    QString tracks;
 };
 
 QByteArray requestLine(quint64 id, const QString &path); // with the line end

@@ -1,3 +1,4 @@
+// Opens a document or an address with the desktop's opener.
 #include "DocumentOpener.h"
 
 #include "Messages.h"

@@ -1,3 +1,4 @@
+// Desktop notices through the freedesktop notification service.
 #include "Notifier.h"
 
 #ifndef Q_OS_WIN

@@ -1,3 +1,4 @@
+// The registry-shaped settings store: read, write and delete values, in batches.
 #include "CRegister.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The open dialog and the folder picker, and what the two add buttons do.
 #include "FileDialogs.h"
 
 #include "FileAdder.h"

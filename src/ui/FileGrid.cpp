@@ -1,3 +1,4 @@
+// The file grid: its columns, and the delegate that draws the progress cell.
 #include "FileGrid.h"
 
 #include "NumberUtil.h"

@@ -1,3 +1,4 @@
+// Kestrovid's own help window, for when no desktop opener shows Help.html.
 #include "HelpWindow.h"
 
 #include "DataPaths.h"

@@ -1,3 +1,4 @@
+// The progress cell's text, fitted to its width.
 #include "ProgressCellText.h"
 
 #include "EncodeProgress.h"

@@ -1,3 +1,4 @@
+// The main window: its parts, the batch's start and end, saving on close.
 #include "frmMain.h"
 
 #include "BatchConverter.h"

@@ -1,5 +1,7 @@
+// Lays out the main window's controls.
 #include "frmMain.h"
 
+#include "BatchConverter.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
 #include "FormatPanel.h"
@@ -237,8 +239,9 @@ void frmMain::buildMainFrame()
     cmbJobs = new QComboBox(f);
     cmbJobs->setObjectName(QStringLiteral("cmbJobs"));
     cmbJobs->setFont(uiFont(8.25));
-    cmbJobs->addItems({QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                       QStringLiteral("4")});
+    cmbJobs->addItem(QStringLiteral("Auto"));
+    for (int n = 1; n <= BatchConverter::MaxJobs; ++n)
+        cmbJobs->addItem(QString::number(n));
     {
         QPalette pal = cmbJobs->palette();
         pal.setColor(QPalette::Button, vbColor(0x00FFC0C0));

@@ -1,3 +1,4 @@
+// Wires the main window's controls to the adder, the batch and the panels.
 #include "frmMain.h"
 
 #include "BatchConverter.h"
@@ -52,8 +53,8 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
     connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
-            [this](int choice) { m_batch->setMaxJobs(BatchConverter::jobCount(choice)); });
-    m_batch->setMaxJobs(BatchConverter::jobCount(cmbJobs->currentIndex()));
+            [this](int choice) { m_batch->setJobsChoice(choice); });
+    m_batch->setJobsChoice(cmbJobs->currentIndex());
     // The format and folder as they stand when each file starts.
     m_batch->setOptionsProvider([this] {
         const ConversionOptions o = m_format->GetParamaters();
@@ -167,7 +168,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
+    // The type first: only these events are mouse events to cast to.
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (button && link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;

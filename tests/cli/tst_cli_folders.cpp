@@ -44,13 +44,13 @@ private Q_SLOTS:
         QVERIFY(makeClip(m_clip, 0.5, {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
                                        QStringLiteral("mp3")},
                          QStringLiteral("96x64")));
-        // tree/ v10.avi v2.avi notes.txt   sub/ v1.avi readme.txt   .cache/ v0.avi
+        // tree/ v10.avi v2.avi notes.txt   sub/ v1.avi readme.txt broken.avi   .cache/ v0.avi
         m_tree = m_dir.filePath(QStringLiteral("tree"));
         for (const char *d : {"sub", ".cache"})
             QVERIFY(QDir().mkpath(in(QLatin1String(d))));
         for (const char *name : {"v10.avi", "v2.avi", "sub/v1.avi", ".cache/v0.avi"})
             QVERIFY(QFile::copy(m_clip, in(QLatin1String(name))));
-        for (const char *name : {"notes.txt", "sub/readme.txt"}) {
+        for (const char *name : {"notes.txt", "sub/readme.txt", "sub/broken.avi"}) {
             QFile f(in(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("words\n");
@@ -70,9 +70,18 @@ private Q_SLOTS:
                                 << QStringList{warning};
         QTest::newRow("recursive")
             << QStringList{"--recursive", "@"} << 0
-            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/readme.txt",
-                           "Complete @sub/v1.avi"}
+            << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi", "Skipped @sub/broken.avi",
+                           "Skipped @sub/readme.txt", "Complete @sub/v1.avi"}
             << QStringList{warning};
+        // A video's type the encoder cannot read: passed over in a folder,
+        // news when named (a row "Unkown Format", no warning).
+        QTest::newRow("unreadable video in a folder")
+            << QStringList{"@sub"} << 0
+            << QStringList{"Skipped @sub/broken.avi", "Skipped @sub/readme.txt", "Complete @sub/v1.avi"}
+            << QStringList{warning};
+        QTest::newRow("unreadable video named") << QStringList{"@sub/v1.avi", "@sub/broken.avi"} << 1
+                                                << QStringList{"Complete @sub/v1.avi", "Unkown Format @sub/broken.avi"}
+                                                << QStringList{};
         // Named on the command line, a refused file still fails the run, also when it is in a folder given.
         QTest::newRow("named non-video") << QStringList{"@", "@notes.txt"} << 1
                                          << QStringList{"Skipped @notes.txt", "Complete @v2.avi", "Complete @v10.avi",
@@ -81,7 +90,8 @@ private Q_SLOTS:
         QTest::newRow("only non-videos") << QStringList{"@sub/readme.txt"} << 1
                                          << QStringList{"Refused @sub/readme.txt"} << QStringList{warning};
         QTest::newRow("dry run") << QStringList{"--dry-run", "--recursive", "@sub"} << 0
-                                 << QStringList{"Skipped @sub/readme.txt", "Waiting Conversion @sub/v1.avi"}
+                                 << QStringList{"Skipped @sub/broken.avi", "Skipped @sub/readme.txt",
+                                                "Waiting Conversion @sub/v1.avi"}
                                  << QStringList{warning};
         // A file given again converts once; the copy is Skipped, with the reason.
         QTest::newRow("named and in a folder")
@@ -120,6 +130,30 @@ private Q_SLOTS:
             QVERIFY2(r.err.contains(text.replace(QLatin1Char('@'), m_tree + QLatin1Char('/'))), qPrintable(r.err));
         if (!said.contains(QStringLiteral("Some files are not supported or already exist and will not be added")))
             QVERIFY2(!r.err.contains(QStringLiteral("Some files are not supported")), qPrintable(r.err));
+    }
+
+    // The probe helpers a run starts are told to quit and have ended when
+    // the program exits: a stand-in around the real helper notes its own
+    // orderly end, which a killed one never reaches.
+    void helpersEndBeforeTheProgram()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("helper ends"));
+        const QString helper = writeFakeEncoder(
+            m_dir.path(), QStringLiteral("\"%1\"\necho ended >> \"%2\"")
+                              .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-probe"), marker));
+        for (const QString &mode : {QStringLiteral("--dry-run"), QStringLiteral("--quiet")}) {
+            QFile::remove(marker);
+            const ProgramResult r = runProgram(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"),
+                {mode, QStringLiteral("--recursive"), QStringLiteral("--out"), m_dir.filePath(QStringLiteral("out-helpers")), m_tree},
+                {QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
+                 QStringLiteral("KESTROVID_PROBE=") + helper, QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(processesWithArgument(helper).isEmpty(), qPrintable(mode));
+            QFile ends(marker);
+            QVERIFY2(ends.open(QIODevice::ReadOnly), qPrintable(mode));
+            QVERIFY(ends.readAll().startsWith("ended\n"));
+        }
     }
 
     void helpTellsOfFolders()

@@ -44,16 +44,6 @@ class TestCliJournal : public QObject
         }
         return paths;
     }
-    static QByteArray readAll(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static bool writeAll(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-    }
     static QStringList lines(const QByteArray &data)
     {
         return QString::fromUtf8(data).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,38 +26,12 @@ class TestCliReport : public QObject
                 QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
     }
     ProgramResult cli(const QStringList &args) { return runProgram(program(), args, environment()); }
-    // With the text on standard input.
-    ProgramResult cliWithInput(const QStringList &args, const QByteArray &input)
+    // With the file on standard input.
+    ProgramResult cliWithInput(const QStringList &args, const QString &input)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), m_dir.filePath(QStringLiteral("settings")));
-        p.setProcessEnvironment(env);
-        p.start(program(), args);
-        ProgramResult r;
-        if (!p.waitForStarted())
-            return r;
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-    static bool writeAll(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-    }
-    static QByteArray readAll(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return runProgram(QStringLiteral("/bin/sh"),
+                          QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" <\"$KV_INPUT\""), program()} + args,
+                          environment() + QStringList{QStringLiteral("KV_INPUT=") + input});
     }
     // Copies of the clip under dir, by relative name.
     bool clips(const QString &dir, const QStringList &names)
@@ -114,7 +87,7 @@ private Q_SLOTS:
         for (const QString &line : fromFile.outLines())
             QVERIFY2(line.startsWith(QStringLiteral("Waiting Conversion\t")), qPrintable(line));
 
-        const ProgramResult fromInput = cliWithInput(dry + QStringList{QStringLiteral("--from-list"), QStringLiteral("-")}, list);
+        const ProgramResult fromInput = cliWithInput(dry + QStringList{QStringLiteral("--from-list"), QStringLiteral("-")}, listFile);
         QCOMPARE(fromInput.exitCode, 0);
         QCOMPARE(fromInput.out, fromFile.out);
 

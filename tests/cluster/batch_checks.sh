@@ -1,6 +1,33 @@
 # Shared by the many-machine tests: the clips, the format, and the checks
 # that every source was converted exactly once and no output written over.
-# Expects $cli (kestrovid-cli) and $work (the test's folder).
+# Expects $cli (kestrovid-cli); work_folder makes $work (the test's folder).
+
+# Waits until the command succeeds, at most $1 seconds.
+kv_wait_until() {
+  local seconds=$1 deadline
+  shift
+  deadline=$(($(date +%s) + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# work_folder NAME [CLEANUP]: a fresh $work, removed at the end when the test
+# passed (left for a look when not), after CLEANUP (a command) has run
+# whatever the outcome; an interrupted test ends through the same path.
+work_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  kv_cleanup=${2:-true}
+  trap kv_finish EXIT
+  trap 'exit 1' INT TERM HUP
+}
+kv_finish() {
+  local status=$?
+  $kv_cleanup
+  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
+  exit "$status"
+}
 
 fail() {
   echo "FAIL: $*" >&2

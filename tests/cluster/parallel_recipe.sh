@@ -12,13 +12,7 @@ for tool in parallel ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || fail "$tool is missing (parallel, ffmpeg)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kv-parallel.XXXXXX")
-finish() {
-  local status=$?
-  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
-  exit "$status"
-}
-trap finish EXIT
+work_folder kv-parallel
 make_clips
 export KESTROVID_CLI=$cli KESTROVID_PARALLEL_JOBS=3
 

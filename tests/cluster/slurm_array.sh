@@ -8,8 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cli=$1
 script=$2
-source "$here/slurm_cluster.sh"
 source "$here/batch_checks.sh"
+source "$here/slurm_cluster.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "The cluster's daemons run as root: skipped for this user."
@@ -19,16 +19,7 @@ for tool in munged slurmctld slurmd sbatch scancel squeue ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || fail "$tool is missing (slurm-wlm, munge, ffmpeg)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kv-array.XXXXXX")
-finish() {
-  local status=$?
-  kv_cluster_stop
-  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "Left for a look: $work" >&2; fi
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 1' INT TERM HUP
-
+work_folder kv-array kv_cluster_stop
 make_clips
 cpus=$(nproc)
 [ "$cpus" -le 3 ] || cpus=3
@@ -56,6 +47,12 @@ diff <(grep -P '\t' "$journal/report-$jid.txt") <("$cli" --report "$journal" 2>/
 sbatch --wait --quiet --array=1-3 --cpus-per-task=1 --output="$work/again-%a.log" --export=ALL,KESTROVID_REPORT_JOB=no \
   "$script" "$journal" "${format[@]}" --out "$work/out" --recursive "$work/in" || fail "the second array failed"
 check_batch "$journal" "$work/out"
+# One task again alone: an array of one to Slurm, share 2 of 3 through KESTROVID_SHARDS.
+sbatch --wait --quiet --array=2 --cpus-per-task=1 --output="$work/alone.log" \
+  --export=ALL,KESTROVID_REPORT_JOB=no,KESTROVID_SHARDS=3 \
+  "$script" "$journal" "${format[@]}" --out "$work/out" --recursive "$work/in" || fail "task 2 alone failed"
+diff <(grep -P '\t' "$work/alone.log" | grep '^Skipped (done)' | cut -f2 | sort) <(share_of 2 3) ||
+  fail "task 2 alone did not take share 2/3: $(cat "$work/alone.log")"
 
 # A task cancelled mid-run: every encoder waits at a gate until task 2 is gone.
 gate=$work/gate

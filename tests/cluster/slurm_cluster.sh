@@ -6,7 +6,7 @@
 # (it runs from an EXIT trap, so a failing test leaves nothing behind).
 #
 # Needs root (the daemons switch to the job's user) and Debian's slurm-wlm
-# and munge.
+# and munge; batch_checks.sh sourced too (kv_wait_until).
 
 KV_CLUSTER_DIR=""
 KV_CLUSTER_PIDS=()
@@ -15,17 +15,6 @@ kv_free_port() {
   perl -MIO::Socket::INET -e '
     my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1, ReuseAddr => 0) or die "no port: $!";
     print $s->sockport, "\n";'
-}
-
-# Waits until the command succeeds, at most $1 seconds.
-kv_wait_until() {
-  local seconds=$1 deadline
-  shift
-  deadline=$(($(date +%s) + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
 }
 
 kv_cluster_log() {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 using testsupport::RecordingSink;
+using testsupport::writeText;
 
 namespace {
 
@@ -33,13 +34,6 @@ bool waitIdle(FileAdder &adder)
     while (adder.isBusy() && t.elapsed() < 120000)
         QTest::qWait(10);
     return !adder.isBusy();
-}
-
-bool writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
 } // namespace
@@ -140,8 +134,8 @@ private Q_SLOTS:
         QTest::newRow("text without extension") << "README" << "text" << int(FileAdder::Refusal::NotReadable)
                                                 << "not a video the encoder can read";
         QTest::newRow("audio") << "song.MP3" << "mp3" << int(FileAdder::Refusal::ExcludedType) << "excluded type .mp3";
-        QTest::newRow("video named .exe") << "film.exe" << "clip" << int(FileAdder::Refusal::ExcludedType)
-                                          << "excluded type .exe";
+        QTest::newRow("sound named .ogg") << "song.ogg" << "mp3" << int(FileAdder::Refusal::ExcludedType)
+                                          << "excluded type .ogg";
         QTest::newRow("video without extension") << "film" << "clip" << int(FileAdder::Refusal::ExcludedType)
                                                  << "no file type";
         QTest::newRow("missing") << "gone.mp4" << "none" << int(FileAdder::Refusal::Error) << "no such file";

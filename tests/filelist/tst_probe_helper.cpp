@@ -6,9 +6,11 @@
 #include "ProbePool.h"
 #include "ProbeProtocol.h"
 #include "TestSupport.h"
+#include "TrackMap.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -163,16 +165,22 @@ private Q_SLOTS:
         QCOMPARE(id, number);
         QCOMPARE(back, text);
 
-        const probeprotocol::Answer sent{false, text, text};
+        const probeprotocol::Answer sent{false, text, text, text};
         QByteArray line = probeprotocol::answerLine(7, sent);
         QCOMPARE(line.count('\n'), 1);
-        QCOMPARE(line.count('\t'), 3);
+        QCOMPARE(line.count('\t'), 4);
         probeprotocol::Answer got;
         QVERIFY(probeprotocol::parseAnswer(line.chopped(1), &id, &got));
         QCOMPARE(id, quint64(7));
         QCOMPARE(got.supported, false);
         QCOMPARE(got.duration, text);
         QCOMPARE(got.reason, text);
+        QCOMPARE(got.tracks, text);
+
+        // An answer without the tracks field reads as one with no tracks.
+        QVERIFY(probeprotocol::parseAnswer("3\tyes\t00:00:01\t", &id, &got));
+        QCOMPARE(got.duration, QStringLiteral("00:00:01"));
+        QVERIFY(got.tracks.isEmpty());
     }
 
     void malformedAnswers_data()
@@ -181,7 +189,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no number") << QByteArray("yes\t00:00:01\t");
         QTest::newRow("three fields") << QByteArray("1\tyes\t00:00:01");
-        QTest::newRow("five fields") << QByteArray("1\tyes\t\t\t");
+        QTest::newRow("six fields") << QByteArray("1\tyes\t\t\t\t");
         QTest::newRow("signed number") << QByteArray("-1\tyes\t\t");
         QTest::newRow("number with a space") << QByteArray(" 1\tyes\t\t");
         QTest::newRow("number too large") << QByteArray("18446744073709551616\tyes\t\t");
@@ -236,6 +244,125 @@ private Q_SLOTS:
         QCOMPARE(answer.duration, GetMediaDuration(file));
         if (!supported)
             QVERIFY(!answer.reason.isEmpty());
+    }
+
+    // Files as real folders hold them. The helper says yes to every file the
+    // encoder decodes two seconds of, and no to what holds no picture or
+    // sound a decoder can read, though libavformat opens it at a guess.
+    void verdictOnRealWorldFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("supported");
+
+        QTest::newRow("valid clip") << m_clip << true;
+        // A transport stream whose first packets are damaged: the encoder
+        // finds the next sync byte.
+        const QString ts = path("clip.ts");
+        testsupport::makeClip(ts, 2.4);
+        QByteArray damaged = head(ts, 1.0);
+        for (int i = 0; i < 3 * 188 && i < damaged.size(); ++i)
+            damaged[i] = char(0x5a);
+        QTest::newRow("clip with a bad header") << writeFile("damaged.ts", damaged) << true;
+        // Lines of 188 characters that start with "G", as the sync byte of
+        // a transport stream packet does.
+        QByteArray text;
+        for (int i = 0; i < 40; ++i)
+            text += "G" + QByteArray(186, char('a' + i % 26)) + "\n";
+        QTest::newRow("text that starts like a TS packet") << writeFile("style.ts", text) << false;
+        QByteArray lyrics;
+        for (int i = 0; i < 30; ++i)
+            lyrics += QStringLiteral("[00:%1.00]la la la\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        QTest::newRow("lyrics text") << writeFile("song.lrc", lyrics) << false;
+        const QString subtitles = writeFile("words.srt", "1\n00:00:00,000 --> 00:00:02,000\nHello\n\n"
+                                                         "2\n00:00:02,000 --> 00:00:04,000\nWorld\n");
+        const QString subtitleOnly = path("subtitles only.mkv");
+        testsupport::runEncoder({"-i", subtitles, "-c:s", "srt", subtitleOnly});
+        QTest::newRow("subtitle-only file") << subtitleOnly << false;
+        const QString audioOnly = path("audio only.m4a");
+        testsupport::makeClip(audioOnly, 2.4, {"-vn", "-c:a", "aac"});
+        QTest::newRow("audio-only file") << audioOnly << true;
+        QTest::newRow("mp3") << m_mp3 << true;
+    }
+
+    void verdictOnRealWorldFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, supported);
+        QVERIFY(QFileInfo::exists(file));
+        // The encoder's side: two seconds of its pictures and sound decode.
+        const testsupport::ProgramResult decoded = testsupport::runProgram(
+            testsupport::realEncoder(), {"-v", "error", "-i", file, "-t", "2", "-map", "0:v?", "-map", "0:a?",
+                                         "-f", "null", "-"});
+        QCOMPARE(decoded.exitCode == 0, supported);
+        const probeprotocol::Answer answer = ask(file);
+        QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
+        if (!supported)
+            QVERIFY(!answer.reason.isEmpty());
+
+        // Through the adder the file is a row either way: waiting, or "Unkown Format".
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addDroppedFiles({file});
+        QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+        if (model.rowCount() == 1)
+            QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
+        else
+            QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
+    }
+
+    // MediaInfoLib knows no length for a Theora-only Ogg or an animated GIF;
+    // libavformat's counts there, and MediaInfoLib's wherever it has one.
+    void lengthWhereMediaInfoHasNone_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("encoderArgs");
+        QTest::addColumn<bool>("mediaInfoKnows");
+        const QString picture = QStringLiteral("testsrc=size=64x48:rate=10:duration=3");
+        QTest::newRow("Theora .ogv") << path("film.ogv")
+                                     << QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libtheora"} << false;
+        QTest::newRow("animated GIF") << path("moving.gif") << QStringList{"-f", "lavfi", "-i", picture} << false;
+        QTest::newRow("mp4") << path("known.mp4") << QStringList{"-f", "lavfi", "-i", picture, "-c:v", "mpeg4"}
+                             << true;
+    }
+
+    void lengthWhereMediaInfoHasNone()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, encoderArgs);
+        QFETCH(bool, mediaInfoKnows);
+        QVERIFY(testsupport::runEncoder(encoderArgs + QStringList{file}));
+        QCOMPARE(GetMediaDuration(file) != QLatin1String("Error"), mediaInfoKnows);
+        const probeprotocol::Answer answer = ask(file);
+        QVERIFY(answer.supported);
+        QCOMPARE(answer.duration, QStringLiteral("00:00:03"));
+    }
+
+    // The tracks of a file, in its order, with what a conversion needs to
+    // know of each.
+    void tracksAreReported()
+    {
+        const QString subtitles = writeFile("two.srt", "1\n00:00:00,000 --> 00:00:01,000\nHi\n");
+        const QString file = path("tracks.mkv");
+        QVERIFY(testsupport::runEncoder(
+            {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
+             "-i", subtitles, "-filter_complex", "[1]asplit[a][b];[b]pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0[s]",
+             "-map", "0:v", "-map", "[a]", "-map", "[s]", "-map", "2", "-c:v", "mpeg4", "-c:a", "ac3", "-c:s", "srt",
+             "-disposition:a:1", "default", "-disposition:a:0", "0", file}));
+        const probeprotocol::Answer answer = ask(file);
+        QList<SourceTrack> tracks;
+        QVERIFY2(tracksFromText(answer.tracks, &tracks), qPrintable(answer.tracks));
+        QCOMPARE(tracks.size(), 4);
+        QCOMPARE(tracks.at(0).kind, SourceTrack::Kind::Video);
+        QCOMPARE(tracks.at(0).codec, QStringLiteral("mpeg4"));
+        QCOMPARE(tracks.at(1).kind, SourceTrack::Kind::Audio);
+        QCOMPARE(tracks.at(1).channels, 1);
+        QVERIFY(!tracks.at(1).isDefault);
+        QCOMPARE(tracks.at(2).channels, 6);
+        QVERIFY(tracks.at(2).isDefault);
+        QCOMPARE(tracks.at(3).kind, SourceTrack::Kind::Subtitle);
+        QVERIFY(tracks.at(3).textSubtitle);
+        QVERIFY(hasMovingPicture(tracks));
     }
 
     // A pipe or a device is never opened: the helper answers at once, and
@@ -305,6 +432,11 @@ private Q_SLOTS:
         qunsetenv("KESTROVID_PROBE");
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
+        // The helper that cannot start is said once; the rest is the same.
+        const QString noHelper = QStringLiteral("The probe helper /nonexistent/kestrovid-probe could not start; the files "
+                                                "are measured without it.");
+        QCOMPARE(messages.at(1).count(noHelper), 1);
+        messages[1].removeAll(noHelper);
         QCOMPARE(messages.at(0), messages.at(1));
         const QString error = QStringLiteral("An error occured while Adding File\r");
         QCOMPARE(messages.at(0),

@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -108,9 +112,53 @@ bool choosePreset(FormatState &s, const FormatCatalog &cat, const Preset &p)
     return s.cmbOutFormat.select(int(s.cmbOutFormat.entries.indexOf(p.extension))) && s.cmbOutFormat.index >= 0;
 }
 
+// How long the decoded frames of one kind of stream ("v" or "a") last,
+// from the first frame's start to the end of the last (whose length counts
+// where the container gives it), and how many there are.
+struct Span
+{
+    double seconds = 0;
+    int frames = 0;
+};
+
+Span decodedSpan(const QString &path, const QString &kind)
+{
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                        kind + QStringLiteral(":0"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("frame=best_effort_timestamp_time,pkt_duration_time,duration_time"),
+                                        QStringLiteral("-of"), QStringLiteral("json"), path});
+    Span span;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return span;
+    const QJsonArray frames =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("frames")).toArray();
+    double first = 0;
+    double end = 0;
+    for (const QJsonValue &v : frames) {
+        const QJsonObject f = v.toObject();
+        bool ok = false;
+        const double at = f.value(QStringLiteral("best_effort_timestamp_time")).toString().toDouble(&ok);
+        if (!ok)
+            continue;
+        QString length = f.value(QStringLiteral("duration_time")).toString();
+        if (length.isEmpty())
+            length = f.value(QStringLiteral("pkt_duration_time")).toString();
+        if (span.frames == 0 || at < first)
+            first = at;
+        end = qMax(end, at + length.toDouble());
+        ++span.frames;
+    }
+    span.seconds = span.frames > 0 ? end - first : 0;
+    return span;
+}
+
 struct Job
 {
     QString name;
+    QString input;  // the source; empty: the test's clip
+    double length = 1; // the source's length in seconds
     QString output;
     ConversionOptions options;
     Expectation expected;
@@ -148,6 +196,8 @@ private Q_SLOTS:
     void shippedCatalogsLoad();
     void h264LevelsFitTheirFrames();
     void everyPresetConverts();
+    void everyPresetConvertsAwkwardSources_data();
+    void everyPresetConvertsAwkwardSources();
     void firstStartCustomChoicesConvert();
 
 private:
@@ -309,9 +359,9 @@ void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
             const int index = next++;
             Job &job = jobs[index];
             job.conv = new CVideoConv(this);
-            job.conv->setInputFile(m_clip);
+            job.conv->setInputFile(job.input.isEmpty() ? m_clip : job.input);
             job.conv->setOutputFile(job.output);
-            job.conv->setFileTimeLength(1);
+            job.conv->setFileTimeLength(float(job.length));
             job.conv->setParameterArguments(job.options.text, job.options.arguments);
             connect(job.conv, &CVideoConv::finished, this, [&, index](CVideoConv::Result r) {
                 jobs[index].result = r;
@@ -326,7 +376,7 @@ void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
         }
     };
     startMore();
-    QTRY_VERIFY_WITH_TIMEOUT(ended == jobs.size(), 280000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended == jobs.size(), 900000);
 }
 
 QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingSink &sink)
@@ -356,6 +406,23 @@ QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingS
             failures << job.name + QStringLiteral(": audio %1, expected %2").arg(r.audioCodec, job.expected.audio);
         if (r.duration < 0.5)
             failures << job.name + QStringLiteral(": only %1 s long").arg(r.duration);
+        if (job.input.isEmpty())
+            continue;
+        // The sound lasts as long as the source's, and so does the picture
+        // where the output repeats frames to keep a constant rate (a single
+        // frame's own length is not written by every container).
+        const double slack = qMax(0.15, job.length * 0.1);
+        const Span sound = decodedSpan(job.output, QStringLiteral("a"));
+        if (!job.expected.audio.isEmpty() && std::abs(sound.seconds - job.length) > slack)
+            failures << job.name + QStringLiteral(": sound lasts %1 s of %2").arg(sound.seconds).arg(job.length);
+        const Span picture = decodedSpan(job.output, QStringLiteral("v"));
+        if (!job.expected.video.isEmpty() && picture.frames > 2 && std::abs(picture.seconds - job.length) > slack)
+            failures << job.name + QStringLiteral(": picture lasts %1 s of %2 (%3 frames)")
+                                       .arg(picture.seconds)
+                                       .arg(job.length)
+                                       .arg(picture.frames);
+        if (!job.expected.video.isEmpty() && picture.frames == 0)
+            failures << job.name + QStringLiteral(": no picture decodes");
     }
     if (!failures.isEmpty())
         failures << sink.texts();
@@ -377,6 +444,70 @@ void tst_Presets::everyPresetConverts()
         job.options = GetParamaters(s, m_catalog);
         QCOMPARE(job.options.text, p.params);
         QCOMPARE(job.options.extension, p.extension);
+        job.output = out.filePath(QStringLiteral("preset %1.%2").arg(i).arg(job.options.extension));
+        job.expected = expectationFor(p, job.options.arguments);
+        jobs << job;
+    }
+    runJobs(jobs, 6);
+    const QString failures = describeFailures(jobs, sink);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
+}
+
+void tst_Presets::everyPresetConvertsAwkwardSources_data()
+{
+    // Sources real files have and generated clips lack: surround sound
+    // whose layout Opus and WMA cannot take as it is, one channel, a single
+    // picture held for the whole length, and two pictures a second apart in
+    // a container that records no frame lengths.
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("encoderArgs"); // writes fileName
+    QTest::addColumn<double>("length");
+    const QString picture = QStringLiteral("testsrc=size=160x120:rate=25:duration=1");
+    QTest::newRow("5.1(side) AC-3")
+        << QStringLiteral("surround.mkv")
+        << QStringList{"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", "sine=duration=1:sample_rate=48000",
+                       "-filter_complex", "[1]pan=5.1(side)|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0[a]", "-map", "0:v",
+                       "-map", "[a]", "-c:v", "mpeg4", "-c:a", "ac3"}
+        << 1.0;
+    QTest::newRow("mono")
+        << QStringLiteral("mono.mp4")
+        << QStringList{"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", "sine=duration=1", "-ac", "1",
+                       "-c:v", "mpeg4", "-c:a", "aac"}
+        << 1.0;
+    QTest::newRow("one frame")
+        << QStringLiteral("one frame.mp4")
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=1:duration=1", "-f", "lavfi", "-i",
+                       "sine=duration=1", "-c:v", "mpeg4", "-c:a", "aac"}
+        << 1.0;
+    QTest::newRow("two frames in FLV")
+        << QStringLiteral("two frames.flv")
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=1:duration=2", "-f", "lavfi", "-i",
+                       "sine=duration=2:sample_rate=44100", "-c:v", "flv", "-c:a", "libmp3lame"}
+        << 2.0;
+}
+
+void tst_Presets::everyPresetConvertsAwkwardSources()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, encoderArgs);
+    QFETCH(double, length);
+    const QString source = m_dir.filePath(fileName);
+    QVERIFY(testsupport::runEncoder(encoderArgs + QStringList{source}));
+
+    RecordingSink sink;
+    QVector<Job> jobs;
+    const QDir out(m_dir.filePath(QFileInfo(fileName).completeBaseName()));
+    QVERIFY(QDir().mkpath(out.path()));
+    for (int i = 0; i < m_catalog.PresetCount(); ++i) {
+        const Preset &p = m_catalog.Presets.at(i);
+        FormatState s = m_state;
+        QVERIFY2(choosePreset(s, m_catalog, p), qPrintable(p.label));
+        Job job;
+        job.name = QStringLiteral("%1: %2 / %3 / %4").arg(QString::fromLatin1(QTest::currentDataTag()), p.category,
+                                                           p.label, p.extension);
+        job.input = source;
+        job.length = length;
+        job.options = GetParamaters(s, m_catalog);
         job.output = out.filePath(QStringLiteral("preset %1.%2").arg(i).arg(job.options.extension));
         job.expected = expectationFor(p, job.options.arguments);
         jobs << job;

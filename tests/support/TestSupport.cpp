@@ -94,6 +94,17 @@ QString ffmpegTool(const QString &name)
 }
 
 } // namespace
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
 
 QString realEncoder()
 {
@@ -120,6 +131,36 @@ bool makeClip(const QString &path, double seconds, const QStringList &codecArgs,
     return QFile::exists(path);
 }
 
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+bool runEncoder(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                                  QStringLiteral("error")}
+                                          + args + QStringList{QStringLiteral("-y")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("ffmpeg %s failed: %s", qPrintable(args.join(QLatin1Char(' '))), p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+int ProbeResult::count(const QString &type) const
+{
+    int n = 0;
+    for (const StreamFacts &s : streams)
+        n += s.type == type ? 1 : 0;
+    return n;
+}
+
 ProbeResult probe(const QString &path)
 {
     ProbeResult r;
@@ -137,6 +178,14 @@ ProbeResult probe(const QString &path)
     for (const QJsonValue &v : streams) {
         const QJsonObject s = v.toObject();
         const QString type = s.value(QStringLiteral("codec_type")).toString();
+        StreamFacts facts;
+        facts.type = type;
+        facts.codec = s.value(QStringLiteral("codec_name")).toString();
+        facts.channels = s.value(QStringLiteral("channels")).toInt();
+        facts.layout = s.value(QStringLiteral("channel_layout")).toString();
+        facts.isDefault = s.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("default")).toInt() != 0;
+        facts.title = s.value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
+        r.streams << facts;
         if (type == QLatin1String("video") && r.videoCodec.isEmpty()) {
             r.videoCodec = s.value(QStringLiteral("codec_name")).toString();
             r.width = s.value(QStringLiteral("width")).toInt();
@@ -171,6 +220,13 @@ qint64 waitForPidFile(const QString &pidFile, int timeoutMs)
         QTest::qWait(20);
     QFile f(pidFile);
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+bool deliverPostedEvents(int timeoutMs)
+{
+    bool delivered = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&delivered] { return delivered; }, timeoutMs);
 }
 
 #ifdef _WIN32

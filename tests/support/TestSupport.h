@@ -54,8 +54,25 @@ bool makeClip(const QString &path, double seconds,
                                               QStringLiteral("-c:a"), QStringLiteral("aac")},
               const QString &size = QStringLiteral("320x240"));
 
-// What ffprobe says of a file: "format=<names>;video=<codec>;audio=<codec>"
-// entries, empty on failure. Use the accessors below.
+// Writes the bytes to a new file at path (folders made as needed).
+bool writeText(const QString &path, const QByteArray &text);
+
+// Runs the real encoder with these arguments (after -hide_banner -loglevel
+// error, before -y); true when it succeeds. For sources a test shapes itself.
+bool runEncoder(const QStringList &args);
+
+// One stream as ffprobe lists it.
+struct StreamFacts
+{
+    QString type;  // "video", "audio", "subtitle", ...
+    QString codec; // codec_name
+    int channels = 0;
+    QString layout; // channel_layout
+    bool isDefault = false;
+    QString title;  // the title tag
+};
+
+// What ffprobe says of a file; ok is false on failure.
 struct ProbeResult
 {
     bool ok = false;
@@ -65,6 +82,8 @@ struct ProbeResult
     int width = 0;
     int height = 0;
     double duration = 0;
+    QList<StreamFacts> streams; // in file order
+    int count(const QString &type) const;
 };
 ProbeResult probe(const QString &path);
 
@@ -80,6 +99,11 @@ QList<qint64> childProcesses();
 QList<qint64> childProcessesOf(qint64 parent);
 // The pid a stand-in writes into pidFile once it runs; 0 when it never does.
 qint64 waitForPidFile(const QString &pidFile, int timeoutMs);
+
+// Runs the event loop until every event posted so far has been delivered (a
+// queued marker posted now runs after them): what a call queued has then
+// happened, and what has not happened does not come from it.
+bool deliverPostedEvents(int timeoutMs = 30000);
 // The state letter of a process in /proc ('R', 'S', 'T' for stopped...);
 // 0 when it is gone.
 char processState(qint64 pid);
@@ -111,6 +135,10 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
 #ifndef _WIN32
 QByteArray readTerminal(int master, int idleMs);
 #endif
+
+// A file's bytes (empty when it cannot be read), and a file written whole.
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &data);
 
 // Path of the real encoder on PATH, empty when missing.
 QString realEncoder();

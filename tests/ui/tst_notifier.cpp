@@ -1,6 +1,6 @@
-// The desktop notifier: the stand-in records, the real one builds a proper
-// Notify call and gives up quietly without a session bus. No test reaches a
-// real notification service.
+// The desktop notifier and the task bar's progress: the Notify call the
+// service accepts, and both give up quietly without a session bus. No test
+// reaches a real notification service.
 #include "Notifier.h"
 #include "TaskbarProgress.h"
 #include "TestSupport.h"
@@ -26,18 +26,6 @@ private Q_SLOTS:
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qunsetenv("DISPLAY");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    }
-
-    void recordingNotifier()
-    {
-        RecordingNotifier recording;
-        Notifier &notifier = recording;
-        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
-        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("0 converted, 1 failed in 0:03")));
-        QCOMPARE(recording.notices.size(), 2);
-        QCOMPARE(recording.notices.at(0).title, QStringLiteral("Kestrovid"));
-        QCOMPARE(recording.notices.at(0).body, QStringLiteral("5 converted in 4:12"));
-        QCOMPARE(recording.notices.at(1).body, QStringLiteral("0 converted, 1 failed in 0:03"));
     }
 
     // The service refuses a call whose argument types differ from susssasa{sv}i.
@@ -80,8 +68,11 @@ private Q_SLOTS:
         QCOMPARE(LauncherEntryProgress::properties(1.5).value("progress").toDouble(), 1.0);
         const QVariantMap hidden = LauncherEntryProgress::properties(std::nullopt);
         QCOMPARE(hidden.value("progress-visible").toBool(), false);
-        entry.setProgress(0.5); // no bus here: nothing happens, nothing waits
+        // No bus here: nothing waits, and the user is told nothing.
+        testsupport::RecordingSink sink;
+        entry.setProgress(0.5);
         entry.setProgress(std::nullopt);
+        QVERIFY(sink.messages.isEmpty());
     }
 };
 

@@ -1,3 +1,4 @@
+// The journal file (--journal): report lines appended and synced, read back on a rerun.
 #include "CliJournal.h"
 
 #include "FileListModel.h"

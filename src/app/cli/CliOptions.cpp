@@ -1,3 +1,4 @@
+// Reads the command line's options into CliOptions.
 #include "CliOptions.h"
 
 #include "Settings.h"
@@ -148,6 +149,17 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
             o->jobs = choice;
+        } else if (name == QLatin1String("segments")) {
+            QString v;
+            if (!takeValue(&v))
+                return false;
+            bool ok = false;
+            const SegmentsChoice choice = SegmentsChoice::fromText(v, &ok);
+            if (!ok || v.trimmed().isEmpty()) {
+                *error = QStringLiteral("--segments takes auto, off or a number from 2 to 64");
+                return false;
+            }
+            o->segments = choice;
         } else {
             bool known = false;
             for (const ValueOption &vo : kValueOptions) {
@@ -216,8 +228,12 @@ QString cliUsage()
         "  --same-folder            write beside each source\n"
         "Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...\n"
         "\n"
-        "  --jobs N|auto            conversions at once, 1 to 4; auto: one per four cores\n"
+        "  --jobs N|auto            conversions at once, 1 to 8; auto: one per four cores to start,\n"
+        "                           more while cores stay idle (never more than the cores)\n"
         "                           (default: the choice saved by the window, first auto)\n"
+        "  --segments auto|off|N    a long file's video in segments encoded side by side, at most N\n"
+        "                           of one file at once; auto decides from the cores and the encoder;\n"
+        "                           off: one encoder per file (default: the window's saved choice)\n"
         "\n"
         "  --journal FILE           append each file's report line to FILE as soon as it ends (synced);\n"
         "                           a run with the same FILE skips the sources it says are Complete\n"

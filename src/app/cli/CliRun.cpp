@@ -1,7 +1,9 @@
+// Runs one command-line batch: adds the paths, converts, shows progress, prints the report.
 #include "CliRun.h"
 
 #include "CliDryRun.h"
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileAdder.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
@@ -108,6 +110,9 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         journal(reportStatus(ReportStanding::Row, &m_list, row), r.FilePath, saved ? out : QString());
         m_progress.line(QStringLiteral("%1: %2").arg(QFileInfo(r.FilePath).fileName(), FileListModel::statusText(state)),
                         true);
+        // Tracks the conversion left out follow, indented as a message's details are.
+        if (!r.DroppedTracks.isEmpty())
+            m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
@@ -159,7 +164,7 @@ void CliRun::start(const QStringList &paths)
                 showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
-                if (m_shard.takes(name))
+                if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
                     take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
         } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
@@ -215,7 +220,8 @@ void CliRun::onAddingIdle()
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
         for (const Entry &given : std::as_const(m_entries))
-            if (const Entry e = resolved(given); e.state == EntryState::Refused)
+            if (const Entry e = resolved(given);
+                e.state == EntryState::Refused || (e.state == EntryState::Added && skipped(e)))
                 journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
                         QString());
     if (m_interrupted) {
@@ -253,6 +259,11 @@ void CliRun::onStatusChanged(int row)
     const int percent = r.Progress.percent;
     const QString counter =
         QStringLiteral("[%1/%2] ").arg(m_startNumber.value(r.FilePath)).arg(qMax(m_toConvert, m_filesStarted));
+    // Which way the file goes (segments, or one process and why), once.
+    if (!r.EncodeNote.isEmpty() && !m_notesShown.contains(r.FilePath)) {
+        m_notesShown.insert(r.FilePath);
+        m_progress.line(counter + name + QStringLiteral(": ") + r.EncodeNote, true);
+    }
     if (m_progress.live()) {
         m_progress.line(liveLine(), false);
         return;
@@ -338,7 +349,7 @@ void CliRun::report(int exitStatus)
                           e.state == EntryState::Done ? e.output : QString()});
         }
         printDryRun(files, m_list, m_folder, conversionOptions().extension);
-        Q_EMIT done(exitStatus);
+        finish(exitStatus);
         return;
     }
     if (m_feedback.hasSummary())
@@ -373,10 +384,19 @@ void CliRun::report(int exitStatus)
         std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
                     qPrintable(escapeLineField(output)));
     }
-    std::fflush(stdout);
+    flushReport();
     if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
-    Q_EMIT done(exitStatus);
+    finish(exitStatus);
+}
+
+void CliRun::finish(int exitStatus)
+{
+    // Nothing of the run's own outlives it: the probe helpers are told to
+    // quit, and the end waits for them.
+    connect(m_adder, &FileAdder::helpersEnded, this, [this, exitStatus] { Q_EMIT done(exitStatus); },
+            Qt::SingleShotConnection);
+    m_adder->endHelpers();
 }
 
 void CliRun::journal(const QString &status, const QString &source, const QString &output)
@@ -416,7 +436,16 @@ CliRun::Entry CliRun::resolved(const Entry &e) const
 
 bool CliRun::skipped(const Entry &e) const
 {
-    // A file with a video's type that the encoder cannot read is listed as
-    // "Unkown Format", as the window lists it: a broken video is news.
-    return e.state == EntryState::Duplicate || (e.inFolder && e.state == EntryState::Refused && e.notVideo);
+    // Found in a folder, a file that is no video the encoder can read, of
+    // whatever type, is passed over; one named on the command line is news.
+    if (e.state == EntryState::Duplicate)
+        return true;
+    if (!e.inFolder)
+        return false;
+    if (e.state == EntryState::Refused)
+        return e.notVideo;
+    if (e.state != EntryState::Added)
+        return false;
+    const int row = m_list.findRow(e.source);
+    return row >= 0 && m_list.row(row).State == RowState::Unsupported;
 }

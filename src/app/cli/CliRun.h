@@ -10,6 +10,7 @@
 #include "OutputNaming.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -62,6 +63,10 @@ public:
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // Conversions at once (BatchConverter::setMaxJobs).
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
+    // Auto: the count above is where it starts (BatchConverter::setAutoJobs).
+    void setAutoJobs(bool on) { m_batch.setAutoJobs(on); }
+    // Segments of one file at once (BatchConverter::setSegments).
+    void setSegments(const SegmentsChoice &choice) { m_batch.setSegments(choice); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
     // Only this node's share of the files is added (--shard K/N).
@@ -95,8 +100,9 @@ private:
     // The entry as it is reported: a duplicate of a file that was refused is
     // refused itself (named, it still fails the run).
     Entry resolved(const Entry &e) const;
-    // Reported "Skipped": a file found in a folder and refused for its type
-    // (no video), or a duplicate; either leaves the exit status alone.
+    // Reported "Skipped": a file found in a folder that is no video the
+    // encoder can read (refused for its type, or listed as "Unkown Format"),
+    // or a duplicate; either leaves the exit status alone.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;
@@ -111,6 +117,8 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // Emits done once the probe helpers have ended.
+    void finish(int exitStatus);
     // The report line of an entry whose outcome is known, to the journal.
     void journal(const QString &status, const QString &source, const QString &output);
 
@@ -133,6 +141,7 @@ private:
     bool m_reported = false;
     bool m_batchRunning = false;
     QHash<QString, int> m_lastQuarter; // source -> last quarter printed (plain output)
+    QSet<QString> m_notesShown;        // sources whose encode note is printed
     QHash<QString, int> m_startNumber; // source -> its place among the files started
     int m_filesStarted = 0;
     int m_toConvert = 0; // rows the batch will take

@@ -1,6 +1,7 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "ChildLifetime.h"
 #include "CliFormat.h"
+#include "CliOutput.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
 #include "CliReport.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -91,6 +93,9 @@ int usageError(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // A reader of the report that went away is a write error to report,
+    // not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
@@ -102,11 +107,11 @@ int main(int argc, char *argv[])
         return usageError(error);
     if (options.help) {
         std::fputs(qPrintable(cliUsage()), stdout);
-        return 0;
+        return reportExitStatus(0);
     }
     if (options.version) {
         std::printf("kestrovid-cli %s\n", qPrintable(shownVersion()));
-        return 0;
+        return reportExitStatus(0);
     }
 
     int columns = -1;
@@ -130,10 +135,10 @@ int main(int argc, char *argv[])
         if (options.listCodecs)
             for (const Codec &c : std::as_const(catalog.Codecs))
                 std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
-        return 0;
+        return reportExitStatus(0);
     }
     if (!options.reportDir.isEmpty())
-        return printJournalReport(options.reportDir, options.missing, options.quiet);
+        return reportExitStatus(printJournalReport(options.reportDir, options.missing, options.quiet));
     if (!options.fromList.isEmpty()) {
         QStringList listed;
         if (!readPathList(options.fromList, &listed, &error))
@@ -178,6 +183,8 @@ int main(int argc, char *argv[])
     const int taskCpus = slurmTaskCpus(processEnvironment());
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
                                                    : BatchConverter::jobCount(jobsChoice));
+    run.setAutoJobs(jobsChoice <= 0);
+    run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
     // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
@@ -192,5 +199,5 @@ int main(int argc, char *argv[])
     if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
         std::fprintf(stderr, "kestrovid-cli: cannot write the list beside the journal %s: %s\n",
                      qPrintable(journal.path()), qPrintable(error));
-    return app.exec();
+    return reportExitStatus(app.exec());
 }
