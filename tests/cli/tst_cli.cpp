@@ -560,6 +560,9 @@ private Q_SLOTS:
     // away) is said on standard error and the exit status is not 0.
     void unwritableStandardOutput_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: pipes and /dev/full as standard output");
+#else
         QTest::addColumn<QString>("where");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("error");
@@ -571,9 +574,13 @@ private Q_SLOTS:
             QTest::addRow("%s: a run", where) << where << QStringList{"--custom", "--custom-container", "MP4",
                                                                       "--vcodec", "mpeg4", "@clip"} << error;
         }
+#endif
     }
     void unwritableStandardOutput()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: pipes and /dev/full as standard output");
+#else
         QFETCH(QString, where);
         QFETCH(QStringList, args);
         QFETCH(int, error);
@@ -604,6 +611,7 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QVERIFY2(err.contains("kestrovid-cli: cannot write the report to standard output: " + qt_error_string(error)),
                  qPrintable(err));
+#endif
     }
 
     void messagesStartTheirOwnLineOnATerminal()
@@ -715,6 +723,9 @@ private Q_SLOTS:
     // again encodes the rest, joins, and leaves the output alone.
     void hardKillKeepsFinishedSegmentsForTheRerun()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL");
+#else
         const QString out = freshDir("out-kill-segments");
         const QStringList segments{"--segments", "2"};
         QProcess p;
@@ -750,6 +761,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{"long.MP4"});
         QVERIFY(qAbs(probe(out + "/long.MP4").duration - 30.0) < 0.05);
+#endif
     }
 
     // An encoder that never writes again does not notice that its reader is

@@ -676,7 +676,9 @@ private Q_SLOTS:
     }
     void unreadableSourceSaysWhy()
     {
-        KV_LINUX_ONLY("symbolic links, POSIX permissions and errno texts");
+#ifdef _WIN32
+        QSKIP("Linux only: symbolic links, named pipes, POSIX permissions and errno texts");
+#else
         QFETCH(QString, kind);
         QFETCH(int, error);
 #ifndef _WIN32
@@ -708,6 +710,7 @@ private Q_SLOTS:
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
         QCOMPARE(sink.texts(), QStringList{"Error converting file: " + QFileInfo(in).fileName() + "\r\n" + in + ": " + reason});
         QVERIFY(run.files().isEmpty());
+#endif
     }
 
     // Hidden temporaries of ours whose writer is gone go with the next

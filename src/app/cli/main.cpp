@@ -95,7 +95,9 @@ int main(int argc, char *argv[])
 {
     // A reader of the report that went away is a write error to report,
     // not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN); // (Windows has no such signal: a failed write is an error there)
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
