@@ -415,6 +415,11 @@ QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingS
         const Span sound = decodedSpan(job.output, QStringLiteral("a"));
         if (!job.expected.audio.isEmpty() && std::abs(sound.seconds - job.length) > slack)
             failures << job.name + QStringLiteral(": sound lasts %1 s of %2").arg(sound.seconds).arg(job.length);
+#ifdef _WIN32
+        // The Windows build's FFmpeg encodes AV1 but has no decoder for it.
+        if (job.expected.video == QLatin1String("av1"))
+            continue;
+#endif
         const Span picture = decodedSpan(job.output, QStringLiteral("v"));
         if (!job.expected.video.isEmpty() && picture.frames > 2 && std::abs(picture.seconds - job.length) > slack)
             failures << job.name + QStringLiteral(": picture lasts %1 s of %2 (%3 frames)")
