@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build.
 # Debian 12 packages the project needs to build, run, test and package.
-KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
-ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
+KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libmediainfo-dev libglib2.0-dev
+ffmpeg xvfb xauth x11-utils imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
 man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo
 slurm-wlm munge parallel sshfs openssh-sftp-server"
 

@@ -11,6 +11,7 @@
 #include "SessionEnder.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -140,11 +141,12 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     if (m_converting || !m_list)
         return false;
     if (m_list->rowCount() == 0) {
-        showMessage(MessageKind::Information, QStringLiteral("The list is empty, Please add Video files from step 1"));
+        showMessage(MessageKind::Information, QCoreApplication::translate("Messages", "The list is empty, Please add Video files from step 1"));
         return false;
     }
     m_converting = true;
     m_stop = false;
+    m_hold = false;
     m_selectedOnly = selectedOnly;
     m_anyStarted = false;
     m_summary = RunSummary();
@@ -208,7 +210,7 @@ void BatchConverter::step()
     if (!m_converting)
         return;
     // The row count is read at every step: files dropped during the batch join it.
-    while (!m_stop && int(m_running.size()) < jobLimit() && m_nextRow < m_list->rowCount()) {
+    while (!m_stop && !m_hold && int(m_running.size()) < jobLimit() && m_nextRow < m_list->rowCount()) {
         const int row = m_nextRow++;
         const FileRow &r = m_list->row(row);
         if (!FileListModel::isConvertible(r.State))
@@ -217,7 +219,8 @@ void BatchConverter::step()
             continue;
         startRow(row);
     }
-    if (m_running.empty())
+    // Paused with nothing running: the batch waits for Resume all.
+    if (m_running.empty() && !(m_hold && !m_stop && anyRowLeft()))
         finishBatch();
 }
 
@@ -227,6 +230,7 @@ void BatchConverter::finishBatch()
     m_converting = false;
     m_auto->stop();
     m_stop = false;
+    m_hold = false;
     // A stopped batch counts too: the user asked for the machine to go off
     // once the conversions are over, and they are.
     if (anyStarted && m_shutdownAfter) {
@@ -318,6 +322,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     });
     connect(job, &CVideoConv::UnknownFormat, this,
             [this, job] { showProgress(job, ConversionProgress::unknownFormat()); });
+    connect(job, &CVideoConv::pausedChanged, this, [this, job](bool paused) { onJobPaused(job, paused); });
     connect(job, &CVideoConv::finished, this,
             [this, job](CVideoConv::Result result) { onJobFinished(job, result); });
 
@@ -340,10 +345,11 @@ BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 
 void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
 {
-    const Running *file = runningOf(job);
+    Running *file = runningOf(job);
     if (!file || !m_converting)
         return;
-    m_list->setState(file->row, RowState::Converting,
+    file->progressSeen = true;
+    m_list->setState(file->row, job->isPaused() ? RowState::Paused : RowState::Converting,
                      progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
     // After the state: a row still starting has nothing to tell yet.
     m_list->setEncodeNote(file->row, job->segmentsConsidered() ? job->segmentsNote() : QString());

@@ -99,6 +99,23 @@ public:
     // Ends every running conversion and the batch; stopped() at once, finished() later.
     void stop();
 
+    // Pause and resume (BatchPause.cpp). A paused row's encoder is
+    // suspended; the row shows Paused with its progress and keeps its slot,
+    // so no other file starts in its place (unless maxJobs grows), and the
+    // batch is not over while it waits. Stop ends paused rows as running ones.
+    bool pauseRow(int row);
+    bool resumeRow(int row);
+    // Stops one row's conversion: it ends cancelled, the batch goes on.
+    bool stopRow(int row);
+    // Pause all: every running row paused, and no file starts until a row
+    // is resumed. Resume all: every paused row goes on.
+    void pauseAll();
+    void resumeAll();
+    bool isRowPaused(int row) const;
+    int pausedCount() const;
+    // The batch stands still: after Pause all, or with every running row paused.
+    bool isPaused() const;
+
     bool isConverting() const { return m_converting; }
     bool isStopRequested() const { return m_stop; }
     bool isSelectedOnly() const { return m_selectedOnly; }
@@ -135,6 +152,8 @@ Q_SIGNALS:
     // output was saved (complete only), which is the next free name when the
     // one announced by fileStarted was taken while the encoder ran.
     void fileFinished(int row, RowState state, const QString &outputPath);
+    // A row was paused or resumed, or Pause all / Resume all was asked for.
+    void pauseChanged();
     // The batch is over; anyStarted: at least one file was taken.
     void finished(bool anyStarted);
 
@@ -145,6 +164,7 @@ private:
         int row = -1;
         QString output; // the reserved name
         QPointer<CVideoConv> job;
+        bool progressSeen = false; // a resume gives back converting, else starting
     };
 
     void scheduleStep();
@@ -159,6 +179,9 @@ private:
     Running *runningOf(const CVideoConv *job);
     void endRow(int row, RowState state, const QString &outputPath = QString());
     void showProgress(const CVideoConv *job, const ConversionProgress &progress);
+    void onJobPaused(CVideoConv *job, bool paused);
+    // A row the batch would still take, from m_nextRow on.
+    bool anyRowLeft() const;
 
     FileListModel *m_list;
     std::function<BatchConversionOptions()> m_options;
@@ -177,6 +200,7 @@ private:
     bool m_selectedOnly = false;
     bool m_anyStarted = false;
     bool m_stepPending = false;
+    bool m_hold = false; // Pause all: no file starts
     int m_nextRow = 0;
     QString m_currentFile;
     int m_currentRow = -1;

@@ -1,6 +1,8 @@
 // One conversion job from start to end: the runner, stopping, and saving the output under a free name.
 #include "CVideoConv.h"
 
+#include "SegmentedEncode.h"
+
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "Encoder.h"
@@ -79,6 +81,8 @@ bool CVideoConv::StartConversion()
     m_errorLine.clear();
     m_estimator = EncodeEstimator(m_length);
     m_clock.start();
+    m_activeTime.start(0);
+    m_paused = false;
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
 
     // Every end of a job is reported from the event loop, also the ends
@@ -158,6 +162,7 @@ void CVideoConv::onRunFinished(const QString &result)
 {
     const Mode mode = m_mode;
     m_mode = Mode::Idle;
+    m_paused = false; // an encoder that ended is paused no more
     if (mode == Mode::Probing)
         finishProbe(m_dos->Outputs());
     else if (mode == Mode::Converting)
@@ -236,16 +241,53 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         }
         nameOutput(next, attempt + 1);
     });
-    watcher->setFuture(QtConcurrent::run([pending, fileName] {
+    // The worker lets go of the file before the job hears the outcome: one
+    // that failed to get its name goes when the job drops it, not later on
+    // the worker (nor never, when the program ends at once).
+    auto held = std::make_shared<std::shared_ptr<PendingOutput>>(pending);
+    watcher->setFuture(QtConcurrent::run([held, fileName] {
         Outcome outcome;
-        outcome.naming = pending->giveName(fileName, &outcome.reason);
+        outcome.naming = (*held)->giveName(fileName, &outcome.reason);
+        held->reset();
         return outcome;
     }));
 }
 
 double CVideoConv::elapsedSeconds() const
 {
-    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    return m_clock.isValid() ? m_activeTime.seconds(m_clock.elapsed() / 1000.0) : 0.0;
+}
+
+bool CVideoConv::pause()
+{
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested)
+        return false;
+    // In segments, every encoder of the plan; else (or for the join) the one child.
+    const bool segmented = m_segmented && m_segmented->isRunning();
+    if (segmented ? !m_segmented->suspend() : !m_dos || !m_dos->suspend())
+        return false;
+    m_paused = true;
+    m_activeTime.pause(m_clock.elapsed() / 1000.0);
+    Q_EMIT pausedChanged(true);
+    return true;
+}
+
+bool CVideoConv::resume()
+{
+    if (!m_paused)
+        return false;
+    m_paused = false;
+    bool resumed = false;
+    if (m_segmented && m_segmented->isSuspended()) {
+        m_segmented->resume();
+        resumed = true;
+    } else {
+        resumed = m_dos && m_dos->resume();
+    }
+    m_activeTime.resume(m_clock.elapsed() / 1000.0);
+    m_estimator.resume(elapsedSeconds());
+    Q_EMIT pausedChanged(false);
+    return resumed;
 }
 
 void CVideoConv::removeTemporary()

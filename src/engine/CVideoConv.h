@@ -81,6 +81,14 @@ public:
     void StopConversion();
     bool isRunning() const;
 
+    // Suspends the running encoder and lets it go on. While paused the
+    // job's clock stands still, so speed and time left count no paused
+    // time. Stop ends a paused job as it ends a running one. False when
+    // there is no encoder to pause (or to resume) or the system refused.
+    bool pause();
+    bool resume();
+    bool isPaused() const { return m_paused; }
+
     // Starts a probe of the file; FileSupported follows. A file counts as
     // supported unless the encoder's failure line for it says it does not
     // know its format. A probe that runs past its limit, or an encoder that
@@ -116,7 +124,7 @@ public:
     // Speed and time left of the running conversion, from the encoder's
     // progress reports against the job's own clock.
     const EncodeEstimator &estimator() const { return m_estimator; }
-    // Wall seconds since the conversion started.
+    // Wall seconds since the conversion started, pauses left out.
     double elapsedSeconds() const;
     // The speed and time left now (each empty until steady).
     std::optional<double> speed() const { return m_estimator.speed(elapsedSeconds()); }
@@ -148,6 +156,8 @@ Q_SIGNALS:
     void SecondsConverted(const QString &seconds);
     void UnknownFormat();
     void finished(CVideoConv::Result result);
+    // The job was paused or resumed.
+    void pausedChanged(bool paused);
     void FileSupported(bool supported);
 
 private:
@@ -196,6 +206,8 @@ private:
     int m_probeTimeoutMs = ProbeTimeoutMs;
     EncodeEstimator m_estimator;
     QElapsedTimer m_clock;
+    ActiveTime m_activeTime; // m_clock's seconds without the pauses
+    bool m_paused = false;
     QString m_errorLine;
     bool m_probeTimedOut = false;
     SegmentsChoice m_segmentsChoice{SegmentsChoice::Mode::Off, 0};

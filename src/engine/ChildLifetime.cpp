@@ -30,6 +30,7 @@ namespace {
 // holds a group's id or 0.
 constexpr int kSlots = 256;
 std::atomic<pid_t> g_groups[kSlots];
+std::atomic<bool> g_held[kSlots]; // the group in the same slot is paused by the user
 bool g_supervising = false;
 // A child between fork and its group's entry above: Ctrl+Z then waits until
 // the group is known, or the new child alone would run on.
@@ -47,10 +48,12 @@ void addGroup(pid_t group)
 
 void removeGroup(pid_t group)
 {
-    for (auto &slot : g_groups) {
+    for (int i = 0; i < kSlots; ++i) {
         pid_t held = group;
-        if (slot.compare_exchange_strong(held, 0))
+        if (g_groups[i].compare_exchange_strong(held, 0)) {
+            g_held[i] = false;
             return;
+        }
     }
 }
 
@@ -65,9 +68,10 @@ bool isOurChild(pid_t pid)
 
 void signalGroups(int number)
 {
-    for (const auto &slot : g_groups) {
-        const pid_t group = slot.load();
-        if (group > 0)
+    for (int i = 0; i < kSlots; ++i) {
+        const pid_t group = g_groups[i].load();
+        // A group the user paused stays stopped when the program goes on.
+        if (group > 0 && !(number == SIGCONT && g_held[i].load()))
             ::kill(-group, number);
     }
 }
@@ -241,6 +245,15 @@ void superviseChildren()
     ::sigaction(SIGCONT, &action, nullptr);
 }
 
+void holdChildGroup(qint64 pid, bool held)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (g_groups[i].load() == pid_t(pid)) {
+            g_held[i] = held;
+            return;
+        }
+}
+
 QList<qint64> childGroups()
 {
     QList<qint64> groups;
@@ -312,6 +325,10 @@ void superviseChildren()
 {
 }
 
+void holdChildGroup(qint64, bool)
+{
+}
+
 QList<qint64> childGroups()
 {
     return {};
@@ -333,6 +350,10 @@ void killChildGroup(QProcess *process)
 }
 
 void superviseChildren()
+{
+}
+
+void holdChildGroup(qint64, bool)
 {
 }
 

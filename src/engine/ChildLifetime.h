@@ -35,5 +35,9 @@ void killChildGroup(QProcess *process);
 // resumes them.
 void superviseChildren();
 
+// A child's group paused by the user: job control's SIGCONT (after a
+// Ctrl+Z) leaves it stopped until it is let go again.
+void holdChildGroup(qint64 pid, bool held);
+
 // The process groups of the running children (for tests and pause).
 QList<qint64> childGroups();

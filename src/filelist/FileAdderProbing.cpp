@@ -9,6 +9,7 @@
 #include "ProbeProtocol.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -82,7 +83,7 @@ void FileAdder::onInspected(Item *item, Kind kind)
         // for the whole add, and count the files as readable as a failed
         // probe does.
         m_encoderMissingShown = true;
-        showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
     }
     if (ProbePool *pool = probePool()) {
         item->state = Item::State::Probing;

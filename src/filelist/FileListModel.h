@@ -12,7 +12,8 @@
 
 // Where a row stands. Only the list turns it into the words and colours the
 // user sees.
-enum class RowState { Waiting, Unsupported, Starting, Converting, Complete, Error, Cancelled };
+// Paused: a conversion whose encoder is suspended; it keeps its progress.
+enum class RowState { Waiting, Unsupported, Starting, Converting, Paused, Complete, Error, Cancelled };
 Q_DECLARE_METATYPE(RowState)
 
 // How far a converting row is: a percentage when the source's length is
@@ -84,6 +85,9 @@ public:
     // The Status cell's time left (a double, seconds) while converting with
     // a known length and a steady estimate; nothing otherwise.
     static constexpr int SecondsLeftRole = Qt::UserRole + 1;
+    // The Status cell's percentage (an int) while paused with a known
+    // length: the bar stays; nothing otherwise.
+    static constexpr int PausedPercentRole = Qt::UserRole + 2;
 
     enum Column { ColID = 0, ColCheckBox, ColFilePath, ColStatus, ColDuration, ColFileSize, ColumnCount };
 
@@ -101,6 +105,8 @@ public:
 
     // Appends a row; returns its index.
     int appendRow(const FileRow &row);
+    // Appends rows in one insertion (one repaint for the lot).
+    void appendRows(const QVector<FileRow> &rows);
     const FileRow &row(int index) const { return m_rows.at(index); }
     const QVector<FileRow> &rows() const { return m_rows; }
 
@@ -135,6 +141,11 @@ public:
     static QColor statusColor(RowState state);
     // The Duration cell's colour for a state; invalid: the state sets none.
     static QColor durationColor(RowState state);
+    // Whether a conversion runs (or is paused) in this state.
+    static bool isInWork(RowState state)
+    {
+        return state == RowState::Starting || state == RowState::Converting || state == RowState::Paused;
+    }
     // Whether a batch takes a row in this state.
     static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
 
@@ -169,6 +180,8 @@ private:
         QHash<int, QColor> colors; // column -> text colour
     };
     void rebuildIndex();
+    // Appends one row inside an insertion.
+    void takeRow(const FileRow &row);
     void applyLook(int row, RowState state);
     void removeRowsWhere(const std::function<bool(int)> &remove);
 

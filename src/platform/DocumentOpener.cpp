@@ -3,6 +3,7 @@
 
 #include "Messages.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 
@@ -13,7 +14,7 @@ bool DesktopOpener::open(const QUrl &url)
 
 QString noPlayerText(const QString &filePath)
 {
-    return QStringLiteral("No program was found to play the file\r\n%1").arg(QDir::toNativeSeparators(filePath));
+    return QCoreApplication::translate("Messages", "No program was found to play the file\r\n%1").arg(QDir::toNativeSeparators(filePath));
 }
 
 void playWithOpener(DocumentOpener *opener, const QString &filePath)

@@ -82,6 +82,16 @@ QString StoreLocation::directory() const
 #endif
 }
 
+QString StoreLocation::stateDirectory() const
+{
+    if (!m_directory.isEmpty())
+        return m_directory;
+    const QString redirected = qEnvironmentVariable("KESTROVID_SETTINGS_DIR");
+    if (!redirected.isEmpty())
+        return redirected;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
 QString StoreLocation::filePath() const
 {
     const QString dir = directory();

@@ -153,8 +153,13 @@ public:
     // segment encoders of one file at once.
     SettingValue<SegmentsChoice> segments{"cmbSegments", SegmentsChoice(), segmentsCodec()};
 
+    // The watched folder (empty: none) and whether its sub-folders are watched too.
+    SettingValue<QString> watchFolder{"txtWatchFolder", QString(), textCodec()};
+    SettingValue<bool> watchSubFolders{"chkWatchSubFolders", false, optionCodec()};
+
     // The parts a save writes; a part left out keeps what the store holds.
-    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, SegmentsPart = 16, AllParts = 31 };
+    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, SegmentsPart = 16, WatchPart = 32,
+                AllParts = 63 };
 
     // Reads every value (a missing one gives its default; one that does not
     // fit gives its default and fits() false).
@@ -204,5 +209,7 @@ private:
         f(SubFoldersPart, self.subFolders);
         f(JobsPart, self.jobs);
         f(SegmentsPart, self.segments);
+        f(WatchPart, self.watchFolder);
+        f(WatchPart, self.watchSubFolders);
     }
 };

@@ -460,7 +460,7 @@ void tst_Settings::typedValues()
     QStringList names;
     for (const Settings::Value &v : settings.table())
         names << v.name;
-    QCOMPARE(names.size(), 20);
+    QCOMPARE(names.size(), 22);
     QVERIFY(names.contains(name));
 }
 

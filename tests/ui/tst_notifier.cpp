@@ -43,7 +43,32 @@ private Q_SLOTS:
         QCOMPARE(args.at(2).toString(), QStringLiteral("kestrovid"));
         QCOMPARE(args.at(3).toString(), QStringLiteral("Done"));
         QCOMPARE(args.at(4).toString(), QStringLiteral("5 converted in 4:12"));
+        QCOMPARE(args.at(5).toStringList(), QStringList());
         QCOMPARE(args.at(7).toInt(), -1);
+        // The desktop entry (which exists) groups the notice with the program.
+        QCOMPARE(args.at(6).toMap().value("desktop-entry").toString(), QStringLiteral("org.example.kestrovid"));
+        QVERIFY(QFile::exists(QStringLiteral(KV_SOURCE_DIR "/data/desktop/org.example.kestrovid.desktop")));
+
+        // With an action: the default one (a click on the notice) and its label.
+        const QVariantList withAction = notifier.notifyArguments(QStringLiteral("Kestrovid"), QStringLiteral("5 converted"),
+                                                                 QStringLiteral("Open output folder"));
+        QCOMPARE(withAction.at(5).toStringList(), (QStringList{"default", "Open output folder"}));
+        QCOMPARE(withAction.at(5).metaType().id(), int(QMetaType::QStringList));
+    }
+
+    // An action runs only for a notice shown with one, and only once.
+    void actionsOfOtherNotices()
+    {
+        FreedesktopNotifier notifier;
+        notifier.onActionInvoked(7, QStringLiteral("default"));
+        notifier.onNotificationClosed(7, 2);
+        RecordingNotifier recording;
+        int runs = 0;
+        QVERIFY(recording.notify(QStringLiteral("Kestrovid"), QStringLiteral("1 converted"),
+                                 {QStringLiteral("Open output folder"), [&] { ++runs; }}));
+        QCOMPARE(recording.notices.at(0).action.label, QStringLiteral("Open output folder"));
+        recording.notices.at(0).action.run();
+        QCOMPARE(runs, 1);
     }
 
     void noSessionBus()

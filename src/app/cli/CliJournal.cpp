@@ -1,116 +1,17 @@
 // The journal file (--journal): report lines appended and synced, read back on a rerun.
 #include "CliJournal.h"
 
+#include "DurableFile.h"
 #include "FileListModel.h"
 #include "LineEscape.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef Q_OS_WIN
-// The C runtime's calls, with wide names, binary and not inherited.
-constexpr int kCloseOnExec = _O_NOINHERIT | _O_BINARY;
-constexpr int kNoTerminal = 0;
-constexpr int kNoWait = 0;
-
-int openFile(const QString &path, int flags, int mode = 0)
-{
-    return ::_wopen(reinterpret_cast<const wchar_t *>(path.utf16()), flags, mode);
-}
-
-int syncFile(int fd)
-{
-    return ::_commit(fd);
-}
-
-ssize_t readAt(int fd, char *buffer, size_t size, qint64 at)
-{
-    if (::_lseeki64(fd, at, SEEK_SET) < 0)
-        return -1;
-    return ::_read(fd, buffer, unsigned(size));
-}
-#else
-constexpr int kCloseOnExec = O_CLOEXEC;
-constexpr int kNoTerminal = O_NOCTTY;
-constexpr int kNoWait = O_NONBLOCK;
-
-int openFile(const QString &path, int flags, int mode = 0)
-{
-    return ::open(QFile::encodeName(path).constData(), flags, mode);
-}
-
-int syncFile(int fd)
-{
-    return ::fsync(fd);
-}
-
-ssize_t readAt(int fd, char *buffer, size_t size, qint64 at)
-{
-    return ::pread(fd, buffer, size, off_t(at));
-}
-#endif
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes all of data, going on after a short write or an interrupted call.
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// A new entry in a folder lasts a power cut only once the folder is synced.
-void syncFolder(const QString &dir)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(dir); // a folder cannot be opened as a file there; NTFS journals its entries
-#else
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-#endif
-}
-
-} // namespace
-
-CliJournal::~CliJournal()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
 
 QByteArray CliJournal::formatLine(const QString &status, const QString &source, const QString &output)
 {
-    return (escapeLineField(status) + QLatin1Char('\t') + escapeLineField(source) + QLatin1Char('\t') + escapeLineField(output)
-            + QLatin1Char('\n'))
+    return (escapeLineField(status) + QLatin1Char('\t') + escapeLineField(source) + QLatin1Char('\t')
+            + escapeLineField(output) + QLatin1Char('\n'))
         .toLocal8Bit();
 }
 
@@ -151,69 +52,41 @@ void CliJournal::read(const QByteArray &contents)
 bool CliJournal::open(const QString &path, QString *error, bool readOnly)
 {
     m_path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const QString dir = QFileInfo(m_path).absolutePath();
-    if (readOnly) {
-        m_open = true;
-        const int fd = openFile(m_path, O_RDONLY | kCloseOnExec | kNoTerminal | kNoWait);
-        if (fd < 0 && errno == ENOENT)
-            return true;
-        if (fd < 0) {
-            *error = systemError(errno);
-            m_open = false;
-            return false;
-        }
-        m_fd = fd;
-        const bool ok = readAll(error);
-        ::close(m_fd);
-        m_fd = -1;
-        m_open = ok;
-        return ok;
-    }
-    if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return false;
-    }
-    const bool existed = QFileInfo::exists(m_path);
-    m_fd = openFile(m_path, O_RDWR | O_APPEND | O_CREAT | kCloseOnExec | kNoTerminal, 0644);
-    if (m_fd < 0) {
-        *error = systemError(errno);
-        return false;
-    }
-    if (!readAll(error)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    if (!existed)
-        syncFolder(dir);
-    m_open = true;
-    return true;
-}
-
-bool CliJournal::readAll(QString *error)
-{
-    struct stat st{};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile()) {
         *error = QStringLiteral("not a plain file");
         return false;
     }
-    QByteArray contents;
-    contents.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (qint64 at = 0;;) {
-        const ssize_t n = readAt(m_fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = systemError(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        contents.append(buffer, n);
-        at += n;
+    if (readOnly && !info.exists()) { // a dry run creates nothing
+        m_open = true;
+        return true;
+    }
+    const QString dir = info.absolutePath();
+    if (!readOnly && !QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+    const bool existed = info.exists();
+    m_file.setFileName(m_path);
+    const QIODevice::OpenMode mode =
+        readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered;
+    if (!m_file.open(mode)) {
+        *error = m_file.errorString();
+        return false;
+    }
+    m_file.seek(0);
+    const QByteArray contents = m_file.readAll();
+    if (m_file.error() != QFileDevice::NoError) {
+        *error = m_file.errorString();
+        m_file.close();
+        return false;
     }
     read(contents);
+    if (readOnly)
+        m_file.close();
+    else if (!existed)
+        syncFolder(dir); // a new entry lasts a power cut once its folder is synced
+    m_open = true;
     return true;
 }
 
@@ -222,8 +95,7 @@ QString CliJournal::doneOutput(const QString &source) const
     const auto it = m_done.constFind(source);
     if (it == m_done.cend())
         return QString();
-    const QFileInfo output(it.value());
-    return output.isFile() ? it.value() : QString();
+    return QFileInfo(it.value()).isFile() ? it.value() : QString();
 }
 
 bool CliJournal::addDoneFrom(const QString &path, QString *error)
@@ -239,16 +111,17 @@ bool CliJournal::addDoneFrom(const QString &path, QString *error)
 
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)
 {
-    if (m_fd < 0) {
+    if (!m_file.isOpen() || !m_file.isWritable()) {
         *error = QStringLiteral("not open");
         return false;
     }
     QByteArray line = formatLine(status, source, output);
     if (m_needsLineEnd)
         line.prepend('\n');
-    // One write per line: lines of runs sharing a journal never interleave.
-    if (!writeAll(m_fd, line) || syncFile(m_fd) != 0) {
-        *error = systemError(errno);
+    // One write per line (the file is unbuffered, in append mode): lines of
+    // runs sharing a journal never interleave.
+    if (m_file.write(line) != line.size() || !syncFile(m_file)) {
+        *error = m_file.errorString();
         return false;
     }
     m_needsLineEnd = false;

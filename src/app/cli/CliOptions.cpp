@@ -139,6 +139,13 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 *error = QStringLiteral("--journal needs a file");
                 return false;
             }
+        } else if (name == QLatin1String("watch")) {
+            if (!takeValue(&o->watch))
+                return false;
+            if (o->watch.isEmpty()) {
+                *error = QStringLiteral("--watch needs a folder");
+                return false;
+            }
         } else if (name == QLatin1String("jobs")) {
             QString v;
             if (!takeValue(&v))
@@ -179,6 +186,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
         }
+    }
+    if (!o->watch.isEmpty() && o->dryRun) {
+        *error = QStringLiteral("--watch and --dry-run exclude each other");
+        return false;
     }
     if (o->outFolder && o->sameFolder) {
         *error = QStringLiteral("--out and --same-folder exclude each other");
@@ -238,6 +249,12 @@ QString cliUsage()
         "  --journal FILE           append each file's report line to FILE as soon as it ends (synced);\n"
         "                           a run with the same FILE skips the sources it says are Complete\n"
         "                           while their output exists, reporting them Skipped (done)\n"
+        "\n"
+        "  --watch DIR              run until stopped, converting each new file in DIR (with\n"
+        "                           --recursive, its sub-folders too) once it has stopped growing,\n"
+        "                           and print its report line when it ends; with --journal a file\n"
+        "                           is never converted twice across restarts. The output folder,\n"
+        "                           hidden files and the outputs written are never taken\n"
         "\n"
         "  --dry-run                add the files and print what a run would start from, without\n"
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"

@@ -36,6 +36,8 @@ struct CliOptions
 
     // Report lines appended here as files end; what it says is Complete is skipped.
     QString journal;
+    // A folder to watch until stopped; empty when not given.
+    QString watch;
 
     QStringList paths;
 

@@ -49,6 +49,7 @@ private:
 // One run of the command-line program: add the files, convert them (up to
 // the given count at a time), print one line per file. Ends with done(exitStatus).
 class CliJournal;
+class FolderWatch;
 
 class CliRun : public QObject
 {
@@ -76,6 +77,15 @@ public:
     void setJournal(CliJournal *journal) { m_journal = journal; }
     // The sources start took (this shard's share, done ones too).
     QStringList sources() const;
+    // Watches the folder until stopped (--watch): each new file that has
+    // stopped growing is converted and its report line printed as it ends.
+    // The output folder and the journal's outputs are never taken.
+    void startWatch(const QString &folder);
+    bool watching() const { return m_watch != nullptr; }
+
+    // SIGUSR1: every running conversion paused (and none started), or all
+    // resumed; the live line says "paused" meanwhile.
+    void togglePause();
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -96,6 +106,8 @@ private:
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
         int original = -1; // Duplicate: the entry of the first copy
+        bool journaled = false; // a refusal's line is in the journal
+        bool printed = false;   // its report line is out (a watch prints each as it ends)
     };
     // The entry as it is reported: a duplicate of a file that was refused is
     // refused itself (named, it still fails the run).
@@ -117,6 +129,10 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // An entry's report line; complete and failed say how it counts.
+    QByteArray reportLine(const Entry &given, bool *complete, bool *failed) const;
+    void printLine(Entry &e);
+    void onWatched(const QString &path);
     // Emits done once the probe helpers have ended.
     void finish(int exitStatus);
     // The report line of an entry whose outcome is known, to the journal.
@@ -136,6 +152,8 @@ private:
     QVector<Entry> m_entries;
     ProgressOutput &m_progress;
     CliJournal *m_journal = nullptr;
+    FolderWatch *m_watch = nullptr;
+    bool m_anyFailed = false; // a line printed during a watch said so
     bool m_journalFailed = false; // said once
     bool m_interrupted = false;
     bool m_reported = false;

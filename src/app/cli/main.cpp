@@ -13,6 +13,7 @@
 #include "OutputNaming.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,8 @@ private:
 
 int usageError(const QString &text)
 {
-    std::fprintf(stderr, "kestrovid-cli: %s\nTry 'kestrovid-cli --help'.\n", qPrintable(text));
+    std::fprintf(stderr, "kestrovid-cli: %s\n%s\n", qPrintable(text),
+                 qPrintable(QCoreApplication::translate("kestrovid-cli", "Try 'kestrovid-cli --help'.")));
     return 2;
 }
 
@@ -102,6 +104,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
     QCoreApplication::setApplicationVersion(applicationVersion());
+    // Help, progress and messages in the user's language; the report lines
+    // (read by scripts) stay as they are.
+    translations::install(&app);
 
     CliOptions options;
     QString error;
@@ -150,8 +155,8 @@ int main(int argc, char *argv[])
     Shard shard;
     if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
         return usageError(error);
-    if (options.paths.isEmpty())
-        return usageError(QStringLiteral("no file or folder given"));
+    if (options.paths.isEmpty() && options.watch.isEmpty())
+        return usageError(QCoreApplication::translate("kestrovid-cli", "no file or folder given"));
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
@@ -174,7 +179,7 @@ int main(int argc, char *argv[])
     const bool journalFolder = !options.journal.isEmpty() && isJournalFolder(options.journal);
     if (journalFolder ? !openJournalFolder(&journal, options.journal, shard, options.dryRun, &error)
                       : !options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
-        return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
+        return usageError(QCoreApplication::translate("kestrovid-cli", "cannot open the journal %1: %2").arg(options.journal, error));
 
     CliRun run(catalog, format, folder, progress);
     if (journal.isOpen())
@@ -189,13 +194,25 @@ int main(int argc, char *argv[])
     run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
-    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
-    TerminationSignals terminationSignals;
+    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in
+    // order; SIGUSR1 pauses every conversion, or lets them go on.
+    TerminationSignals terminationSignals(nullptr, true);
     // Encoders run in groups of their own: Ctrl-C reaches only this program,
     // and Ctrl+Z is passed on to them by hand.
     superviseChildren();
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, [&run](int signalNumber) {
+#ifdef SIGUSR1
+        if (signalNumber == SIGUSR1) {
+            run.togglePause();
+            return;
+        }
+#endif
+        Q_UNUSED(signalNumber);
+        run.interrupt();
+    });
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
+    if (!options.watch.isEmpty())
+        run.startWatch(options.watch);
     run.start(options.paths);
     // The share's list lets --report tell what no shard has finished.
     if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))

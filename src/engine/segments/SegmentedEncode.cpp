@@ -203,6 +203,7 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
 
 void SegmentedEncode::start(const Setup &setup)
 {
+    m_suspended = false;
     m_setup = setup;
     m_running = true;
     m_reason.clear();
@@ -381,8 +382,37 @@ QString SegmentedEncode::soundFile() const
     return QDir(m_work).filePath(QStringLiteral("sound.") + QFileInfo(m_setup.output).suffix());
 }
 
+bool SegmentedEncode::suspend()
+{
+    if (!m_running || m_suspended)
+        return false;
+    m_suspended = true;
+    for (Slot *slot : std::as_const(m_slots))
+        if (slot->runner && slot->runner->isRunning())
+            slot->runner->suspend();
+    if (m_sound && m_sound->runner && m_sound->runner->isRunning())
+        m_sound->runner->suspend();
+    return true;
+}
+
+void SegmentedEncode::resume()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    for (Slot *slot : std::as_const(m_slots))
+        if (slot->runner && slot->runner->isSuspended())
+            slot->runner->resume();
+    if (m_sound && m_sound->runner && m_sound->runner->isSuspended())
+        m_sound->runner->resume();
+    if (m_running)
+        fillSlots(); // what ended just before the pause gets its next segment
+}
+
 void SegmentedEncode::fillSlots()
 {
+    if (m_suspended)
+        return; // paused: the next segments wait
     for (Slot *slot : std::as_const(m_slots)) {
         if (slot->segment >= 0)
             continue;

@@ -50,6 +50,11 @@ public:
     // Ends every encoder at once and removes the work folder; done(Stopped).
     void stop();
     bool isRunning() const { return m_running; }
+    // Suspends every encoder of the plan (no segment starts meanwhile) and
+    // lets them go on. False when nothing could be suspended.
+    bool suspend();
+    void resume();
+    bool isSuspended() const { return m_suspended; }
 
     // After done: why the conversion stays one process (OneProcess), or the
     // failed encoder's text (Failed).
@@ -111,6 +116,7 @@ private:
 
     Setup m_setup;
     bool m_running = false;
+    bool m_suspended = false;
     QString m_reason;
     QProcess *m_reader = nullptr;
     KeyFrameIndex m_index;
