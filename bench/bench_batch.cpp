@@ -47,7 +47,7 @@ double runBatch(const QStringList &clips, int seconds, const QString &outDir, in
         list.appendRow(r);
     }
     BatchConverter batch(&list);
-    batch.setMaxJobs(jobs);
+    batch.setJobsChoice(jobs); // 0: Auto, adapting as it goes
     batch.setOutputFolder(false, outDir);
     batch.setOptionsProvider([] { return BatchConversionOptions{kOptions.join(' '), kOptions, QStringLiteral("mp4")}; });
     QEventLoop loop;
@@ -97,7 +97,7 @@ void measure(const QString &dir, int seconds, int runs, int autoJobs)
         {QStringLiteral("shell loop"),
          [&] { return bench::runShellLoop(clips, clipDir + "/loop", kOptions.join(' '), "mp4"); }, {}},
         {QStringLiteral("batch 1"), [&] { return runBatch(clips, seconds, clipDir + "/one", 1); }, {}},
-        {QStringLiteral("batch Auto=%1").arg(autoJobs), [&] { return runBatch(clips, seconds, clipDir + "/auto", autoJobs); },
+        {QStringLiteral("batch Auto=%1").arg(autoJobs), [&] { return runBatch(clips, seconds, clipDir + "/auto", 0); },
          {}},
         {QStringLiteral("xargs -P%1").arg(autoJobs), [&] { return runXargs(clips, clipDir + "/xargs", autoJobs); }, {}},
     };
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
     const int autoJobs = BatchConverter::autoJobCount();
-    std::printf("%d cores available, Auto = %d conversions at once\n", QThread::idealThreadCount(), autoJobs);
+    std::printf("%d cores available, Auto starts at %d conversions at once\n", QThread::idealThreadCount(), autoJobs);
     std::fflush(stdout);
     QList<int> lengths;
     for (int i = 2; i < argc; ++i)

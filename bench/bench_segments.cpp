@@ -57,17 +57,10 @@ QString loadAverage()
 double runPlain(const QString &in, const QStringList &options, const QString &out)
 {
     QFile::remove(out);
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(encoderProgram(), QStringList{"-i", in} + options + QStringList{"-y", out});
-    p.waitForFinished(-1);
-    p.readAll();
-    if (p.exitCode() != 0)
+    const double ms = bench::timedRun(QString(), encoderProgram(), QStringList{"-i", in} + options + QStringList{"-y", out});
+    if (!QFileInfo::exists(out))
         std::fprintf(stderr, "plain ffmpeg failed for %s\n", qPrintable(out));
-    return t.nsecsElapsed() / 1e9;
+    return ms / 1000;
 }
 
 QString g_note;

@@ -328,6 +328,45 @@
     </message>
 </context>
 <context>
+    <name>Status</name>
+    <message>
+        <source>Waiting Conversion</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Unkown Format</source>
+        <translation>Unbekanntes Format</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Startet...</translation>
+    </message>
+    <message>
+        <source>Unknown format</source>
+        <translation>Unbekanntes Format</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1 Seconds Converted</source>
+        <translation>%1 Sekunden umgewandelt</translation>
+    </message>
+</context>
+<context>
     <name>frmMain</name>
     <message>
         <source>Help</source>

@@ -328,6 +328,45 @@
     </message>
 </context>
 <context>
+    <name>Status</name>
+    <message>
+        <source>Waiting Conversion</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Unkown Format</source>
+        <translation>Format inconnu</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Démarrage...</translation>
+    </message>
+    <message>
+        <source>Unknown format</source>
+        <translation>Format inconnu</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>%1 Seconds Converted</source>
+        <translation>%1 secondes converties</translation>
+    </message>
+</context>
+<context>
     <name>frmMain</name>
     <message>
         <source>Help</source>

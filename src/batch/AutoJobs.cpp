@@ -6,7 +6,7 @@
 
 AutoJobs::AutoJobs(QObject *parent) : QObject(parent)
 {
-    m_timer.setInterval(1000);
+    m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &AutoJobs::sample);
 }
 
@@ -32,11 +32,12 @@ int AutoJobs::ceiling() const
     return std::max(m_floor, machine->usableCores());
 }
 
-void AutoJobs::start(int floor, std::function<bool()> wantsMore)
+void AutoJobs::start(int floor, std::function<int()> running, std::function<int()> waiting)
 {
     m_floor = std::max(1, floor);
     m_limit = m_floor;
-    m_wantsMore = std::move(wantsMore);
+    m_running = std::move(running);
+    m_waiting = std::move(waiting);
     m_readings.clear();
     load()->idleCoresSinceLastCall(); // the first reading only sets the start
     m_timer.start();
@@ -62,14 +63,24 @@ void AutoJobs::sample()
         m_readings.pop_front();
     if (int(m_readings.size()) < m_window)
         return;
-    // A core idle through the whole window, not a dip between two files.
+    // Cores idle through the whole window, not a dip between two files.
     const double least = *std::min_element(m_readings.begin(), m_readings.end());
-    if (least < IdleCore || m_limit >= ceiling() || (m_wantsMore && !m_wantsMore()))
+    const int waiting = m_waiting ? m_waiting() : 1;
+    if (least < IdleCore || m_limit >= ceiling() || waiting <= 0)
         return;
-    const std::optional<qint64> memory = machine->availableMemory();
-    if (memory && *memory < MemoryPerJob)
+    // What one job keeps busy now (the machine's other work counts against
+    // it, so a shared machine gets fewer), and so how many more the idle
+    // cores hold.
+    const int cores = machine->usableCores();
+    const int running = std::max(1, m_running ? m_running() : m_limit);
+    const double perJob = std::max(1.0, (cores - least) / running);
+    int more = std::max(1, int(least / perJob));
+    more = std::min({more, waiting, ceiling() - m_limit});
+    if (const std::optional<qint64> memory = machine->availableMemory())
+        more = std::min<qint64>(more, *memory / MemoryPerJob);
+    if (more <= 0)
         return;
-    ++m_limit;
+    m_limit += more;
     // The new encoder needs a moment to fill its cores: the readings start over.
     m_readings.clear();
     Q_EMIT raised(m_limit);

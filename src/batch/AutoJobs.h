@@ -10,9 +10,10 @@
 class MachineLoad;
 
 // "Auto" conversions at once while a batch runs: it starts at a floor (one
-// job per four cores) and adds one more job while the cores this process
-// may use have sat idle for a few seconds, never more jobs than those
-// cores, nor than the memory left allows. It never takes a job away.
+// job per four cores) and adds jobs while the cores this process may use
+// have sat idle for a few readings in a row: as many as the idle cores
+// would keep busy at what each running job uses now, never more jobs than
+// those cores, nor than the memory left allows. It never takes a job away.
 class AutoJobs : public QObject
 {
     Q_OBJECT
@@ -28,9 +29,10 @@ public:
     void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
     void setWindow(int readings) { m_window = qMax(1, readings); }
 
-    // Starts watching with floor jobs allowed; wantsMore tells whether
-    // another job would have anything to do (every slot busy, rows waiting).
-    void start(int floor, std::function<bool()> wantsMore);
+    // Starts watching with floor jobs allowed; running gives the jobs that
+    // run now, waiting the files that another job could take (0 while a
+    // slot is free anyway).
+    void start(int floor, std::function<int()> running, std::function<int()> waiting);
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
 
@@ -55,9 +57,10 @@ private:
     QTimer m_timer;
     std::unique_ptr<MachineLoad> m_own;
     MachineLoad *m_load = nullptr;
-    std::function<bool()> m_wantsMore;
+    std::function<int()> m_running;
+    std::function<int()> m_waiting;
     std::deque<double> m_readings;
-    int m_window = 3;
+    int m_window = 4; // two seconds
     int m_floor = 1;
     int m_limit = 1;
 };

@@ -96,16 +96,19 @@ int BatchConverter::jobLimit() const
 void BatchConverter::startAuto()
 {
     // Another job helps only when every one has a file and more wait.
-    m_auto->start(m_maxJobs, [this] {
-        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
-            return false;
-        for (int row = m_nextRow; row < m_list->rowCount(); ++row) {
-            const FileRow &r = m_list->row(row);
-            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
-                return true;
-        }
-        return false;
-    });
+    m_auto->start(
+        m_maxJobs, [this] { return int(m_running.size()); },
+        [this] {
+            if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+                return 0;
+            int waiting = 0;
+            for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
+                const FileRow &r = m_list->row(row);
+                if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                    ++waiting;
+            }
+            return waiting;
+        });
 }
 
 int BatchConverter::autoJobCount(int cores)
@@ -149,6 +152,7 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     m_hold = false;
     m_selectedOnly = selectedOnly;
     m_anyStarted = false;
+    m_optionsFailureShown = false;
     m_summary = RunSummary();
     m_nextRow = 0;
     m_currentRow = -1;
@@ -275,6 +279,17 @@ void BatchConverter::findRows()
 bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const QString &tracks,
                                   const BatchConversionOptions &options)
 {
+    // Options that could not be built convert nothing (no file converted
+    // without its codec options is Complete); the row says why.
+    if (!options.failure.isEmpty()) {
+        m_list->setErrorLine(file.row, options.failure);
+        // Once a run: every row after it fails the same way.
+        if (!m_optionsFailureShown)
+            showMessage(MessageKind::Error,
+                        CVideoConv::errorMessageText(QFileInfo(file.source).fileName(), options.failure));
+        m_optionsFailureShown = true;
+        return false;
+    }
     float seconds = 0;
     if (!durationSeconds(sDuration, &seconds))
         return false;

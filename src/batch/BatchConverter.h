@@ -22,6 +22,7 @@ struct BatchConversionOptions
     QString parametersText;         // the encoder options as text (GetParamaters)
     QStringList parameterArguments; // the same options ready-split; empty: the text is split
     QString extension;              // the output extension without the dot, as the list shows it
+    QString failure;                // not empty: the options could not be built, and why; nothing starts
 };
 
 // Converts the rows of a file list ("Convert All", or only the ticked rows
@@ -199,6 +200,7 @@ private:
     bool m_stop = false;
     bool m_selectedOnly = false;
     bool m_anyStarted = false;
+    bool m_optionsFailureShown = false; // said once a run
     bool m_stepPending = false;
     bool m_hold = false; // Pause all: no file starts
     int m_nextRow = 0;

@@ -14,8 +14,18 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
+
+QString signalName(int number)
+{
+#ifdef Q_OS_UNIX
+    if (const char *name = ::strsignal(number))
+        return QString::fromLocal8Bit(name);
+#endif
+    return QStringLiteral("signal %1").arg(number);
+}
 
 // How often a taken name is replaced by the chooser's before giving up.
 constexpr int kNameAttempts = 100;
@@ -184,6 +194,14 @@ void CVideoConv::finishConversion(const QString &output)
     case DOSOutputs::Outcome::Normal:
     case DOSOutputs::Outcome::None:
         break;
+    }
+    if (m_dos->exitSignal() > 0) {
+        // Killed or crashed: that is the reason, whatever it printed before.
+        failConversion(QStringLiteral("The encoder %1 was ended by signal %2 (%3).")
+                           .arg(QDir::toNativeSeparators(m_dos->program()))
+                           .arg(m_dos->exitSignal())
+                           .arg(signalName(m_dos->exitSignal())));
+        return;
     }
     if (m_dos->exitCode() != 0) {
         failConversion(failureDetails(output));

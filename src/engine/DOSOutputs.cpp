@@ -81,6 +81,7 @@ bool DOSOutputs::ExecuteCommand()
     m_suspended = false;
     m_outcome = Outcome::None;
     m_exitCode = -1;
+    m_exitSignal = 0;
     m_outputs.clear();
     m_decoder = QStringDecoder(QStringDecoder::System);
 
@@ -131,6 +132,8 @@ void DOSOutputs::onProcessFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     m_exitCode = status == QProcess::NormalExit ? exitCode : -1;
+    // After a crash the code QProcess gives is the signal's number.
+    m_exitSignal = status == QProcess::CrashExit ? exitCode : 0;
     // The end of the output shows as one last, empty piece.
     Q_EMIT ReceiveOutputs(QString());
     endRun(Outcome::Normal);

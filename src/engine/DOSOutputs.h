@@ -64,6 +64,8 @@ public:
     Outcome outcome() const { return m_outcome; }
     // Exit code of the last child that ended by itself; -1 otherwise.
     int exitCode() const { return m_exitCode; }
+    // The signal that ended the last child (killed or crashed); 0 otherwise.
+    int exitSignal() const { return m_exitSignal; }
 
 Q_SIGNALS:
     void ReceiveOutputs(const QString &piece);
@@ -85,6 +87,7 @@ private:
     Outcome m_outcome = Outcome::None;
     int m_exitCode = -1;
     int m_inheritedFd = -1;
+    int m_exitSignal = 0;
     QProcess *m_process = nullptr;
     QStringDecoder m_decoder;
 };

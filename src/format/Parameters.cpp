@@ -96,6 +96,7 @@ ConversionOptions GetParamaters(const FormatState &state, const FormatCatalog &c
         ConversionOptions failed;
         failed.extension = out.extension;
         failed.failed = true;
+        failed.failure = description;
         return failed;
     };
     QStringList args;

@@ -18,8 +18,9 @@ struct ConversionOptions
     // The output file's extension, without dot, case kept.
     QString extension;
     // True when building failed (the message has been shown); text and
-    // arguments are then empty.
+    // arguments are then empty, and failure says why (the field and value).
     bool failed = false;
+    QString failure;
 };
 
 // The name of the first codec (any type) whose description equals sDesc,

@@ -3,6 +3,8 @@
 
 #include "Parameters.h"
 
+#include <QDir>
+
 namespace Settings {
 
 QString key()
@@ -251,4 +253,13 @@ void AppSettings::setFormat(const FormatState &format)
     channels.set(format.txtChannels);
     videoBitrate.set(format.txtCVBitrate);
     frameRate.set(format.txtFrameRate);
+}
+
+QString conversionOptionsFailure(const ConversionOptions &options)
+{
+    if (!options.failed)
+        return QString();
+    const QString file = StoreLocation().filePath();
+    return QStringLiteral("The format's options cannot be used: %1 (the choice is kept in %2)")
+        .arg(options.failure, file.isEmpty() ? QStringLiteral("the registry") : QDir::toNativeSeparators(file));
 }

@@ -213,3 +213,10 @@ private:
         f(WatchPart, self.watchSubFolders);
     }
 };
+
+struct ConversionOptions;
+
+// Why options that could not be built convert nothing, for the row: the
+// field and its value, and the settings file the choice is kept in. Empty
+// when they were built.
+QString conversionOptionsFailure(const ConversionOptions &options);

@@ -1,6 +1,8 @@
 // The file grid: its columns, and the delegate that draws the progress cell.
 #include "FileGrid.h"
 
+#include <QCoreApplication>
+
 #include "NumberUtil.h"
 #include "UrlUtil.h"
 #include "FileListModel.h"
@@ -96,6 +98,24 @@ std::optional<double> secondsLeft(const QModelIndex &index)
 }
 
 } // namespace
+
+// The status words, for lupdate; shown through QCoreApplication::translate("Status", ...).
+[[maybe_unused]] static const char *const kStatusWords[] = {
+    QT_TRANSLATE_NOOP("Status", "Waiting Conversion"), QT_TRANSLATE_NOOP("Status", "Unkown Format"),
+    QT_TRANSLATE_NOOP("Status", "Starting..."),        QT_TRANSLATE_NOOP("Status", "Unknown format"),
+    QT_TRANSLATE_NOOP("Status", "Paused"),             QT_TRANSLATE_NOOP("Status", "Complete"),
+    QT_TRANSLATE_NOOP("Status", "Error"),              QT_TRANSLATE_NOOP("Status", "Cancelled"),
+};
+
+QString ProgressCellDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    const QString text = QStyledItemDelegate::displayText(value, locale);
+    static const QString seconds = QStringLiteral(" Seconds Converted");
+    if (text.endsWith(seconds))
+        return QCoreApplication::translate("Status", "%1 Seconds Converted").arg(text.chopped(seconds.size()));
+    // Only the status words are in the catalog; any other text comes back as it is.
+    return QCoreApplication::translate("Status", text.toUtf8().constData());
+}
 
 void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

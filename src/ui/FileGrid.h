@@ -18,6 +18,10 @@ class ProgressCellDelegate : public QStyledItemDelegate
 public:
     explicit ProgressCellDelegate(QObject *parent = nullptr);
 
+    // A status word in the user's language; the list keeps the English one
+    // (kestrovid-cli's reports and the saved list read it).
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
     // Bar RGB(113, 135, 79); background the highlighted-text colour.
     static QColor barColor() { return QColor(113, 135, 79); }
 

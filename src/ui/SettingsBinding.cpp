@@ -54,11 +54,24 @@ bool complete(const SettingsBinding::FolderControls &c)
 
 } // namespace
 
-SettingsBinding::SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs)
+SettingsBinding::SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs,
+                                 QComboBox *segments)
     : m_folder(folder)
     , m_panel(panel)
     , m_jobs(jobs)
+    , m_segments(segments)
 {
+}
+
+QStringList segmentsEntries()
+{
+    return {QStringLiteral("Auto"), QStringLiteral("Off"), QStringLiteral("2"), QStringLiteral("4"),
+            QStringLiteral("6"), QStringLiteral("8")};
+}
+
+SegmentsChoice segmentsChoiceOf(const QComboBox *list)
+{
+    return list ? SegmentsChoice::fromText(list->currentText()) : SegmentsChoice();
 }
 
 SettingsBinding SettingsBinding::fromNames(QWidget *root)
@@ -66,8 +79,10 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
     FolderControls c;
     FormatPanel *panel = nullptr;
     QComboBox *jobs = nullptr;
+    QComboBox *segments = nullptr;
     if (root) {
         jobs = root->findChild<QComboBox *>(QStringLiteral("cmbJobs"));
+        segments = root->findChild<QComboBox *>(QStringLiteral("cmbSegments"));
         c.other = root->findChild<QRadioButton *>(QStringLiteral("optOtherFolder"));
         c.same = root->findChild<QRadioButton *>(QStringLiteral("optSameFolder"));
         c.path = root->findChild<QLineEdit *>(QStringLiteral("txtOutPath"));
@@ -77,7 +92,7 @@ SettingsBinding SettingsBinding::fromNames(QWidget *root)
         if (!panel)
             panel = root->findChild<FormatPanel *>();
     }
-    return SettingsBinding(c, panel, jobs);
+    return SettingsBinding(c, panel, jobs, segments);
 }
 
 void SettingsBinding::load(CRegister &reg) const
@@ -107,6 +122,11 @@ void SettingsBinding::load(CRegister &reg) const
         m_jobs->setCurrentIndex(saved.jobs.value());
     else if (m_jobs)
         m_jobs->setCurrentIndex(qMax(m_jobs->currentIndex(), 0));
+    if (m_segments) {
+        // A count the list has no entry for (only kestrovid-cli takes any) shows Auto.
+        const int at = m_segments->findText(saved.segments.text());
+        m_segments->setCurrentIndex(qMax(at, 0));
+    }
 
     if (m_panel) {
         m_panel->setFormatState(format);
@@ -134,6 +154,10 @@ void SettingsBinding::save(CRegister &reg) const
     if (m_jobs && m_jobs->currentIndex() >= 0) {
         saved.jobs.set(m_jobs->currentIndex());
         parts |= AppSettings::JobsPart;
+    }
+    if (m_segments && m_segments->currentIndex() >= 0) {
+        saved.segments.set(segmentsChoiceOf(m_segments));
+        parts |= AppSettings::SegmentsPart;
     }
     saved.save(reg, parts); // all parts in one write
 }

@@ -26,12 +26,14 @@ public:
     };
 
     // jobs: the "Conversions at once" list (cmbJobs), its entries Auto, 1 ... 4
-    // in that order.
-    SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs = nullptr);
+    // in that order; segments: the "Segments of a file" list (cmbSegments),
+    // its entries segmentsEntries().
+    SettingsBinding(const FolderControls &folder, FormatPanel *panel, QComboBox *jobs = nullptr,
+                    QComboBox *segments = nullptr);
 
     // The controls under root by the names their values are saved under
     // (optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, chkSubFolders,
-    // cmbJobs), and the format
+    // cmbJobs, cmbSegments), and the format
     // panel under root (root itself included). The one place that maps saved
     // names to controls.
     static SettingsBinding fromNames(QWidget *root);
@@ -49,6 +51,7 @@ private:
     FolderControls m_folder;
     FormatPanel *m_panel;
     QComboBox *m_jobs;
+    QComboBox *m_segments;
 };
 
 // The same on the controls found by name under root (see fromNames), with
@@ -59,3 +62,8 @@ void SaveSettings(QWidget *root, CRegister &reg);
 void SaveSettings(QWidget *root);
 void RestoreDefaults(QWidget *root, CRegister &reg);
 void RestoreDefaults(QWidget *root);
+
+// The entries of the "Segments of a file" list: Auto, Off, 2, 4, 6, 8.
+QStringList segmentsEntries();
+// The choice a segments list shows.
+SegmentsChoice segmentsChoiceOf(const QComboBox *list);

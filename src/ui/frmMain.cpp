@@ -108,7 +108,7 @@ frmMain::frmMain(const StoreLocation &store, QWidget *parent)
     buildControls();
     m_settings = std::make_unique<SettingsBinding>(
         SettingsBinding::FolderControls{optOtherFolder, optSameFolder, txtOutPath, cmdBrowse, chkSubFolders}, m_format,
-        cmbJobs);
+        cmbJobs, cmbSegments);
 
     // Start-up, in this order: the marker that says the program runs, the
     // layout, then the catalogs, and last the saved choices, which select

@@ -199,6 +199,7 @@ private:
     FileGrid *Grid = nullptr;
     QCheckBox *chkSelectAll = nullptr, *chkShutdown = nullptr, *chkSubFolders = nullptr;
     QComboBox *cmbJobs = nullptr; // "Conversions at once": Auto, 1 ... 4
+    QComboBox *cmbSegments = nullptr; // "Segments of a file": Auto, Off, 2 ... 8
     QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
     QLineEdit *txtOutPath = nullptr;
 

@@ -11,6 +11,7 @@
 #include "PanelSlide.h"
 #include "PathUtil.h"
 #include "ProductPicture.h"
+#include "SettingsBinding.h"
 #include "VbColor.h"
 #include "Version.h"
 #include "WindowFont.h"
@@ -253,6 +254,15 @@ void frmMain::buildMainFrame()
         cmbJobs->setPalette(pal);
     }
     placeTw(cmbJobs, 2085, 8070, 960, 330);
+    // How one long file is cut into segments encoded side by side, at the
+    // end of step 3's heading line (which stops short of it).
+    label("lblSegments", QStringLiteral("Segments of a file:"), 8310, 7620);
+    cmbSegments = new QComboBox(f);
+    cmbSegments->setObjectName(QStringLiteral("cmbSegments"));
+    cmbSegments->setFont(uiFont(8.25));
+    cmbSegments->addItems(segmentsEntries());
+    cmbSegments->setPalette(cmbJobs->palette());
+    placeTw(cmbSegments, 9660, 7545, 960, 330);
 
     static const int lines[20][4] = {
         {4665, 1095, 10650, 1080}, {10665, 1095, 10665, 1845}, {240, 1275, 240, 1845},
@@ -260,7 +270,7 @@ void frmMain::buildMainFrame()
         {10695, 5925, 10695, 7485}, {4575, 5925, 10680, 5910}, {1815, 6285, 6465, 6285},
         {6495, 6270, 6510, 7380},  {435, 6390, 450, 7365},     {435, 7380, 6510, 7380},
         {225, 8505, 10680, 8490},  {10680, 7740, 10680, 8490}, {225, 7995, 210, 8505},
-        {4650, 7725, 10680, 7710}, {10380, 6270, 10395, 7365}, {6810, 6390, 6810, 7380},
+        {4650, 7725, 8220, 7710}, {10380, 6270, 10395, 7365}, {6810, 6390, 6810, 7380},
         {6810, 7380, 10395, 7380}, {8295, 6285, 10380, 6285}};
     for (int i = 0; i < 20; ++i) {
         auto *line = new LineControl(lines[i][0], lines[i][1], lines[i][2], lines[i][3], f);

@@ -15,6 +15,7 @@
 #include "Notifier.h"
 #include "OutputNaming.h"
 #include "PanelSlide.h"
+#include "Settings.h"
 #include "SettingsBinding.h"
 #include "TaskbarProgress.h"
 #include "frmMainTexts.h"
@@ -56,10 +57,13 @@ void frmMain::wireControls()
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
             [this](int choice) { m_batch->setJobsChoice(choice); });
     m_batch->setJobsChoice(cmbJobs->currentIndex());
+    connect(cmbSegments, &QComboBox::currentIndexChanged, m_batch,
+            [this] { m_batch->setSegments(segmentsChoiceOf(cmbSegments)); });
+    m_batch->setSegments(segmentsChoiceOf(cmbSegments));
     // The format and folder as they stand when each file starts.
     m_batch->setOptionsProvider([this] {
         const ConversionOptions o = m_format->GetParamaters();
-        return BatchConversionOptions{o.text, o.arguments, o.extension};
+        return BatchConversionOptions{o.text, o.arguments, o.extension, conversionOptionsFailure(o)};
     });
     m_batch->setOutputFolderProvider([this] {
         return OutputFolderChoice{optSameFolder->isChecked(), txtOutPath->text()};

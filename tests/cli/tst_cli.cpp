@@ -213,6 +213,23 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(store));
     }
 
+    // A saved bit rate that is no number converts nothing (never a file
+    // without its codec options reported Complete): the row is an Error that
+    // names the field, the value and the settings file.
+    void unusableSavedBitRate()
+    {
+        saveChoices({"optFormat=1", "txtCABirate=fast"});
+        const QString out = freshDir("out-bad-bitrate");
+        const CliResult r = run({"--out", out, m_clipB});
+        QFile::remove(QDir(m_settingsDir).filePath("Kestrovid.ini"));
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines().value(0).section('\t', 0, 0), QString("Error"));
+        QVERIFY2(r.err.contains("Error occured while getting paramters"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Audio bitrate: Type mismatch: \"fast\" is not a number."), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QDir(m_settingsDir).filePath("Kestrovid.ini")), qPrintable(r.err));
+        QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     // --jobs, or the window's saved choice: with two at a time both files
     // start before either ends, with one the second starts after the first.
     // Two sources of one base name into one folder get different names.

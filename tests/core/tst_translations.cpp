@@ -3,6 +3,7 @@
 // source texts lupdate finds in the code are exactly those of the .ts files.
 // The programs pick the language from the locale; kestrovid-cli's report
 // lines stay English.
+#include "FileGrid.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,23 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("Messages", "Selected Folder is empty."), QStringLiteral("Selected Folder is empty."));
     }
 
+    // The list keeps English status words; the grid shows them in the language.
+    void statusWordsShownTranslated()
+    {
+        ProgressCellDelegate delegate;
+        const QLocale c = QLocale::c();
+        QCOMPARE(delegate.displayText(QStringLiteral("Complete"), c), QStringLiteral("Complete"));
+        QTranslator german;
+        QVERIFY(german.load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/kestrovid_de")));
+        QCoreApplication::installTranslator(&german);
+        QCOMPARE(delegate.displayText(QStringLiteral("Complete"), c), QStringLiteral("Fertig"));
+        QCOMPARE(delegate.displayText(QStringLiteral("Waiting Conversion"), c), QStringLiteral("Wartet"));
+        QCOMPARE(delegate.displayText(QStringLiteral("12.00 Seconds Converted"), c), QStringLiteral("12.00 Sekunden umgewandelt"));
+        QCOMPARE(delegate.displayText(QStringLiteral("/videos/Complete"), c), QStringLiteral("/videos/Complete"));
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(delegate.displayText(QStringLiteral("Waiting Conversion"), c), QStringLiteral("Waiting Conversion"));
+    }
+
     // kestrovid-cli speaks the locale's language, its report lines do not.
     void cliInTheLocalesLanguage_data()
     {
@@ -216,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslations)
+QTEST_MAIN(TestTranslations)
 #include "tst_translations.moc"

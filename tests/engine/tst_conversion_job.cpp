@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
@@ -937,6 +938,11 @@ private Q_SLOTS:
         QCOMPARE(run.log.statuses.last(), QString("Error"));
         QVERIFY(!run.log.statuses.contains("Complete"));
         QVERIFY(run.files().isEmpty());
+        // The reason first: which signal ended it.
+        const QString reason = QString("The encoder %1 was ended by signal 9 (%2).")
+                                   .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + reason});
+        QCOMPARE(run.job.errorLine(), reason);
     }
 
     // An encoder that prints without end (with or without line breaks) costs

@@ -197,13 +197,16 @@ private Q_SLOTS:
         QTest::newRow("regular") << QList<qint64>{0, 50, 100, 150, 200, 250} << allClean << qint64(300)
                                  << qint64(4000000) << QList<qint64>{0, 100, 200};
         QTest::newRow("irregular") << QList<qint64>{0, 37, 90, 333, 500} << allClean << qint64(600)
-                                   << qint64(2000000) << QList<qint64>{0, 90, 333, 500};
+                                   << qint64(2000000) << QList<qint64>{0, 37, 90, 333, 500};
         QTest::newRow("short tail joins") << QList<qint64>{0, 100, 200, 290} << allClean << qint64(300)
                                           << qint64(4000000) << QList<qint64>{0, 100, 200};
         QTest::newRow("unclean key skipped") << QList<qint64>{0, 100, 200} << QList<bool>{true, false, true}
                                              << qint64(300) << qint64(2000000) << QList<qint64>{0, 200};
         QTest::newRow("one key frame") << QList<qint64>{0} << allClean << qint64(600) << qint64(4000000)
                                        << QList<qint64>{0};
+        // The nearest key frame to each multiple, so the rounds stay even.
+        QTest::newRow("nearest") << QList<qint64>{0, 50, 100, 150, 200, 250, 300, 350, 400, 450} << allClean
+                                 << qint64(500) << qint64(5000000) << QList<qint64>{0, 100, 250, 350};
     }
 
     void cuttingAtKeyFrames()

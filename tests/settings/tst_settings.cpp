@@ -425,6 +425,10 @@ void tst_Settings::typedValues_data()
     QTest::newRow("jobs zero") << "cmbJobs" << "0" << false << "Auto";
     QTest::newRow("jobs at the top of the range") << "cmbJobs" << "8" << true << "8";
     QTest::newRow("jobs past the range") << "cmbJobs" << "9" << false << "Auto";
+    QTest::newRow("segments off, any case") << "cmbSegments" << "OFF" << true << "Off";
+    QTest::newRow("segments a count") << "cmbSegments" << "6" << true << "6";
+    QTest::newRow("segments not a count") << "cmbSegments" << "many" << false << "Auto";
+    QTest::newRow("segments empty") << "cmbSegments" << "" << false << "Auto";
     QTest::newRow("mode custom") << "optFormat" << "1" << true << "1";
     QTest::newRow("mode past the range") << "optFormat" << "2" << false << "0";
     QTest::newRow("sub-folders as a number") << "chkSubFolders" << "1" << true << "True";
@@ -448,6 +452,7 @@ void tst_Settings::typedValues()
     settings.load(reg);
     const QHash<QString, QPair<bool, QString>> loaded{
         {"cmbJobs", {settings.jobs.fits(), settings.jobs.text()}},
+        {"cmbSegments", {settings.segments.fits(), settings.segments.text()}},
         {"optFormat", {settings.formatMode.fits(), settings.formatMode.text()}},
         {"chkSubFolders", {settings.subFolders.fits(), settings.subFolders.text()}},
         {"cmbCVAspect", {settings.videoAspect.fits(), settings.videoAspect.text()}},

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void formatPanelSaveAndClose();
     void restoreDefaultsFromPanel();
     void conversionsAtOnce();
+    void segmentsOfAFile();
     void minimizeButton();
     void secondCopy();
     void startupMessageOverWindow();
@@ -842,6 +843,48 @@ void tst_MainWindow::conversionsAtOnce()
     w.reset();
     w = std::make_unique<frmMain>(StoreLocation(store.path()));
     QCOMPARE(child<QComboBox>(w.get(), QStringLiteral("cmbJobs"))->currentText(), QStringLiteral("Auto"));
+    w.reset();
+}
+
+// "Segments of a file" at the end of step 3's heading: Auto first, applied
+// to the batch, saved and restored like the jobs list.
+void tst_MainWindow::segmentsOfAFile()
+{
+    QTemporaryDir store;
+    QVERIFY(store.isValid());
+    auto w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    w->setSessionEnder(m_ender.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *segments = child<QComboBox>(w.get(), QStringLiteral("cmbSegments"));
+    auto *label = child<QLabel>(w.get(), QStringLiteral("lblSegments"));
+    QStringList items;
+    for (int i = 0; i < segments->count(); ++i)
+        items << segments->itemText(i);
+    QCOMPARE(items, (QStringList{"Auto", "Off", "2", "4", "6", "8"}));
+    QCOMPARE(segments->currentText(), QStringLiteral("Auto"));
+    QCOMPARE(w->batch()->segments().mode, SegmentsChoice::Mode::Auto);
+    // Beside its label, above the convert buttons, inside the window, overlapping nothing.
+    QVERIFY(segments->isVisible() && label->isVisible());
+    QVERIFY(label->geometry().right() < segments->geometry().left());
+    const QRect buttons = child<QWidget>(w.get(), QStringLiteral("cmdConvert"))->geometry();
+    QVERIFY(segments->geometry().bottom() < buttons.top());
+    QVERIFY(segments->geometry().right() < w->width());
+    for (const char *name : {"chkShutdown", "cmdConvert", "cmdConvertSelected", "cmbJobs", "Label6"})
+        QVERIFY2(!segments->geometry().intersects(child<QWidget>(w.get(), QLatin1String(name))->geometry()), name);
+
+    segments->setCurrentIndex(3);
+    QCOMPARE(w->batch()->segments(), (SegmentsChoice{SegmentsChoice::Mode::Fixed, 4}));
+    segments->setCurrentIndex(1);
+    QCOMPARE(w->batch()->segments().mode, SegmentsChoice::Mode::Off);
+    QVERIFY(w->close());
+    w.reset();
+    CRegister reg{StoreLocation(store.path())};
+    QCOMPARE(reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("cmbSegments"), QString()),
+             QStringLiteral("Off"));
+    w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    QCOMPARE(child<QComboBox>(w.get(), QStringLiteral("cmbSegments"))->currentText(), QStringLiteral("Off"));
+    QCOMPARE(w->batch()->segments().mode, SegmentsChoice::Mode::Off);
     w.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "FolderWatch.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
+#include "Settings.h"
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
@@ -133,6 +134,7 @@ BatchConversionOptions CliRun::conversionOptions() const
     o.parametersText = built.text;
     o.parameterArguments = built.arguments;
     o.extension = built.extension.isEmpty() ? OutputExtension(m_format) : built.extension;
+    o.failure = conversionOptionsFailure(built);
     return o;
 }
 

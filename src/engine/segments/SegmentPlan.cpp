@@ -405,10 +405,14 @@ int availableCores()
 
 qint64 targetLengthUs(qint64 durationUs, int encoders)
 {
-    // Two segments per encoder keep the pool busy to the end on a short
-    // source; a long one gets segments of TargetSegmentUs.
-    const qint64 even = durationUs / qMax(1, 2 * encoders);
-    return qBound(MinSegmentUs, even, TargetSegmentUs);
+    // A whole number of rounds for the pool, so no encoder works alone at
+    // the end: segments of at most TargetSegmentUs on a long source, two
+    // rounds where the segments stay long enough, else one.
+    const qint64 n = qMax(1, encoders);
+    qint64 count = n * qMax<qint64>(1, (durationUs + n * TargetSegmentUs - 1) / (n * TargetSegmentUs));
+    if (count < 2 * n && durationUs / (2 * n) >= MinSegmentUs)
+        count = 2 * n;
+    return qMax(MinSegmentUs, durationUs / count);
 }
 
 QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs)
@@ -416,25 +420,29 @@ QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs)
     QList<Segment> out;
     if (index.keys.isEmpty() || index.keys.first().frame != 0)
         return out;
+    // Each cut at the clean key frame nearest to the next multiple of the
+    // target, at least half a target after the last cut and before the end.
+    const qint64 half = qMax<qint64>(1, targetUs / 2);
     KeyFrameIndex::Key start = index.keys.first();
-    for (const KeyFrameIndex::Key &k : index.keys) {
-        if (!k.clean || k.frame <= start.frame || k.frame >= index.frames)
+    for (qint64 ideal = targetUs; ideal < index.endUs - half; ideal += targetUs) {
+        if (ideal < start.us + half)
             continue;
-        if (k.us - start.us >= targetUs) {
-            out.append({start.us, k.us, start.frame, k.frame - start.frame});
-            start = k;
+        const KeyFrameIndex::Key *best = nullptr;
+        for (const KeyFrameIndex::Key &k : index.keys) {
+            if (!k.clean || k.frame <= start.frame || k.frame >= index.frames || k.us < start.us + half
+                || k.us > index.endUs - half)
+                continue;
+            if (!best || qAbs(k.us - ideal) < qAbs(best->us - ideal))
+                best = &k;
         }
+        if (!best)
+            continue;
+        out.append({start.us, best->us, start.frame, best->frame - start.frame});
+        start = *best;
     }
     const Segment tail{start.us, index.endUs, start.frame, index.frames - start.frame};
-    if (tail.frames <= 0)
-        return out;
-    // A short tail joins the segment before it.
-    if (!out.isEmpty() && tail.endUs - tail.startUs < targetUs / 2) {
-        out.last().endUs = tail.endUs;
-        out.last().frames += tail.frames;
-    } else {
+    if (tail.frames > 0)
         out.append(tail);
-    }
     return out;
 }
 

@@ -99,11 +99,12 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
 // The cores this program may run on (its CPU affinity).
 int availableCores();
 
-// Cuts at clean key frames: each segment at least about targetUs long,
-// except where the key frames are further apart (then up to the next one).
+// Cuts at clean key frames, each near a multiple of targetUs: segments of
+// about that length, longer where the key frames are further apart, none
+// shorter than half of it (a short tail joins the segment before).
 QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs);
 // The target length for a source of durationUs run by `encoders` at once:
-// enough segments to keep them busy, 4 to 10 s, longer on long sources.
+// a whole number of rounds of the pool, segments of 4 to 10 s.
 qint64 targetLengthUs(qint64 durationUs, int encoders);
 
 // The encoder's arguments for one segment (the last one reads to the end)

@@ -1,0 +1,165 @@
+// Auto conversions at once against `xargs -P N` of the same encoder commands
+// for every N from 1 to 8, on every core and under taskset on 8, 4 and 2
+// cores. The batch is kestrovid-cli --jobs auto with a 720p H.264 preset of
+// the catalog; xargs runs ffmpeg with that preset's options. The contenders
+// take turns in a rotating order; each core set prints its runs, the medians
+// and Auto's time over the best N's.
+//
+//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 6 s)
+#include "BenchSupport.h"
+#include "Encoder.h"
+#include "FormatCatalog.h"
+#include "FormatState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char *kCategory = "Web and Sharing";
+const char *kLabel = "H.264 HD 720p";
+const char *kExtension = "mp4";
+
+QString presetOptions()
+{
+    FormatCatalog catalog;
+    FormatState state = FormatState::initial();
+    if (!LoadPresets(catalog, state))
+        return QString();
+    for (const Preset &p : std::as_const(catalog.Presets))
+        if (p.category == QLatin1String(kCategory) && p.label == QLatin1String(kLabel)
+            && p.extension == QLatin1String(kExtension))
+            return p.params;
+    return QString();
+}
+
+double runXargs(const QString &cpus, const QStringList &clips, const QString &outDir, const QString &options, int n)
+{
+    QDir(outDir).removeRecursively();
+    QDir().mkpath(outDir);
+    const QString script =
+        QStringLiteral("out=$1; enc=$2; n=$3; shift 3\n"
+                       "printf '%s\\0' \"$@\" | OUT=\"$out\" ENC=\"$enc\" xargs -0 -n1 -P\"$n\" sh -c "
+                       "'b=${1##*/}; \"$ENC\" -nostdin -i \"$1\" %1 -y \"$OUT/${b%.*}.%2\" >/dev/null 2>&1' sh\n")
+            .arg(options, QLatin1String(kExtension));
+    return bench::timedRun(cpus, QStringLiteral("/bin/sh"),
+                           QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), outDir, encoderProgram(),
+                                       QString::number(n)}
+                               + clips);
+}
+
+double runAuto(const QString &cpus, const QStringList &clips, const QString &outDir, const QString &settings)
+{
+    QDir(outDir).removeRecursively();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), settings);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+    return bench::timedRun(cpus, cli,
+                           QStringList{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("auto"),
+                                       QStringLiteral("--category"), QLatin1String(kCategory), QStringLiteral("--codec"),
+                                       QLatin1String(kLabel), QStringLiteral("--container"), QLatin1String(kExtension),
+                                       QStringLiteral("--out"), outDir}
+                               + clips,
+                           nullptr, env);
+}
+
+struct Contender
+{
+    QString name;
+    std::function<double()> run;
+    QList<double> ms;
+};
+
+double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? atoi(argv[1]) : 3;
+    const double seconds = argc > 2 ? atof(argv[2]) : 6;
+    const int count = argc > 3 ? atoi(argv[3]) : 8;
+    const QString options = presetOptions();
+    if (options.isEmpty()) {
+        std::fprintf(stderr, "the preset %s / %s / %s is not in the catalog\n", kCategory, kLabel, kExtension);
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QStringList clips =
+        bench::makeClips(dir.path(), count, seconds, QStringLiteral("mp4"), {"-c:v", "mpeg4", "-c:a", "aac"});
+    if (clips.isEmpty()) {
+        std::fprintf(stderr, "no clips\n");
+        return 1;
+    }
+    const QString settings = dir.filePath(QStringLiteral("settings"));
+    const int cores = QThread::idealThreadCount();
+    std::printf("%d clips of %g s, 640x480 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
+                qPrintable(options), runs, cores);
+    QList<QPair<QString, QString>> sets{{QStringLiteral("all %1 cores").arg(cores), QString()}};
+    for (const int n : {8, 4, 2})
+        if (n < cores)
+            sets << qMakePair(QStringLiteral("%1 cores").arg(n), QStringLiteral("0-%1").arg(n - 1));
+    QStringList summary;
+    for (const auto &set : std::as_const(sets)) {
+        const QString cpus = set.second;
+        std::vector<Contender> all;
+        all.push_back({QStringLiteral("Auto"), [&] { return runAuto(cpus, clips, dir.filePath("auto"), settings); }, {}});
+        for (int n = 1; n <= 8; ++n)
+            all.push_back({QStringLiteral("-P%1").arg(n),
+                           [&, n] { return runXargs(cpus, clips, dir.filePath("xargs"), options, n); }, {}});
+        std::printf("\n%s%s (seconds; load average before each run in the last column)\n%4s", qPrintable(set.first),
+                    cpus.isEmpty() ? "" : qPrintable(QStringLiteral(", taskset -c ") + cpus), "run");
+        for (const Contender &c : all)
+            std::printf(" %7s", qPrintable(c.name));
+        std::printf("   load\n");
+        for (int i = 0; i < runs; ++i) {
+            const double load = loadAverage();
+            for (size_t k = 0; k < all.size(); ++k) {
+                Contender &c = all[(k + size_t(i) * 3) % all.size()];
+                c.ms << c.run();
+            }
+            std::printf("%4d", i + 1);
+            for (const Contender &c : all)
+                std::printf(" %7.2f", c.ms.last() / 1000);
+            std::printf("   %.1f\n", load);
+            std::fflush(stdout);
+        }
+        std::printf("%4s", "med");
+        double best = 0;
+        int bestN = 0;
+        for (size_t k = 0; k < all.size(); ++k) {
+            const double m = bench::median(all[k].ms);
+            std::printf(" %7.2f", m / 1000);
+            if (k > 0 && (best == 0 || m < best)) {
+                best = m;
+                bestN = int(k);
+            }
+        }
+        const double autoMs = bench::median(all[0].ms);
+        const QString line = QStringLiteral("%1: Auto %2 s, best xargs -P%3 %4 s, Auto / best %5")
+                                 .arg(set.first)
+                                 .arg(autoMs / 1000, 0, 'f', 2)
+                                 .arg(bestN)
+                                 .arg(best / 1000, 0, 'f', 2)
+                                 .arg(autoMs / best, 0, 'f', 3);
+        std::printf("\n  %s\n", qPrintable(line));
+        summary << line;
+        std::fflush(stdout);
+    }
+    std::printf("\n%s\n", qPrintable(summary.join(QLatin1Char('\n'))));
+    return 0;
+}
