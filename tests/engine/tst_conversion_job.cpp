@@ -929,6 +929,9 @@ private Q_SLOTS:
     // An encoder killed by a signal has not converted anything.
     void killedEncoderIsAnError()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and its name");
+#else
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "for last; do :; done\necho half > \"$last\"\n"
                                                                    "kill -9 $$").toUtf8());
         RecordingSink sink;
@@ -943,6 +946,7 @@ private Q_SLOTS:
                                    .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
         QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + reason});
         QCOMPARE(run.job.errorLine(), reason);
+#endif
     }
 
     // An encoder that prints without end (with or without line breaks) costs
