@@ -246,6 +246,42 @@
         <translation>Es wurde kein Programm gefunden, das die Datei abspielt<byte value="xd"/>
 %1</translation>
     </message>
+    <message>
+        <source>No output file was given.</source>
+        <translation>Es wurde keine Zieldatei angegeben.</translation>
+    </message>
+    <message>
+        <source>Cannot write into the folder %1: %2</source>
+        <translation>In den Ordner %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The converted file could not be saved as %1: %2</source>
+        <translation>Die umgewandelte Datei konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>already in the list</source>
+        <translation>schon in der Liste</translation>
+    </message>
+    <message>
+        <source>not a video the encoder can read</source>
+        <translation>kein Video, das der Encoder lesen kann</translation>
+    </message>
+    <message>
+        <source>no file type</source>
+        <translation>kein Dateityp</translation>
+    </message>
+    <message>
+        <source>excluded type .</source>
+        <translation>ausgeschlossener Typ .</translation>
+    </message>
+    <message>
+        <source>The probe helper %1 could not start; the files are measured without it.</source>
+        <translation>Das Prüfprogramm %1 konnte nicht starten; die Dateien werden ohne es vermessen.</translation>
+    </message>
+    <message>
+        <source>The encoder %1 was ended by signal %2 (%3).</source>
+        <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -617,6 +653,10 @@ Wiederherstellen?</translation>
     <message>
         <source>Paused - %1% - Kestrovid</source>
         <translation>Angehalten - %1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Segments of a file:</source>
+        <translation>Segmente:</translation>
     </message>
 </context>
 <context>

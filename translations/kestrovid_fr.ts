@@ -246,6 +246,42 @@
         <translation>Aucun programme n’a été trouvé pour lire le fichier<byte value="xd"/>
 %1</translation>
     </message>
+    <message>
+        <source>No output file was given.</source>
+        <translation>Aucun fichier de sortie n’a été indiqué.</translation>
+    </message>
+    <message>
+        <source>Cannot write into the folder %1: %2</source>
+        <translation>Impossible d’écrire dans le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>The converted file could not be saved as %1: %2</source>
+        <translation>Le fichier converti n’a pas pu être enregistré sous %1 : %2</translation>
+    </message>
+    <message>
+        <source>already in the list</source>
+        <translation>déjà dans la liste</translation>
+    </message>
+    <message>
+        <source>not a video the encoder can read</source>
+        <translation>pas une vidéo que l’encodeur sait lire</translation>
+    </message>
+    <message>
+        <source>no file type</source>
+        <translation>aucun type de fichier</translation>
+    </message>
+    <message>
+        <source>excluded type .</source>
+        <translation>type exclu .</translation>
+    </message>
+    <message>
+        <source>The probe helper %1 could not start; the files are measured without it.</source>
+        <translation>Le programme d’analyse %1 n’a pas pu démarrer ; les fichiers sont analysés sans lui.</translation>
+    </message>
+    <message>
+        <source>The encoder %1 was ended by signal %2 (%3).</source>
+        <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -617,6 +653,10 @@ Les rétablir ?</translation>
     <message>
         <source>Paused - %1% - Kestrovid</source>
         <translation>En pause - %1 % - Kestrovid</translation>
+    </message>
+    <message>
+        <source>Segments of a file:</source>
+        <translation>Segments :</translation>
     </message>
 </context>
 <context>

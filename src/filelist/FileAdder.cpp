@@ -111,12 +111,12 @@ void FileAdder::AddFile2Grid(const QString &path)
 QString FileAdder::refusalText(Refusal why, const QString &path, const QString &errorText)
 {
     switch (why) {
-    case Refusal::AlreadyListed: return QStringLiteral("already in the list");
-    case Refusal::NotReadable: return QStringLiteral("not a video the encoder can read");
+    case Refusal::AlreadyListed: return QCoreApplication::translate("Messages", "already in the list");
+    case Refusal::NotReadable: return QCoreApplication::translate("Messages", "not a video the encoder can read");
     case Refusal::ExcludedType: {
         const QString extension = fileExtension(path);
-        return extension.isEmpty() ? QStringLiteral("no file type")
-                                   : QStringLiteral("excluded type .") + extension.toLower();
+        return extension.isEmpty() ? QCoreApplication::translate("Messages", "no file type")
+                                   : QCoreApplication::translate("Messages", "excluded type .") + extension.toLower();
     }
     case Refusal::Error: break;
     }

@@ -34,7 +34,7 @@ ProbePool *FileAdder::probePool()
             // Said once; the rest of this add is measured here, as without
             // a helper.
             showMessage(MessageKind::Error,
-                        QStringLiteral("The probe helper %1 could not start; the files are measured without it.")
+                        QCoreApplication::translate("Messages", "The probe helper %1 could not start; the files are measured without it.")
                             .arg(QDir::toNativeSeparators(m_helperProgram)));
             m_helperProgram.clear();
         });

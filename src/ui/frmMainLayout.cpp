@@ -256,7 +256,7 @@ void frmMain::buildMainFrame()
     placeTw(cmbJobs, 2085, 8070, 960, 330);
     // How one long file is cut into segments encoded side by side, at the
     // end of step 3's heading line (which stops short of it).
-    label("lblSegments", QStringLiteral("Segments of a file:"), 8310, 7620);
+    label("lblSegments", tr("Segments of a file:"), 8310, 7620);
     cmbSegments = new QComboBox(f);
     cmbSegments->setObjectName(QStringLiteral("cmbSegments"));
     cmbSegments->setFont(uiFont(8.25));

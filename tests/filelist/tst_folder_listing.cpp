@@ -1,4 +1,5 @@
 #include "FolderListing.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,8 @@ private Q_SLOTS:
 
     void listings()
     {
+
+        KV_LINUX_ONLY("symbolic links");
         QTemporaryDir dir;
         QTemporaryDir outside;
         QVERIFY(dir.isValid() && outside.isValid());
