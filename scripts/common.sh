@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build.
 # Debian 12 packages the project needs to build, run, test and package.
-KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev libgl-dev libmediainfo-dev libglib2.0-dev
-ffmpeg xvfb xauth imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
+KV_PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libmediainfo-dev libglib2.0-dev
+ffmpeg xvfb xauth x11-utils imagemagick fonts-dejavu-core librsvg2-bin desktop-file-utils appstream
 man-db groff-base dpkg-dev file lintian libavformat-dev libavcodec-dev libavutil-dev mediainfo
 slurm-wlm munge parallel sshfs openssh-sftp-server"
 
@@ -110,7 +110,10 @@ kv_configure() {
   local root build
   root=$(kv_root)
   build="${KV_BUILD_DIR:-$root/build}"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # KV_WERROR=1 (test.sh): a compiler warning fails the build.
+  local werror=()
+  [[ -n "${KV_WERROR:-}" ]] && werror=(-DKESTROVID_WERROR=ON)
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 }
 
 # Builds everything, or only the targets given (with what they need).

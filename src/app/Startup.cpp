@@ -1,3 +1,4 @@
+// What the window program settles before its window: the display check and the paths it was given.
 #include "Startup.h"
 
 #include "FileAdder.h"

@@ -1,3 +1,4 @@
+// Closes the window in order when SIGTERM, SIGHUP or SIGINT arrives.
 #include "TerminationHandler.h"
 
 #include "TerminationSignals.h"

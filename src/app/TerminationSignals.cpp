@@ -1,3 +1,4 @@
+// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the event loop.
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
@@ -15,8 +16,11 @@ namespace {
 // Process-wide because a signal handler reaches nothing else; owned by the
 // one TerminationSignals object that the program's main creates.
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previous[3];
-const int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+// The last one, SIGUSR1 (pause or resume), only for a program that asks for it.
+constexpr int kSignalCount = 4;
+struct sigaction g_previous[kSignalCount];
+const int kSignals[kSignalCount] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
+int g_installed = 0;
 
 void onSignal(int number)
 {
@@ -31,7 +35,7 @@ void onSignal(int number)
 } // namespace
 #endif
 
-TerminationSignals::TerminationSignals(QObject *parent)
+TerminationSignals::TerminationSignals(QObject *parent, bool pauseToggle)
     : QObject(parent)
 {
 #ifdef Q_OS_UNIX
@@ -45,7 +49,8 @@ TerminationSignals::TerminationSignals(QObject *parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
+    g_installed = pauseToggle ? kSignalCount : kSignalCount - 1;
+    for (int i = 0; i < g_installed; ++i)
         ::sigaction(kSignals[i], &action, &g_previous[i]);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
@@ -57,7 +62,7 @@ TerminationSignals::~TerminationSignals()
 #ifdef Q_OS_UNIX
     if (!m_notifier)
         return;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < g_installed; ++i)
         ::sigaction(kSignals[i], &g_previous[i], nullptr);
     delete m_notifier;
     ::close(g_pipe[0]);

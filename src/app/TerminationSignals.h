@@ -13,7 +13,9 @@ class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
-    explicit TerminationSignals(QObject *parent = nullptr);
+    // pauseToggle: SIGUSR1 comes through received() too (the command-line
+    // program's pause and resume).
+    explicit TerminationSignals(QObject *parent = nullptr, bool pauseToggle = false);
     ~TerminationSignals() override;
 
     // False when the handlers could not be installed (another object holds

@@ -1,8 +1,11 @@
+// main() of the window program.
 #include "ChildLifetime.h"
 #include "MessageBoxSink.h"
 #include "ProductPicture.h"
 #include "Startup.h"
 #include "TerminationHandler.h"
+#include "Translations.h"
+#include "WindowFit.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -49,6 +52,8 @@ int main(int argc, char *argv[])
                                             .arg(KESTROVID_VERSION_MAJOR)
                                             .arg(KESTROVID_VERSION_MINOR)
                                             .arg(KESTROVID_VERSION_PATCH));
+    // The window in the user's language (English: the texts as they stand).
+    translations::install(&app);
     QApplication::setWindowIcon(productIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestrovid"));
 
@@ -57,7 +62,12 @@ int main(int argc, char *argv[])
     MessageBoxSink messages;
     ScopedMessageSink installed(&messages);
 
+    // A window larger than its screen at the desktop's scale gets the largest
+    // scale that fits, and opens wholly on that screen.
+    QScreen *screen = windowfit::openingScreen();
+    windowfit::fitScale(frmMain::windowSize(), screen);
     frmMain window;
+    windowfit::place(&window, screen);
     messages.setOwner(&window);
     // SIGTERM, SIGHUP and SIGINT close the window as the desktop would.
     installTerminationHandler(&window);

@@ -1,6 +1,7 @@
 // Runs the batch: which rows convert, how many at once, and what each ending does to its row.
 #include "BatchConverter.h"
 
+#include "AutoJobs.h"
 #include "CVideoConv.h"
 #include "EncoderArguments.h"
 #include "FileListModel.h"
@@ -10,6 +11,7 @@
 #include "SessionEnder.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -26,6 +28,11 @@ BatchConverter::BatchConverter(FileListModel *list, QObject *parent)
     , m_list(list)
     , m_folder{false, defaultOutputFolder()}
 {
+    m_auto = new AutoJobs(this);
+    connect(m_auto, &AutoJobs::raised, this, [this] {
+        if (m_converting && !m_stop)
+            scheduleStep();
+    });
     if (!m_list)
         return;
     // Rows can be removed while stopped files wind down; their rows are
@@ -66,10 +73,45 @@ void BatchConverter::setMaxJobs(int jobs)
         scheduleStep();
 }
 
+void BatchConverter::setAutoJobs(bool on)
+{
+    m_autoOn = on;
+    if (!on)
+        m_auto->stop();
+    else if (m_converting && !m_auto->isRunning())
+        startAuto();
+}
+
+void BatchConverter::setJobsChoice(int choice)
+{
+    setMaxJobs(jobCount(choice));
+    setAutoJobs(choice <= 0);
+}
+
+int BatchConverter::jobLimit() const
+{
+    return m_autoOn && m_auto->isRunning() ? qMax(m_maxJobs, m_auto->limit()) : m_maxJobs;
+}
+
+void BatchConverter::startAuto()
+{
+    // Another job helps only when every one has a file and more wait.
+    m_auto->start(m_maxJobs, [this] {
+        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+            return false;
+        for (int row = m_nextRow; row < m_list->rowCount(); ++row) {
+            const FileRow &r = m_list->row(row);
+            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                return true;
+        }
+        return false;
+    });
+}
+
 int BatchConverter::autoJobCount(int cores)
 {
     // One encode keeps about four cores busy.
-    return qBound(1, cores / 4, MaxJobs);
+    return qBound(1, cores / 4, AutoFloorCap);
 }
 
 int BatchConverter::autoJobCount()
@@ -82,16 +124,29 @@ int BatchConverter::jobCount(int choice)
     return choice <= 0 ? autoJobCount() : qMin(choice, MaxJobs);
 }
 
+int BatchConverter::coresPerFile() const
+{
+    int files = int(m_running.size()) + 1;
+    const int jobs = jobLimit();
+    for (int row = m_nextRow; row < m_list->rowCount() && files < jobs; ++row) {
+        const FileRow &r = m_list->row(row);
+        if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+            ++files;
+    }
+    return qMax(1, segments::availableCores() / qMin(files, jobs));
+}
+
 bool BatchConverter::ConvertBatch(bool selectedOnly)
 {
     if (m_converting || !m_list)
         return false;
     if (m_list->rowCount() == 0) {
-        showMessage(MessageKind::Information, QStringLiteral("The list is empty, Please add Video files from step 1"));
+        showMessage(MessageKind::Information, QCoreApplication::translate("Messages", "The list is empty, Please add Video files from step 1"));
         return false;
     }
     m_converting = true;
     m_stop = false;
+    m_hold = false;
     m_selectedOnly = selectedOnly;
     m_anyStarted = false;
     m_summary = RunSummary();
@@ -99,6 +154,8 @@ bool BatchConverter::ConvertBatch(bool selectedOnly)
     m_currentRow = -1;
     m_currentFile.clear();
     Q_EMIT started(selectedOnly);
+    if (m_autoOn)
+        startAuto();
     scheduleStep();
     return true;
 }
@@ -153,7 +210,7 @@ void BatchConverter::step()
     if (!m_converting)
         return;
     // The row count is read at every step: files dropped during the batch join it.
-    while (!m_stop && int(m_running.size()) < m_maxJobs && m_nextRow < m_list->rowCount()) {
+    while (!m_stop && !m_hold && int(m_running.size()) < jobLimit() && m_nextRow < m_list->rowCount()) {
         const int row = m_nextRow++;
         const FileRow &r = m_list->row(row);
         if (!FileListModel::isConvertible(r.State))
@@ -162,7 +219,8 @@ void BatchConverter::step()
             continue;
         startRow(row);
     }
-    if (m_running.empty())
+    // Paused with nothing running: the batch waits for Resume all.
+    if (m_running.empty() && !(m_hold && !m_stop && anyRowLeft()))
         finishBatch();
 }
 
@@ -170,7 +228,9 @@ void BatchConverter::finishBatch()
 {
     const bool anyStarted = m_anyStarted;
     m_converting = false;
+    m_auto->stop();
     m_stop = false;
+    m_hold = false;
     // A stopped batch counts too: the user asked for the machine to go off
     // once the conversions are over, and they are.
     if (anyStarted && m_shutdownAfter) {
@@ -246,6 +306,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
                                    chosen.arguments + arguments + QStringList{QStringLiteral("-y")});
     m_list->setDroppedTracks(file.row, droppedText(chosen.dropped));
     job->setFileTimeLength(seconds);
+    job->setSegments(m_segments, coresPerFile());
     // A name taken while the encoder runs gives way to the next free one,
     // never to one another running conversion holds.
     const QString folder = QDir::toNativeSeparators(QFileInfo(file.output).path());
@@ -261,12 +322,14 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
     });
     connect(job, &CVideoConv::UnknownFormat, this,
             [this, job] { showProgress(job, ConversionProgress::unknownFormat()); });
+    connect(job, &CVideoConv::pausedChanged, this, [this, job](bool paused) { onJobPaused(job, paused); });
     connect(job, &CVideoConv::finished, this,
             [this, job](CVideoConv::Result result) { onJobFinished(job, result); });
 
     m_reserved.insert(file.output);
     m_running.push_back(file);
     m_list->setErrorLine(file.row, QString());
+    m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
     job->StartConversion();
     return true;
@@ -282,10 +345,14 @@ BatchConverter::Running *BatchConverter::runningOf(const CVideoConv *job)
 
 void BatchConverter::showProgress(const CVideoConv *job, const ConversionProgress &progress)
 {
-    const Running *file = runningOf(job);
-    if (file && m_converting)
-        m_list->setState(file->row, RowState::Converting,
-                         progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    Running *file = runningOf(job);
+    if (!file || !m_converting)
+        return;
+    file->progressSeen = true;
+    m_list->setState(file->row, job->isPaused() ? RowState::Paused : RowState::Converting,
+                     progress.withEstimate(job->secondsLeft(), job->speed(), job->elapsedSeconds()));
+    // After the state: a row still starting has nothing to tell yet.
+    m_list->setEncodeNote(file->row, job->segmentsConsidered() ? job->segmentsNote() : QString());
 }
 
 void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
@@ -302,6 +369,9 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
                            : result == CVideoConv::Result::Stopped ? RowState::Cancelled
                                                                    : RowState::Error;
     m_list->setErrorLine(file.row, state == RowState::Error ? job->errorLine() : QString());
+    // A complete row tells that it went in segments; one process is the ordinary way.
+    m_list->setEncodeNote(file.row,
+                          state == RowState::Complete && job->encodedInSegments() ? job->segmentsNote() : QString());
     endRow(file.row, state, state == RowState::Complete ? job->finalOutputFile() : QString());
 }
 

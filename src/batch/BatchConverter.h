@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class AutoJobs;
 class SessionEnder;
 
 // The output format as it stands when a file starts.
@@ -62,12 +63,33 @@ public:
     // during a batch applies as conversions end or start.
     void setMaxJobs(int jobs);
     int maxJobs() const { return m_maxJobs; }
-    static constexpr int MaxJobs = 4;
-    // "Auto": one conversion per four cores, at least one, at most MaxJobs.
+    static constexpr int MaxJobs = 8;
+    // Auto: maxJobs() is the floor, and while a batch runs another job is
+    // added whenever the cores stay idle (AutoJobs), up to the cores and the
+    // memory the machine has.
+    void setAutoJobs(bool on);
+    bool isAutoJobs() const { return m_autoOn; }
+    AutoJobs *autoJobs() const { return m_auto; }
+    // A "Conversions at once" choice: 0 is Auto, 1 to MaxJobs a fixed count.
+    void setJobsChoice(int choice);
+    // Conversions allowed now: maxJobs(), or more once Auto has added some.
+    int jobLimit() const;
+    // Auto's start: one conversion per four cores, at least one, at most AutoFloorCap.
+    static constexpr int AutoFloorCap = 4;
     static int autoJobCount(int cores);
     static int autoJobCount();
     // The count for a choice: 0 is Auto, 1 to MaxJobs themselves.
     static int jobCount(int choice);
+
+    // Whether a file's video may be encoded in segments side by side (Auto
+    // unless set). Each file may use the cores shared out among the files
+    // that run at once.
+    void setSegments(const SegmentsChoice &choice) { m_segments = choice; }
+    SegmentsChoice segments() const { return m_segments; }
+    // The cores a file starting now may use: all of them divided by the
+    // files that will run beside it (the running ones and those waiting,
+    // up to maxJobs()).
+    int coresPerFile() const;
 
     // Starts a batch. On an empty list it tells the user "The list is empty,
     // Please add Video files from step 1" and returns false; it also returns
@@ -76,6 +98,23 @@ public:
     bool ConvertBatch(bool selectedOnly);
     // Ends every running conversion and the batch; stopped() at once, finished() later.
     void stop();
+
+    // Pause and resume (BatchPause.cpp). A paused row's encoder is
+    // suspended; the row shows Paused with its progress and keeps its slot,
+    // so no other file starts in its place (unless maxJobs grows), and the
+    // batch is not over while it waits. Stop ends paused rows as running ones.
+    bool pauseRow(int row);
+    bool resumeRow(int row);
+    // Stops one row's conversion: it ends cancelled, the batch goes on.
+    bool stopRow(int row);
+    // Pause all: every running row paused, and no file starts until a row
+    // is resumed. Resume all: every paused row goes on.
+    void pauseAll();
+    void resumeAll();
+    bool isRowPaused(int row) const;
+    int pausedCount() const;
+    // The batch stands still: after Pause all, or with every running row paused.
+    bool isPaused() const;
 
     bool isConverting() const { return m_converting; }
     bool isStopRequested() const { return m_stop; }
@@ -113,6 +152,8 @@ Q_SIGNALS:
     // output was saved (complete only), which is the next free name when the
     // one announced by fileStarted was taken while the encoder ran.
     void fileFinished(int row, RowState state, const QString &outputPath);
+    // A row was paused or resumed, or Pause all / Resume all was asked for.
+    void pauseChanged();
     // The batch is over; anyStarted: at least one file was taken.
     void finished(bool anyStarted);
 
@@ -123,9 +164,11 @@ private:
         int row = -1;
         QString output; // the reserved name
         QPointer<CVideoConv> job;
+        bool progressSeen = false; // a resume gives back converting, else starting
     };
 
     void scheduleStep();
+    void startAuto();
     void step();
     void finishBatch();
     void startRow(int row);
@@ -136,6 +179,9 @@ private:
     Running *runningOf(const CVideoConv *job);
     void endRow(int row, RowState state, const QString &outputPath = QString());
     void showProgress(const CVideoConv *job, const ConversionProgress &progress);
+    void onJobPaused(CVideoConv *job, bool paused);
+    // A row the batch would still take, from m_nextRow on.
+    bool anyRowLeft() const;
 
     FileListModel *m_list;
     std::function<BatchConversionOptions()> m_options;
@@ -145,12 +191,16 @@ private:
     bool m_shutdownAfter = false;
     SessionEnder *m_ender = nullptr;
     int m_maxJobs = 1;
+    bool m_autoOn = false;
+    AutoJobs *m_auto = nullptr;
+    SegmentsChoice m_segments;
 
     bool m_converting = false;
     bool m_stop = false;
     bool m_selectedOnly = false;
     bool m_anyStarted = false;
     bool m_stepPending = false;
+    bool m_hold = false; // Pause all: no file starts
     int m_nextRow = 0;
     QString m_currentFile;
     int m_currentRow = -1;

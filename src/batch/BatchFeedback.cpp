@@ -1,3 +1,4 @@
+// Where a batch stands, for the window's batch line, its title and the summary.
 #include "BatchFeedback.h"
 
 #include "BatchConverter.h"
@@ -26,6 +27,7 @@ BatchFeedback::BatchFeedback(BatchConverter *batch, QObject *parent)
 {
     connect(batch, &BatchConverter::started, this, [this] {
         m_clock.start();
+        m_active.start(0);
         m_running = true;
         m_ended = false;
         m_anyStarted = false;
@@ -58,6 +60,20 @@ BatchFeedback::BatchFeedback(BatchConverter *batch, QObject *parent)
         Q_EMIT changed();
         Q_EMIT ended();
     });
+    // While the whole batch is paused its clock stands still, so its time
+    // left counts no paused time.
+    // (A paused row that is stopped, or a file that starts, can end it.)
+    const auto followPause = [this] {
+        const double now = m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+        if (m_batch->isPaused())
+            m_active.pause(now);
+        else
+            m_active.resume(now);
+        Q_EMIT changed();
+    };
+    connect(batch, &BatchConverter::pauseChanged, this, followPause);
+    connect(batch, &BatchConverter::fileStarted, this, followPause);
+    connect(batch, &BatchConverter::fileFinished, this, followPause);
     // A running row's percentage moves the batch's.
     connect(batch->list(), &QAbstractItemModel::dataChanged, this, [this] {
         if (m_running)
@@ -65,11 +81,31 @@ BatchFeedback::BatchFeedback(BatchConverter *batch, QObject *parent)
     });
 }
 
+void BatchFeedback::dismissSummary()
+{
+    if (m_running || !m_ended)
+        return;
+    m_ended = false;
+    Q_EMIT changed();
+}
+
 double BatchFeedback::elapsedSeconds() const
 {
     if (!m_running)
         return m_endElapsed;
-    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    return m_clock.isValid() ? m_active.seconds(m_clock.elapsed() / 1000.0) : 0.0;
+}
+
+bool BatchFeedback::paused() const
+{
+    return m_running && m_batch->isPaused();
+}
+
+QString BatchFeedback::lineText() const
+{
+    if (paused())
+        return pausedBatchLineText(current(), total());
+    return batchLineText(current(), total(), secondsLeft());
 }
 
 bool BatchFeedback::takes(int row) const

@@ -22,8 +22,11 @@ public:
     explicit BatchFeedback(BatchConverter *batch, QObject *parent = nullptr);
 
     bool running() const { return m_running; }
-    // Whether a batch that took at least one file has ended.
+    // Whether a batch that took at least one file has ended (and its summary
+    // was not put away since).
     bool hasSummary() const { return m_ended && m_anyStarted; }
+    // The summary is over: the list changed after the batch.
+    void dismissSummary();
 
     // The place of the file started last among the files started (1 on).
     int current() const { return m_started; }
@@ -41,7 +44,9 @@ public:
     QString lastOutput() const { return m_lastOutput; }
 
     // "Converting 2 of 5 - about 3 min left"; the summaries after the batch.
-    QString lineText() const { return batchLineText(current(), total(), secondsLeft()); }
+    // "Paused 2 of 5" while the batch stands still.
+    QString lineText() const;
+    bool paused() const;
     QString summaryText() const { return batchSummaryText(counts(), m_endElapsed); }
     QString cliSummary() const { return cliSummaryText(counts(), m_endElapsed); }
 
@@ -56,6 +61,7 @@ private:
 
     BatchConverter *m_batch;
     QElapsedTimer m_clock;
+    ActiveTime m_active; // m_clock's time without the time the whole batch stood paused
     bool m_running = false;
     bool m_ended = false;
     bool m_anyStarted = false;

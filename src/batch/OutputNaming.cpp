@@ -1,7 +1,9 @@
+// Where converted files go and under which free name.
 #include "OutputNaming.h"
 
 #include "Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +82,7 @@ QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QSt
         QString reason;
         if (folder.isEmpty() || !makeFolder(folder, &reason)) {
             // The fixed text first; why, when there is a why, on the next line.
-            showMessage(MessageKind::Error, QStringLiteral("Output Folder is not exist and can not be created.")
+            showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "Output Folder is not exist and can not be created.")
                                                 + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
             return QString();
         }

@@ -1,3 +1,4 @@
+// Where the program's own files are: data beside the executable or in the install tree, and helpers.
 #include "DataPaths.h"
 
 #include <QCoreApplication>

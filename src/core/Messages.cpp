@@ -1,3 +1,4 @@
+// The process's message sink, and stderr when none is installed.
 #include "Messages.h"
 
 #include <cstdio>

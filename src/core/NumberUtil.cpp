@@ -1,12 +1,20 @@
+// Number helpers: rounding a half to even, reading a leading number.
 #include "NumberUtil.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 qint64 roundHalfEven(double value)
 {
-    return static_cast<qint64>(std::nearbyint(value)); // default FE_TONEAREST is half to even
+    // Out of range (or not a number) the conversion would be undefined: the
+    // nearest end of the range instead, 0 for no number.
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.2e18; // just inside qint64
+    const double rounded = std::nearbyint(std::clamp(value, -limit, limit)); // FE_TONEAREST: half to even
+    return static_cast<qint64>(rounded);
 }
 
 namespace {

@@ -5,7 +5,8 @@
 
 // Rounds to the nearest whole number, a half to the even neighbour (2.5 -> 2,
 // 3.5 -> 4). Every rounding of a shown or computed count uses it, so that
-// progress, durations and the panel slide agree on the same values.
+// progress, durations and the panel slide agree on the same values. Values
+// beyond qint64 give its nearest end; NaN gives 0.
 qint64 roundHalfEven(double value);
 
 // Both readers below skip leading blanks (spaces, tabs), take "." as the

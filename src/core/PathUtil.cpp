@@ -1,3 +1,4 @@
+// The output folder offered until the user picks one.
 #include "PathUtil.h"
 
 #include <QDir>

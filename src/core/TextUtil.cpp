@@ -1,3 +1,4 @@
+// Text helpers: trimming spaces, splitting lines.
 #include "TextUtil.h"
 
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// URL helpers: the local paths among dropped or chosen URLs.
 #include "UrlUtil.h"
 
 QStringList localFiles(const QList<QUrl> &urls)

@@ -1,3 +1,4 @@
+// The program's version texts.
 #include "Version.h"
 
 QString applicationVersion()

@@ -1,6 +1,8 @@
 // One conversion job from start to end: the runner, stopping, and saving the output under a free name.
 #include "CVideoConv.h"
 
+#include "SegmentedEncode.h"
+
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
 #include "Encoder.h"
@@ -79,6 +81,8 @@ bool CVideoConv::StartConversion()
     m_errorLine.clear();
     m_estimator = EncodeEstimator(m_length);
     m_clock.start();
+    m_activeTime.start(0);
+    m_paused = false;
     Q_EMIT CurrentStatus(QStringLiteral("Starting..."));
 
     // Every end of a job is reported from the event loop, also the ends
@@ -91,6 +95,20 @@ bool CVideoConv::StartConversion()
         failLater(QStringLiteral("No output file was given."));
         return true;
     }
+    // The source may have changed since it was added: a named pipe would
+    // hold the encoder (and the batch) for ever, a device feed it without end.
+    if (const QString problem = readProblem(m_input); !problem.isEmpty()) {
+        failLater(problem);
+        return true;
+    }
+    if (!startSegments())
+        startEncoder(false);
+    return true;
+}
+
+void CVideoConv::startEncoder(bool join)
+{
+    m_joining = join;
     const QFileInfo out(m_output);
     // The container FFmpeg would pick for the final name; a file with no
     // name must have it spelled out.
@@ -101,20 +119,21 @@ bool CVideoConv::StartConversion()
         m_pending.reset();
         failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
-        return true;
+        return;
     }
     // The encoder inherits the file and writes to it through its own
     // /dev/fd, which names no container.
     m_dos->setInheritedDescriptor(m_pending->descriptor());
     const bool nameless = m_pending->descriptor() >= 0 || m_pending->isUnnamed();
-    m_dos->ExecuteCommand(encoderProgram(), conversionArguments(m_pending->writerPath(),
-                                                                nameless ? muxer : QString()));
-    return true;
+    m_dos->ExecuteCommand(encoderProgram(),
+                          join ? segmentsJoinArguments(m_pending->writerPath())
+                               : conversionArguments(m_pending->writerPath(), nameless ? muxer : QString()));
 }
 
 void CVideoConv::StopConversion()
 {
     m_stopRequested = true;
+    stopSegments();
     if (m_dos)
         m_dos->setStopConvert(true);
 }
@@ -133,6 +152,7 @@ void CVideoConv::endStopped(bool announce)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     if (announce)
         Q_EMIT CurrentStatus(QStringLiteral("Cancelled"));
     Q_EMIT finished(Result::Stopped);
@@ -142,6 +162,7 @@ void CVideoConv::onRunFinished(const QString &result)
 {
     const Mode mode = m_mode;
     m_mode = Mode::Idle;
+    m_paused = false; // an encoder that ended is paused no more
     if (mode == Mode::Probing)
         finishProbe(m_dos->Outputs());
     else if (mode == Mode::Converting)
@@ -189,11 +210,14 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
     const std::shared_ptr<PendingOutput> pending = m_pending;
     const QString fileName = QFileInfo(target).fileName();
     auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_naming = true;
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+        m_naming = false;
         watcher->deleteLater();
         const Outcome outcome = watcher->result();
         if (outcome.naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
+            discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
             m_mode = Mode::Idle;
             Q_EMIT finished(Result::Success);
@@ -226,10 +250,46 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
 
 double CVideoConv::elapsedSeconds() const
 {
-    return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    return m_clock.isValid() ? m_activeTime.seconds(m_clock.elapsed() / 1000.0) : 0.0;
+}
+
+bool CVideoConv::pause()
+{
+    if (m_mode != Mode::Converting || m_paused || m_stopRequested)
+        return false;
+    // In segments, every encoder of the plan; else (or for the join) the one child.
+    const bool segmented = m_segmented && m_segmented->isRunning();
+    if (segmented ? !m_segmented->suspend() : !m_dos || !m_dos->suspend())
+        return false;
+    m_paused = true;
+    m_activeTime.pause(m_clock.elapsed() / 1000.0);
+    Q_EMIT pausedChanged(true);
+    return true;
+}
+
+bool CVideoConv::resume()
+{
+    if (!m_paused)
+        return false;
+    m_paused = false;
+    bool resumed = false;
+    if (m_segmented && m_segmented->isSuspended()) {
+        m_segmented->resume();
+        resumed = true;
+    } else {
+        resumed = m_dos && m_dos->resume();
+    }
+    m_activeTime.resume(m_clock.elapsed() / 1000.0);
+    m_estimator.resume(elapsedSeconds());
+    Q_EMIT pausedChanged(false);
+    return resumed;
 }
 
 void CVideoConv::removeTemporary()
 {
-    m_pending.reset(); // a file with no name yet goes with it
+    // A file with no name yet goes now, not whenever a finished naming
+    // worker lets go of it; one still naming it keeps it to the end.
+    if (m_pending && !m_naming)
+        m_pending->discard();
+    m_pending.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EncodeProgress.h"
+#include "SegmentPlan.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -15,6 +16,7 @@
 class ConversionFileSystem;
 class DOSOutputs;
 class PendingOutput;
+class SegmentedEncode;
 
 // One conversion job: one source, one output, one set of encoder options.
 // It runs the encoder through a DOSOutputs runner, turns the encoder's console
@@ -58,11 +60,34 @@ public:
     void setParameterArguments(const QString &displayText, const QStringList &arguments);
     QStringList parameterArguments() const { return m_parameterArgs; }
 
+    // Whether the video may be encoded in segments side by side (see
+    // SegmentedEncode) and the cores this conversion may use. Off unless set.
+    void setSegments(const SegmentsChoice &choice, int cores);
+    SegmentsChoice segments() const { return m_segmentsChoice; }
+    // Which way the conversion goes, once decided: "4 segments, 3 at once"
+    // or "One process: <why>"; empty before.
+    QString segmentsNote() const { return m_segmentsNote; }
+    // Whether the conversion looked at cutting the source (segments not off,
+    // the source not known to be too short): then the note is news.
+    bool segmentsConsidered() const { return m_segmentsConsidered; }
+    // Whether the last conversion's video was encoded in segments.
+    bool encodedInSegments() const { return m_inSegments; }
+    // The segment encoders of the running conversion, for tests.
+    const SegmentedEncode *segmentedEncode() const { return m_segmented; }
+
     // Starts the conversion; events follow, then finished. Returns false when
     // a job is already running on this object.
     bool StartConversion();
     void StopConversion();
     bool isRunning() const;
+
+    // Suspends the running encoder and lets it go on. While paused the
+    // job's clock stands still, so speed and time left count no paused
+    // time. Stop ends a paused job as it ends a running one. False when
+    // there is no encoder to pause (or to resume) or the system refused.
+    bool pause();
+    bool resume();
+    bool isPaused() const { return m_paused; }
 
     // Starts a probe of the file; FileSupported follows. A file counts as
     // supported unless the encoder's failure line for it says it does not
@@ -99,7 +124,7 @@ public:
     // Speed and time left of the running conversion, from the encoder's
     // progress reports against the job's own clock.
     const EncodeEstimator &estimator() const { return m_estimator; }
-    // Wall seconds since the conversion started.
+    // Wall seconds since the conversion started, pauses left out.
     double elapsedSeconds() const;
     // The speed and time left now (each empty until steady).
     std::optional<double> speed() const { return m_estimator.speed(elapsedSeconds()); }
@@ -131,6 +156,8 @@ Q_SIGNALS:
     void SecondsConverted(const QString &seconds);
     void UnknownFormat();
     void finished(CVideoConv::Result result);
+    // The job was paused or resumed.
+    void pausedChanged(bool paused);
     void FileSupported(bool supported);
 
 private:
@@ -148,7 +175,15 @@ private:
     void nameOutput(const QString &target, int attempt);
     QString failureDetails(const QString &output) const;
     void handleLine(const QString &line, bool *progressSeen);
+    void reportPosition(double seconds, const QString &timeText);
     void removeTemporary();
+    void startEncoder(bool join);
+    bool startSegments();
+    void onSegmentsDone(int outcome);
+    void onSegmentsProgress(double seconds);
+    void stopSegments();
+    void discardSegments();
+    QStringList segmentsJoinArguments(const QString &writerPath) const;
 
     QString m_input;
     QString m_output;
@@ -160,6 +195,7 @@ private:
     Mode m_mode = Mode::Idle;
     std::shared_ptr<PendingOutput> m_pending;
     std::shared_ptr<const ConversionFileSystem> m_fileSystem;
+    bool m_naming = false; // a worker is giving m_pending its name
     std::function<QString()> m_nameChooser;
     QString m_finalOutput;
     bool m_stopRequested = false;
@@ -170,6 +206,15 @@ private:
     int m_probeTimeoutMs = ProbeTimeoutMs;
     EncodeEstimator m_estimator;
     QElapsedTimer m_clock;
+    ActiveTime m_activeTime; // m_clock's seconds without the pauses
+    bool m_paused = false;
     QString m_errorLine;
     bool m_probeTimedOut = false;
+    SegmentsChoice m_segmentsChoice{SegmentsChoice::Mode::Off, 0};
+    int m_segmentCores = 1;
+    SegmentedEncode *m_segmented = nullptr;
+    bool m_joining = false; // the encoder joins finished segments
+    bool m_inSegments = false;
+    bool m_segmentsConsidered = false;
+    QString m_segmentsNote;
 };

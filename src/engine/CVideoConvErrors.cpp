@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "TextUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -49,6 +50,7 @@ void CVideoConv::failConversion(const QString &details)
 {
     m_mode = Mode::Idle;
     removeTemporary();
+    discardSegments();
     Q_EMIT CurrentStatus(QStringLiteral("Error"));
     const QString excerpt = details.trimmed();
     // A short one-line excerpt is its own plain line.
@@ -67,7 +69,7 @@ void CVideoConv::failConversion(const QString &details)
 
 QString CVideoConv::errorMessageText(const QString &fileName, const QString &plainLine)
 {
-    return QStringLiteral("Error converting file: ") + fileName + QStringLiteral("\r\n") + plainLine;
+    return QCoreApplication::translate("Messages", "Error converting file: ") + fileName + QStringLiteral("\r\n") + plainLine;
 }
 
 QString CVideoConv::lastErrorLine(const QString &text)

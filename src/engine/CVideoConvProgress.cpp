@@ -45,6 +45,8 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
         }
         return;
     }
+    if (m_joining)
+        return; // the join copies what the segments made: their progress stands
     // Every report feeds the estimate; the row hears once per piece.
     if (const std::optional<EncoderStats> stats = parseEncoderStats(line))
         m_estimator.addStats(elapsedSeconds(), *stats);
@@ -62,6 +64,11 @@ void CVideoConv::handleLine(const QString &line, bool *progressSeen)
     if (!parseEncoderTime(timeText, &seconds))
         return; // "N/A" and the like: no news
     *progressSeen = true;
+    reportPosition(seconds, timeText);
+}
+
+void CVideoConv::reportPosition(double seconds, const QString &timeText)
+{
     // The encoder prints negative times for streams that start early, and
     // absurd ones for timestamps it does not have: the row stays in range.
     const bool negative = seconds < 0;

@@ -1,3 +1,4 @@
+// Makes a child process end when this program ends, however it ends.
 #include "ChildLifetime.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,12 @@ namespace {
 // holds a group's id or 0.
 constexpr int kSlots = 256;
 std::atomic<pid_t> g_groups[kSlots];
+std::atomic<bool> g_held[kSlots]; // the group in the same slot is paused by the user
 bool g_supervising = false;
+// A child between fork and its group's entry above: Ctrl+Z then waits until
+// the group is known, or the new child alone would run on.
+std::atomic<int> g_starting{0};
+std::atomic<bool> g_stopDeferred{false};
 
 void addGroup(pid_t group)
 {
@@ -41,10 +47,12 @@ void addGroup(pid_t group)
 
 void removeGroup(pid_t group)
 {
-    for (auto &slot : g_groups) {
+    for (int i = 0; i < kSlots; ++i) {
         pid_t held = group;
-        if (slot.compare_exchange_strong(held, 0))
+        if (g_groups[i].compare_exchange_strong(held, 0)) {
+            g_held[i] = false;
             return;
+        }
     }
 }
 
@@ -59,9 +67,10 @@ bool isOurChild(pid_t pid)
 
 void signalGroups(int number)
 {
-    for (const auto &slot : g_groups) {
-        const pid_t group = slot.load();
-        if (group > 0)
+    for (int i = 0; i < kSlots; ++i) {
+        const pid_t group = g_groups[i].load();
+        // A group the user paused stays stopped when the program goes on.
+        if (group > 0 && !(number == SIGCONT && g_held[i].load()))
             ::kill(-group, number);
     }
 }
@@ -70,6 +79,10 @@ void signalGroups(int number)
 // first, then the program stops as it would have by itself.
 void onStop(int)
 {
+    if (g_starting.load() > 0) {
+        g_stopDeferred = true;
+        return;
+    }
     const int saved = errno;
     signalGroups(SIGSTOP);
     struct sigaction plain = {}, ours = {};
@@ -149,6 +162,7 @@ void reapOrphans()
 
 void bindChildLifetime(QProcess *process, int inheritedFd)
 {
+    ++g_starting; // until childStarted
     const pid_t parent = ::getpid();
     // Runs in the child between fork and exec: async-signal-safe calls only.
     process->setChildProcessModifier([parent, inheritedFd] {
@@ -163,6 +177,11 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
             ::_exit(127);
         if (inheritedFd >= 0 && ::fcntl(inheritedFd, F_SETFD, 0) != 0)
             ::_exit(127);
+        // A program that ignores SIGPIPE would pass that on to its children.
+        struct sigaction plain = {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(SIGPIPE, &plain, nullptr);
         // The keeper: a plain clone, so that no fork handler runs in a copy
         // of a process that had threads. Only in a group of the child's own:
         // it ends the whole group.
@@ -178,11 +197,15 @@ void bindChildLifetime(QProcess *process, int inheritedFd)
 void childStarted(QProcess *process)
 {
     const pid_t pid = pid_t(process->processId());
+    if (pid > 0) {
+        // Also here, so that the group exists before anything signals it.
+        ::setpgid(pid, pid);
+        addGroup(pid);
+    }
+    if (--g_starting == 0 && g_stopDeferred.exchange(false))
+        ::raise(SIGTSTP);
     if (pid <= 0)
         return;
-    // Also here, so that the group exists before anything signals it.
-    ::setpgid(pid, pid);
-    addGroup(pid);
     QObject::connect(process, &QProcess::finished, process, [pid] {
         removeGroup(pid);
         if (g_supervising) {
@@ -219,6 +242,15 @@ void superviseChildren()
     }
     action.sa_handler = onContinue;
     ::sigaction(SIGCONT, &action, nullptr);
+}
+
+void holdChildGroup(qint64 pid, bool held)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (g_groups[i].load() == pid_t(pid)) {
+            g_held[i] = held;
+            return;
+        }
 }
 
 QList<qint64> childGroups()
@@ -286,6 +318,10 @@ void superviseChildren()
 {
 }
 
+void holdChildGroup(qint64, bool)
+{
+}
+
 QList<qint64> childGroups()
 {
     return {};
@@ -307,6 +343,10 @@ void killChildGroup(QProcess *process)
 }
 
 void superviseChildren()
+{
+}
+
+void holdChildGroup(qint64, bool)
 {
 }
 

@@ -6,7 +6,8 @@ class QProcess;
 
 // Makes a child process end when this program ends, however it ends (a
 // crash or SIGKILL included), so that no encoder runs on for nobody.
-// Call before QProcess::start, and childStarted(process) right after it.
+// Call before QProcess::start, and childStarted(process) right after it,
+// whether the start worked or not.
 //   Linux: the child asks the kernel for SIGKILL on its parent's death
 //          (PR_SET_PDEATHSIG) before it runs the program, in a process
 //          group of its own. A small keeper in that group ends the whole
@@ -32,6 +33,10 @@ void killChildGroup(QProcess *process);
 // SIGTSTP stops the children's groups and then the program, SIGCONT
 // resumes them.
 void superviseChildren();
+
+// A child's group paused by the user: job control's SIGCONT (after a
+// Ctrl+Z) leaves it stopped until it is let go again.
+void holdChildGroup(qint64 pid, bool held);
 
 // The process groups of the running children (for tests and pause).
 QList<qint64> childGroups();

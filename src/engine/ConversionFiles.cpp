@@ -1,3 +1,4 @@
+// The pending output (the file the encoder writes that is named only on success) and the file-system calls behind it.
 #include "ConversionFiles.h"
 
 #include <QCoreApplication>
@@ -470,15 +471,24 @@ QString readProblem(const QString &path)
     // Non-blocking, so that a named pipe with no writer cannot hold us.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
+    QString kind;
     if (fd >= 0) {
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        if (::fstat(fd, &st) != 0)
+            error = errno;
+        else if (S_ISDIR(st.st_mode))
             error = EISDIR;
+        else if (S_ISFIFO(st.st_mode))
+            kind = QStringLiteral("a named pipe, not a file");
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            kind = QStringLiteral("a device, not a file");
+        else if (S_ISSOCK(st.st_mode))
+            kind = QStringLiteral("a socket, not a file");
         ::close(fd);
     }
-    if (!error)
+    if (!error && kind.isEmpty())
         return QString();
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + systemReason(error);
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + (error ? systemReason(error) : kind);
 }
 
 #else // not Unix: a hidden temporary through Qt's file calls

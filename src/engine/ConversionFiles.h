@@ -106,6 +106,7 @@ private:
     bool m_named = false;
 };
 
-// Why the file cannot be read, as "<path>: <the system's reason>"; empty when
-// it opens.
+// Why the file cannot be read as a source, as "<path>: <the system's reason>"
+// (or what it is when it is no plain file: a named pipe, a device, a
+// socket); empty when it opens as a plain file. Never blocks.
 QString readProblem(const QString &path);

@@ -1,8 +1,10 @@
+// Runs one child process and hands its console output back piece by piece.
 #include "DOSOutputs.h"
 
 #include "ChildLifetime.h"
 #include "EncoderArguments.h"
 #include "Messages.h"
+#include "ProcessSuspension.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -34,7 +36,32 @@ void DOSOutputs::setStopConvert(bool stop)
 {
     m_stop = stop;
     if (stop && m_process)
-        killChildGroup(m_process);
+        killChildGroup(m_process); // a suspended child dies as well
+}
+
+bool DOSOutputs::suspend()
+{
+    if (!m_process || m_process->state() != QProcess::Running)
+        return false;
+    if (!m_suspended) {
+        const qint64 pid = m_process->processId();
+        // Held first: a Ctrl+Z and fg in between leave it paused.
+        holdChildGroup(pid, true);
+        m_suspended = processsuspension::suspend(pid);
+        if (!m_suspended)
+            holdChildGroup(pid, false);
+    }
+    return m_suspended;
+}
+
+bool DOSOutputs::resume()
+{
+    if (!m_process || !m_suspended)
+        return false;
+    m_suspended = false;
+    const qint64 pid = m_process->processId();
+    holdChildGroup(pid, false);
+    return processsuspension::resume(pid);
 }
 
 bool DOSOutputs::ExecuteCommand(const QString &program, const QStringList &arguments)
@@ -51,13 +78,14 @@ bool DOSOutputs::ExecuteCommand()
         return false;
     }
     m_stop = false;
+    m_suspended = false;
     m_outcome = Outcome::None;
     m_exitCode = -1;
     m_outputs.clear();
     m_decoder = QStringDecoder(QStringDecoder::System);
 
     if (m_program.isEmpty()) {
-        showMessage(MessageKind::Error, QStringLiteral("Command Line is empty"));
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "Command Line is empty"));
         // Every run reports its end; after a refusal that happens from the event loop.
         m_outcome = Outcome::StartFailed;
         QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);
@@ -74,8 +102,7 @@ bool DOSOutputs::ExecuteCommand()
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
     QProcess *process = m_process;
     process->start(m_program, m_arguments, QIODevice::ReadOnly);
-    if (m_process == process)
-        childStarted(process);
+    childStarted(process);
     return m_process != nullptr && m_outcome != Outcome::StartFailed;
 }
 
@@ -129,7 +156,7 @@ void DOSOutputs::failStart()
         }, Qt::QueuedConnection);
         return;
     }
-    showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+    showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
     m_outcome = Outcome::StartFailed;
     CleanUp();
     QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);
@@ -153,6 +180,7 @@ void DOSOutputs::CleanUp()
         return;
     QProcess *process = m_process;
     m_process = nullptr;
+    m_suspended = false;
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning) {
         process->deleteLater();

@@ -51,6 +51,16 @@ public:
     void CleanUp();
 
     bool isRunning() const { return m_process != nullptr; }
+
+    // Suspends the running child (and what it started) and lets it go on
+    // again. Its output, its end and a stop are handled as ever meanwhile; a
+    // stop ends a suspended child too. False when no child runs or the
+    // system refused.
+    bool suspend();
+    bool resume();
+    bool isSuspended() const { return m_suspended; }
+    // The running child's process id; 0 when none runs.
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     Outcome outcome() const { return m_outcome; }
     // Exit code of the last child that ended by itself; -1 otherwise.
     int exitCode() const { return m_exitCode; }
@@ -71,6 +81,7 @@ private:
     QStringList m_arguments;
     QString m_outputs;
     bool m_stop = false;
+    bool m_suspended = false;
     Outcome m_outcome = Outcome::None;
     int m_exitCode = -1;
     int m_inheritedFd = -1;

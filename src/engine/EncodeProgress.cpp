@@ -1,4 +1,7 @@
+// Reads the encoder's progress reports and estimates speed and time left.
 #include "EncodeProgress.h"
+
+#include <QCoreApplication>
 
 #include "EncoderOutput.h"
 #include "NumberUtil.h"
@@ -76,6 +79,45 @@ std::optional<EncoderStats> parseEncoderStats(const QString &line)
 EncodeEstimator::EncodeEstimator(double lengthSeconds)
     : m_length(std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : 0)
 {
+}
+
+void EncodeEstimator::resume(double now)
+{
+    m_intervalStart = now;
+    m_intervalPosition = m_position;
+    m_lastAdvance = now;
+}
+
+void ActiveTime::start(double now)
+{
+    m_started = true;
+    m_paused = false;
+    m_start = now;
+    m_pausedTotal = 0;
+}
+
+void ActiveTime::pause(double now)
+{
+    if (!m_started || m_paused)
+        return;
+    m_paused = true;
+    m_pausedAt = now;
+}
+
+void ActiveTime::resume(double now)
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_pausedTotal += std::max(now - m_pausedAt, 0.0);
+}
+
+double ActiveTime::seconds(double now) const
+{
+    if (!m_started)
+        return 0;
+    const double end = m_paused ? m_pausedAt : now;
+    return std::max(end - m_start - m_pausedTotal, 0.0);
 }
 
 void EncodeEstimator::addSample(double elapsed, std::optional<double> position)
@@ -202,45 +244,55 @@ QString progressCellText(int percent, std::optional<double> secondsLeft)
 {
     QString text = QString::number(qBound(0, percent, 100)) + QLatin1Char('%');
     if (secondsLeft)
-        text += QStringLiteral(" - %1 left").arg(formatDuration(wholeSecondsUp(*secondsLeft)));
+        text += QCoreApplication::translate("Progress", " - %1 left").arg(formatDuration(wholeSecondsUp(*secondsLeft)));
     return text;
+}
+
+QString pausedCellText(int percent)
+{
+    return QCoreApplication::translate("Progress", "Paused - ") + progressCellText(percent);
 }
 
 QString progressToolTip(std::optional<double> speed, double elapsedSeconds)
 {
     const QString elapsed = formatDuration(qint64(std::floor(std::max(elapsedSeconds, 0.0))));
     if (!speed)
-        return QStringLiteral("Elapsed %1").arg(elapsed);
-    return QStringLiteral("Speed: %1, elapsed %2").arg(formatSpeed(*speed), elapsed);
+        return QCoreApplication::translate("Progress", "Elapsed %1").arg(elapsed);
+    return QCoreApplication::translate("Progress", "Speed: %1, elapsed %2").arg(formatSpeed(*speed), elapsed);
 }
 
 QString aboutTimeLeft(double seconds)
 {
     const qint64 s = wholeSecondsUp(seconds);
     if (s <= 5)
-        return QStringLiteral("almost done");
+        return QCoreApplication::translate("Progress", "almost done");
     if (s < 60) {
         // Steps of five seconds, so the line does not flicker every second.
         const qint64 rounded = (s + 4) / 5 * 5;
         if (rounded < 60)
-            return QStringLiteral("about %1 s left").arg(rounded);
+            return QCoreApplication::translate("Progress", "about %1 s left").arg(rounded);
     }
     qint64 minutes = std::max<qint64>((s + 30) / 60, 1);
     if (minutes < 60)
-        return QStringLiteral("about %1 min left").arg(minutes);
+        return QCoreApplication::translate("Progress", "about %1 min left").arg(minutes);
     const qint64 hours = minutes / 60;
     minutes %= 60;
     if (minutes == 0)
-        return QStringLiteral("about %1 h left").arg(hours);
-    return QStringLiteral("about %1 h %2 min left").arg(hours).arg(minutes);
+        return QCoreApplication::translate("Progress", "about %1 h left").arg(hours);
+    return QCoreApplication::translate("Progress", "about %1 h %2 min left").arg(hours).arg(minutes);
 }
 
 QString batchLineText(int current, int total, std::optional<double> secondsLeft)
 {
-    QString text = QStringLiteral("Converting %1 of %2").arg(current).arg(total);
+    QString text = QCoreApplication::translate("Progress", "Converting %1 of %2").arg(current).arg(total);
     if (secondsLeft)
         text += QStringLiteral(" - ") + aboutTimeLeft(*secondsLeft);
     return text;
+}
+
+QString pausedBatchLineText(int current, int total)
+{
+    return QCoreApplication::translate("Progress", "Paused %1 of %2").arg(current).arg(total);
 }
 
 namespace {
@@ -248,23 +300,26 @@ namespace {
 QString summaryText(const BatchCounts &counts, double elapsedSeconds, const char *converted, const char *failed,
                     const char *cancelled)
 {
-    QStringList parts{QStringLiteral("%1 %2").arg(counts.converted).arg(QLatin1String(converted))};
+    QStringList parts{QCoreApplication::translate("Progress", converted).arg(counts.converted)};
     if (counts.failed > 0)
-        parts << QStringLiteral("%1 %2").arg(counts.failed).arg(QLatin1String(failed));
+        parts << QCoreApplication::translate("Progress", failed).arg(counts.failed);
     if (counts.cancelled > 0)
-        parts << QStringLiteral("%1 %2").arg(counts.cancelled).arg(QLatin1String(cancelled));
-    return parts.join(QStringLiteral(", ")) + QStringLiteral(" in ")
-           + formatDuration(wholeSecondsNearest(elapsedSeconds));
+        parts << QCoreApplication::translate("Progress", cancelled).arg(counts.cancelled);
+    //: The batch's counts, then how long it took: "5 converted, 1 failed in 4:12".
+    return QCoreApplication::translate("Progress", "%1 in %2")
+        .arg(parts.join(QStringLiteral(", ")), formatDuration(wholeSecondsNearest(elapsedSeconds)));
 }
 
 } // namespace
 
 QString batchSummaryText(const BatchCounts &counts, double elapsedSeconds)
 {
-    return summaryText(counts, elapsedSeconds, "converted", "failed", "cancelled");
+    return summaryText(counts, elapsedSeconds, QT_TRANSLATE_NOOP("Progress", "%1 converted"),
+                       QT_TRANSLATE_NOOP("Progress", "%1 failed"), QT_TRANSLATE_NOOP("Progress", "%1 cancelled"));
 }
 
 QString cliSummaryText(const BatchCounts &counts, double elapsedSeconds)
 {
-    return summaryText(counts, elapsedSeconds, "Complete", "Error", "Cancelled");
+    return summaryText(counts, elapsedSeconds, QT_TRANSLATE_NOOP("Progress", "%1 Complete"),
+                       QT_TRANSLATE_NOOP("Progress", "%1 Error"), QT_TRANSLATE_NOOP("Progress", "%1 Cancelled"));
 }

@@ -64,6 +64,11 @@ public:
     // Percent of the length converted, 0 to 100; none when the length is unknown.
     std::optional<int> percent() const;
 
+    // The job goes on after a pause at wall time `now` (a clock that left the
+    // pause out): the open interval and the stall watch start again there,
+    // so the time the encoder takes to report again is no stall.
+    void resume(double now);
+
     // Whether the position has not moved for StallSeconds at wall time `now`.
     bool stalled(double now) const;
     bool steady(double now) const;
@@ -84,6 +89,27 @@ private:
     double m_lastAdvance = 0;   // wall time the position last moved (or was first reported)
     double m_average = 0;       // smoothed rate, valid once m_intervals > 0
     int m_intervals = 0;
+};
+
+// Wall time with the pauses left out: the clock of a job, or of a batch,
+// that can be paused. Callers pass the wall time, as to the estimator.
+class ActiveTime
+{
+public:
+    void start(double now);
+    void pause(double now);
+    void resume(double now);
+    bool paused() const { return m_paused; }
+    bool started() const { return m_started; }
+    // Seconds since start without the pauses; frozen while paused.
+    double seconds(double now) const;
+
+private:
+    bool m_started = false;
+    bool m_paused = false;
+    double m_start = 0;
+    double m_pausedAt = 0;
+    double m_pausedTotal = 0;
 };
 
 // The whole batch at one moment. Media seconds are source lengths: the
@@ -112,6 +138,8 @@ QString formatSpeed(double speed);
 // the time left is not known. The percentage is clamped to 0-100 as the bar
 // is; the time left is rounded up to a whole second.
 QString progressCellText(int percent, std::optional<double> secondsLeft = std::nullopt);
+// The progress cell of a paused row: "Paused - 45%".
+QString pausedCellText(int percent);
 // Its tooltip: "Speed: 2.3x, elapsed 0:42", or "Elapsed 0:42" without a speed.
 QString progressToolTip(std::optional<double> speed, double elapsedSeconds);
 
@@ -120,6 +148,8 @@ QString progressToolTip(std::optional<double> speed, double elapsedSeconds);
 // left" below a minute (N rounded up to 5 s), "about N min left" below an
 // hour (rounded), and "about H h M min left" (or "about H h left") beyond.
 QString batchLineText(int current, int total, std::optional<double> secondsLeft = std::nullopt);
+// The batch line of a batch that stands still: "Paused 2 of 5".
+QString pausedBatchLineText(int current, int total);
 // The time-left part of the batch line alone: "about 3 min left".
 QString aboutTimeLeft(double seconds);
 

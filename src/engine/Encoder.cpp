@@ -1,3 +1,4 @@
+// Finds the encoder program.
 #include "Encoder.h"
 
 #include "DataPaths.h"

@@ -1,3 +1,4 @@
+// Splits and joins encoder option texts; the path form the encoder is given.
 #include "EncoderArguments.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Reads the encoder's time fields.
 #include "EncoderOutput.h"
 
 #include <QStringList>
@@ -19,6 +20,8 @@ bool parseEncoderTime(const QString &text, double *seconds)
             return false;
         total = total * 60 + v;
     }
+    if (!std::isfinite(total))
+        return false; // "1e306:00:00" is no time either
     *seconds = negative ? -total : total;
     return true;
 }

@@ -1,3 +1,4 @@
+// The muxer FFmpeg would pick for an output's name.
 #include "MuxerName.h"
 
 #include <QFile>

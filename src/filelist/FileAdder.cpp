@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "ProbePool.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QTimer>
@@ -41,7 +42,7 @@ FileAdder::~FileAdder()
 
 QString FileAdder::progressText(int done, int total)
 {
-    return QStringLiteral("Adding files\u2026 %1 of %2").arg(done).arg(total);
+    return QCoreApplication::translate("Progress", "Adding files\u2026 %1 of %2").arg(done).arg(total);
 }
 
 void FileAdder::setMaxConcurrentProbes(int count)
@@ -135,7 +136,7 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
             return; // cancelled meanwhile
         --m_listings;
         if (names.isEmpty())
-            showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+            showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
         else
             AddMultipleFiles(QStringList{folder} + names);
         updateBusy();
@@ -221,8 +222,13 @@ void FileAdder::updateBusy()
         m_total = 0;
         m_encoderMissingShown = false;
         m_lookedUp = false;
-        if (m_pool)
+        if (m_pool && m_pool->isUnavailable()) {
+            // The next add tries the helper again.
+            m_pool->deleteLater();
+            m_pool = nullptr;
+        } else if (m_pool) {
             m_pool->endIdle(); // no helper outlives the add
+        }
     }
     Q_EMIT busyChanged(busy);
 }

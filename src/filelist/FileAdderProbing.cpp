@@ -9,6 +9,8 @@
 #include "ProbeProtocol.h"
 #include "TrackMap.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -28,6 +30,14 @@ ProbePool *FileAdder::probePool()
         m_pool->setAnswerLimit(m_probeLimitMs);
         connect(m_pool, &ProbePool::answered, this, &FileAdder::onHelperAnswered);
         connect(m_pool, &ProbePool::failed, this, &FileAdder::onHelperFailed);
+        connect(m_pool, &ProbePool::unavailable, this, [this] {
+            // Said once; the rest of this add is measured here, as without
+            // a helper.
+            showMessage(MessageKind::Error,
+                        QStringLiteral("The probe helper %1 could not start; the files are measured without it.")
+                            .arg(QDir::toNativeSeparators(m_helperProgram)));
+            m_helperProgram.clear();
+        });
         connect(m_pool, &ProbePool::allEnded, this, &FileAdder::helpersEnded);
     }
     return m_pool;
@@ -73,7 +83,7 @@ void FileAdder::onInspected(Item *item, Kind kind)
         // for the whole add, and count the files as readable as a failed
         // probe does.
         m_encoderMissingShown = true;
-        showMessage(MessageKind::Error, QStringLiteral("File or command not found"));
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
     }
     if (ProbePool *pool = probePool()) {
         item->state = Item::State::Probing;
@@ -105,6 +115,15 @@ void FileAdder::onHelperAnswered(quint64 ticket, const probeprotocol::Answer &an
 
 void FileAdder::onHelperFailed(quint64 ticket)
 {
+    if (m_pool && m_pool->isUnavailable()) {
+        // No helper ever read it: it is measured here, like any file when
+        // there is no helper.
+        if (Item *item = m_tickets.take(ticket)) {
+            item->ticket = 0;
+            probeWithEncoder(item);
+        }
+        return;
+    }
     // The helper died or hung on this file: its length is not read again
     // in this process (the parser that failed could take the program down
     // with it), and the encoder gives the verdict.

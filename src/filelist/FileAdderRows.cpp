@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "ProbePool.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 void FileAdder::scheduleFlush()
@@ -48,7 +49,7 @@ void FileAdder::finishItem(Item &item)
     Refusal refusal = item.refusal;
     if (item.error) {
         refusal = Refusal::Error;
-        showMessage(MessageKind::Error, QStringLiteral("An error occured while Adding File\r") + item.path
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "An error occured while Adding File\r") + item.path
                                             + QStringLiteral(": ") + item.facts.errorText);
     } else if (item.accept && m_model && !m_model->IsFileInList(item.path)) {
         FileRow row;
@@ -81,7 +82,7 @@ void FileAdder::finishItem(Item &item)
     if (choice.remaining == 0 && choice.summary) {
         if (choice.refused > 0)
             showMessage(MessageKind::Exclamation,
-                        QStringLiteral("Some files are not supported or already exist and will not be added"),
+                        QCoreApplication::translate("Messages", "Some files are not supported or already exist and will not be added"),
                         choice.refusals.join(QLatin1Char('\n')));
         Q_EMIT choiceFinished(choice.added, choice.refused);
     }

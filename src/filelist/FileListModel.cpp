@@ -1,7 +1,9 @@
+// The file list's table: rows, their states, and the one mapping from state to words and colours.
 #include "FileListModel.h"
 
 #include "EncodeProgress.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 FileListModel::FileListModel(QObject *parent)
@@ -70,6 +72,11 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             && r.Progress.kind == ConversionProgress::Kind::Percent && r.Progress.secondsLeft)
             return *r.Progress.secondsLeft;
         return QVariant();
+    case PausedPercentRole:
+        if (index.column() == ColStatus && r.State == RowState::Paused
+            && r.Progress.kind == ConversionProgress::Kind::Percent)
+            return r.Progress.percent;
+        return QVariant();
     case Qt::ForegroundRole: {
         const QColor c = cellColor(index.row(), index.column());
         return c.isValid() ? QVariant(c) : QVariant();
@@ -108,10 +115,10 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case ColID: return QStringLiteral("ID");
     case ColCheckBox: return QStringLiteral(" ");
-    case ColFilePath: return QStringLiteral("File Path");
-    case ColStatus: return QStringLiteral("Conversion Status");
-    case ColDuration: return QStringLiteral("Time Length");
-    case ColFileSize: return QStringLiteral("File Size");
+    case ColFilePath: return QCoreApplication::translate("FileListModel", "File Path");
+    case ColStatus: return QCoreApplication::translate("FileListModel", "Conversion Status");
+    case ColDuration: return QCoreApplication::translate("FileListModel", "Time Length");
+    case ColFileSize: return QCoreApplication::translate("FileListModel", "File Size");
     default: return QVariant();
     }
 }
@@ -120,9 +127,30 @@ int FileListModel::appendRow(const FileRow &row)
 {
     const int at = m_rows.size();
     beginInsertRows(QModelIndex(), at, at);
+    takeRow(row);
+    endInsertRows();
+    return at;
+}
+
+void FileListModel::appendRows(const QVector<FileRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int at = m_rows.size();
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    m_rows.reserve(at + rows.size());
+    m_looks.reserve(at + rows.size());
+    for (const FileRow &row : rows)
+        takeRow(row);
+    endInsertRows();
+}
+
+void FileListModel::takeRow(const FileRow &row)
+{
+    const int at = m_rows.size();
     m_rows.append(row);
     FileRow &added = m_rows.last();
-    if (added.State != RowState::Converting)
+    if (added.State != RowState::Converting && added.State != RowState::Paused)
         added.Progress = ConversionProgress();
     m_looks.append(RowLook());
     if (statusColor(added.State).isValid())
@@ -131,8 +159,6 @@ int FileListModel::appendRow(const FileRow &row)
         m_looks.last().colors.insert(ColDuration, durationColor(added.State));
     if (!m_index.contains(row.FilePath))
         m_index.insert(row.FilePath, at);
-    endInsertRows();
-    return at;
 }
 
 QString FileListModel::statusText(RowState state, const ConversionProgress &progress)
@@ -148,6 +174,7 @@ QString FileListModel::statusText(RowState state, const ConversionProgress &prog
         case ConversionProgress::Kind::UnknownFormat: return QStringLiteral("Unknown format");
         }
         break;
+    case RowState::Paused: return QStringLiteral("Paused");
     case RowState::Complete: return QStringLiteral("Complete");
     case RowState::Error: return QStringLiteral("Error");
     case RowState::Cancelled: return QStringLiteral("Cancelled");
@@ -186,13 +213,14 @@ void FileListModel::setState(int row, RowState state, const ConversionProgress &
     if (row < 0 || row >= m_rows.size())
         return;
     FileRow &r = m_rows[row];
-    const ConversionProgress kept = state == RowState::Converting ? progress : ConversionProgress();
+    const ConversionProgress kept =
+        state == RowState::Converting || state == RowState::Paused ? progress : ConversionProgress();
     const bool changed = r.State != state || !(r.Progress == kept);
     r.State = state;
     r.Progress = kept;
     if (changed) {
         const QModelIndex i = index(row, ColStatus);
-        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole});
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, SecondsLeftRole, PausedPercentRole});
     }
     applyLook(row, state);
 }
@@ -237,6 +265,15 @@ void FileListModel::setErrorLine(int row, const QString &line)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
+void FileListModel::setEncodeNote(int row, const QString &note)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].EncodeNote == note)
+        return;
+    m_rows[row].EncodeNote = note;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
 void FileListModel::setDroppedTracks(int row, const QString &text)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].DroppedTracks == text)
@@ -251,8 +288,14 @@ QString FileListModel::statusToolTip(const FileRow &row)
     QString tip;
     if (row.State == RowState::Converting && row.Progress.kind != ConversionProgress::Kind::UnknownFormat)
         tip = progressToolTip(row.Progress.speed, row.Progress.elapsedSeconds);
+    else if (row.State == RowState::Paused)
+        tip = progressToolTip(std::nullopt, row.Progress.elapsedSeconds);
     else if (row.State == RowState::Error)
         tip = row.ErrorLine;
+    // Which way it goes (segments, or one process and why) while it runs,
+    // and that it went in segments once complete.
+    if (!row.EncodeNote.isEmpty() && (row.State == RowState::Converting || row.State == RowState::Complete))
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.EncodeNote;
     // What the conversion leaves out of the source, while it runs and after.
     if (!row.DroppedTracks.isEmpty() && row.State != RowState::Waiting && row.State != RowState::Unsupported)
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.DroppedTracks;

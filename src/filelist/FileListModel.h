@@ -12,7 +12,8 @@
 
 // Where a row stands. Only the list turns it into the words and colours the
 // user sees.
-enum class RowState { Waiting, Unsupported, Starting, Converting, Complete, Error, Cancelled };
+// Paused: a conversion whose encoder is suspended; it keeps its progress.
+enum class RowState { Waiting, Unsupported, Starting, Converting, Paused, Complete, Error, Cancelled };
 Q_DECLARE_METATYPE(RowState)
 
 // How far a converting row is: a percentage when the source's length is
@@ -29,9 +30,17 @@ struct ConversionProgress
     std::optional<double> speed;
     double elapsedSeconds = 0; // wall time since the conversion started
 
-    static ConversionProgress percentDone(int percent) { return {Kind::Percent, percent, QString()}; }
-    static ConversionProgress secondsConverted(const QString &seconds) { return {Kind::Seconds, 0, seconds}; }
-    static ConversionProgress unknownFormat() { return {Kind::UnknownFormat, 0, QString()}; }
+    static ConversionProgress make(Kind kind, int percent = 0, const QString &seconds = QString())
+    {
+        ConversionProgress p;
+        p.kind = kind;
+        p.percent = percent;
+        p.seconds = seconds;
+        return p;
+    }
+    static ConversionProgress percentDone(int percent) { return make(Kind::Percent, percent); }
+    static ConversionProgress secondsConverted(const QString &seconds) { return make(Kind::Seconds, 0, seconds); }
+    static ConversionProgress unknownFormat() { return make(Kind::UnknownFormat); }
     ConversionProgress withEstimate(std::optional<double> left, std::optional<double> rate, double elapsed) const
     {
         ConversionProgress p = *this;
@@ -61,6 +70,7 @@ struct FileRow
     ConversionProgress Progress; // while Converting
     QString OutputPath;  // where the row's conversion writes or wrote; empty before
     QString ErrorLine;   // why its last conversion failed, in one line; empty otherwise
+    QString EncodeNote;  // how its conversion runs: in segments, or in one process and why
     QString Tracks;      // the source's tracks as the probe found them (TrackMap.h's text form)
     QString DroppedTracks; // what its conversion leaves out ("Dropped: ..."); empty when nothing
 };
@@ -75,6 +85,9 @@ public:
     // The Status cell's time left (a double, seconds) while converting with
     // a known length and a steady estimate; nothing otherwise.
     static constexpr int SecondsLeftRole = Qt::UserRole + 1;
+    // The Status cell's percentage (an int) while paused with a known
+    // length: the bar stays; nothing otherwise.
+    static constexpr int PausedPercentRole = Qt::UserRole + 2;
 
     enum Column { ColID = 0, ColCheckBox, ColFilePath, ColStatus, ColDuration, ColFileSize, ColumnCount };
 
@@ -92,6 +105,8 @@ public:
 
     // Appends a row; returns its index.
     int appendRow(const FileRow &row);
+    // Appends rows in one insertion (one repaint for the lot).
+    void appendRows(const QVector<FileRow> &rows);
     const FileRow &row(int index) const { return m_rows.at(index); }
     const QVector<FileRow> &rows() const { return m_rows; }
 
@@ -110,10 +125,14 @@ public:
     void setOutputPath(int row, const QString &path);
     // The one line that says why the row failed (its Status tooltip); empty clears it.
     void setErrorLine(int row, const QString &line);
+    // How the row's conversion runs or ran ("4 segments, 3 at once", "One
+    // process: <why>"); empty clears it.
+    void setEncodeNote(int row, const QString &note);
     // What the row's conversion leaves out ("Dropped: ..."), in its tooltip; empty clears it.
     void setDroppedTracks(int row, const QString &text);
     // The Status cell's tooltip: speed and elapsed time while converting,
-    // the error line of a failed row, and the tracks its conversion drops.
+    // the error line of a failed row, then the encode note (while converting,
+    // and once complete) and the tracks its conversion drops.
     static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.
@@ -122,6 +141,11 @@ public:
     static QColor statusColor(RowState state);
     // The Duration cell's colour for a state; invalid: the state sets none.
     static QColor durationColor(RowState state);
+    // Whether a conversion runs (or is paused) in this state.
+    static bool isInWork(RowState state)
+    {
+        return state == RowState::Starting || state == RowState::Converting || state == RowState::Paused;
+    }
     // Whether a batch takes a row in this state.
     static bool isConvertible(RowState state) { return state == RowState::Waiting || state == RowState::Cancelled; }
 
@@ -156,6 +180,8 @@ private:
         QHash<int, QColor> colors; // column -> text colour
     };
     void rebuildIndex();
+    // Appends one row inside an insertion.
+    void takeRow(const FileRow &row);
     void applyLook(int row, RowState state);
     void removeRowsWhere(const std::function<bool(int)> &remove);
 

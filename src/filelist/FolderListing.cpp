@@ -1,3 +1,4 @@
+// Lists a folder's files in name order, and normalises the paths added.
 #include "FolderListing.h"
 
 #include <QDir>
@@ -108,16 +109,25 @@ int sign(qsizetype v)
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
+// Only ASCII digits make numbers: they are one contiguous block, so a digit
+// compares the same way against every other character and the order stays
+// a strict weak order. (Other scripts' digits are scattered among letters;
+// full-width ones became ASCII in the compatibility decomposition.)
+bool isNumberDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
 qsizetype digitRunEnd(const QString &s, qsizetype from)
 {
-    while (from < s.size() && s.at(from).isDigit())
+    while (from < s.size() && isNumberDigit(s.at(from)))
         ++from;
     return from;
 }
 
 qsizetype skipZeros(const QString &s, qsizetype from, qsizetype end)
 {
-    while (from < end && s.at(from).digitValue() == 0)
+    while (from < end && s.at(from) == QLatin1Char('0'))
         ++from;
     return from;
 }
@@ -130,7 +140,7 @@ int compareWithNumbers(const QString &x, const QString &y, int *zeros)
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < x.size() && j < y.size()) {
-        if (x.at(i).isDigit() && y.at(j).isDigit()) {
+        if (isNumberDigit(x.at(i)) && isNumberDigit(y.at(j))) {
             const qsizetype ei = digitRunEnd(x, i);
             const qsizetype ej = digitRunEnd(y, j);
             const qsizetype si = skipZeros(x, i, ei);
@@ -138,7 +148,7 @@ int compareWithNumbers(const QString &x, const QString &y, int *zeros)
             if (ei - si != ej - sj)
                 return sign((ei - si) - (ej - sj));
             for (qsizetype k = 0; k < ei - si; ++k) {
-                const int d = x.at(si + k).digitValue() - y.at(sj + k).digitValue();
+                const int d = int(x.at(si + k).unicode()) - int(y.at(sj + k).unicode());
                 if (d != 0)
                     return sign(d);
             }

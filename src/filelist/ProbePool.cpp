@@ -1,3 +1,4 @@
+// Keeps a few kestrovid-probe helpers and sends them the paths to read.
 #include "ProbePool.h"
 
 #include "ChildLifetime.h"
@@ -48,6 +49,10 @@ void ProbePool::setAnswerLimit(int milliseconds)
 quint64 ProbePool::submit(const QString &path)
 {
     const quint64 id = m_nextId++;
+    if (m_unavailable) {
+        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT failed(id); }, Qt::QueuedConnection);
+        return id;
+    }
     m_queue.push_back({id, path});
     dispatch();
     return id;
@@ -175,6 +180,7 @@ void ProbePool::start(Helper &helper)
 {
     auto *process = new QProcess(this);
     helper.process = process;
+    helper.answered = false;
     if (!helper.deadline) {
         helper.deadline = new QTimer(this);
         helper.deadline->setSingleShot(true);
@@ -189,19 +195,24 @@ void ProbePool::start(Helper &helper)
     bindChildLifetime(process);
     Helper *h = &helper;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, h] { onReadable(h); });
-    connect(process, &QProcess::finished, this, [this, h, process] {
-        if (h->process == process && h->busy())
+    connect(process, &QProcess::finished, this, [this, h, process](int, QProcess::ExitStatus status) {
+        if (h->process != process)
+            return;
+        // Ended by itself before any answer (not killed by a file it read):
+        // it cannot work here at all.
+        if (status == QProcess::NormalExit && !h->answered && h->busy())
+            giveUp();
+        else if (h->busy())
             fail(h);
-        else if (h->process == process)
+        else
             retire(*h);
     });
     connect(process, &QProcess::errorOccurred, this, [this, h, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && h->process == process && h->busy())
-            fail(h);
+        if (error == QProcess::FailedToStart && h->process == process)
+            giveUp();
     });
     process->start(QIODevice::ReadWrite);
-    if (helper.process == process)
-        childStarted(process);
+    childStarted(process);
 }
 
 void ProbePool::retire(Helper &helper)
@@ -316,6 +327,7 @@ void ProbePool::onReadable(Helper *helper)
         }
         const Request done = helper->sent.front();
         helper->sent.pop_front();
+        helper->answered = true;
         restartDeadline(*helper);
         dispatch();
         if (!done.dropped)
@@ -323,6 +335,29 @@ void ProbePool::onReadable(Helper *helper)
         if (helper->process != process)
             return; // the answer's receiver changed the pool
     }
+}
+
+void ProbePool::giveUp()
+{
+    // Every path the pool holds is failed at once, and so is every later
+    // one: the owner measures them without a helper.
+    if (m_unavailable)
+        return;
+    m_unavailable = true;
+    std::vector<quint64> lost;
+    for (auto &helper : m_helpers) {
+        for (const Request &r : helper->sent)
+            if (!r.dropped)
+                lost.push_back(r.id);
+        helper->sent.clear();
+        retire(*helper);
+    }
+    for (const Request &r : m_queue)
+        lost.push_back(r.id);
+    m_queue.clear();
+    Q_EMIT unavailable();
+    for (const quint64 id : lost)
+        Q_EMIT failed(id);
 }
 
 void ProbePool::fail(Helper *helper)

@@ -56,6 +56,8 @@ public:
     // Ends the helpers that have nothing to do (at the end of an add); the
     // next request starts them again.
     void endIdle();
+    // Whether the helper proved unable to start (see unavailable()).
+    bool isUnavailable() const { return m_unavailable; }
     // Forgets every request and ends every helper; allEnded follows once
     // none of their processes is left (at once when there is none).
     void endAll();
@@ -68,6 +70,10 @@ Q_SIGNALS:
     void answered(quint64 id, const probeprotocol::Answer &answer);
     // The helper crashed, hung, answered garbage or could not start.
     void failed(quint64 id);
+    // The helper cannot start (missing, not a program, or it ends before
+    // its first answer by itself): every path held and every later one
+    // fails at once, each with failed(). Said once per pool.
+    void unavailable();
     // The last helper process that was ending has ended.
     void allEnded();
 
@@ -85,6 +91,7 @@ private:
         QTimer *deadline = nullptr;
         std::deque<Request> sent; // in the order the answers will come; front is in work
         QByteArray pending;
+        bool answered = false; // this process has answered at least once
         bool busy() const { return !sent.empty(); }
     };
 
@@ -100,6 +107,7 @@ private:
     // The helper failed on the request in work: that one is reported, the
     // rest are sent again.
     void fail(Helper *helper);
+    void giveUp();
     void restartDeadline(Helper &helper);
 
     QString m_program;
@@ -108,5 +116,6 @@ private:
     int m_size = 1;
     int m_limitMs = DefaultAnswerLimitMs;
     quint64 m_nextId = 1;
+    bool m_unavailable = false;
     int m_ending = 0; // retired processes not yet gone
 };

@@ -1,3 +1,4 @@
+// Loads presets.xml and codecs.xml into the catalog.
 #include "FormatCatalog.h"
 
 #include "DataPaths.h"
@@ -208,7 +209,7 @@ QString codecsFilePath()
 bool LoadPresets(FormatCatalog &cat, FormatState &state, const QString &path)
 {
     auto report = [](const QString &description) {
-        showMessage(MessageKind::Plain, QStringLiteral("Error Occured while Loading Presets.\r\n") + description);
+        showMessage(MessageKind::Plain, QCoreApplication::translate("Messages", "Error Occured while Loading Presets.\r\n") + description);
         return false;
     };
     QString text;
@@ -229,7 +230,7 @@ bool LoadPresets(FormatCatalog &cat, FormatState &state, const QString &path)
 bool LoadCodecs(FormatCatalog &cat, FormatState &state, const QString &path)
 {
     auto report = [](const QString &description) {
-        showMessage(MessageKind::Plain, QStringLiteral("Error Occured while Loading Codecs.\r\n") + description);
+        showMessage(MessageKind::Plain, QCoreApplication::translate("Messages", "Error Occured while Loading Codecs.\r\n") + description);
         return false;
     };
     QString text;

@@ -1,3 +1,5 @@
+// The format choices as a widget-free state: the fixed lists, the preset cascade, the summary.
+#include <QCoreApplication>
 #include "FormatState.h"
 
 bool ChoiceList::select(int i)
@@ -119,21 +121,21 @@ QString formatSummary(const FormatState &state)
 {
     const QChar q = QLatin1Char('"');
     if (!state.customMode())
-        return QStringLiteral("Category:") + state.cmbCategory.text() + QStringLiteral(", Codec:") + q
-               + state.cmbOutVCodec.text() + q + QStringLiteral(", Container:") + q + state.cmbOutFormat.text() + q;
-    return QStringLiteral("Container:") + state.cmbCustContainer.text() + QStringLiteral(", Video Codec:") + q
-           + state.cmbCVCodec.text() + q + QStringLiteral(", Audio Codec:") + q + state.cmbCACodec.text() + q;
+        return QCoreApplication::translate("FormatState", "Category:") + state.cmbCategory.text() + QCoreApplication::translate("FormatState", ", Codec:") + q
+               + state.cmbOutVCodec.text() + q + QCoreApplication::translate("FormatState", ", Container:") + q + state.cmbOutFormat.text() + q;
+    return QCoreApplication::translate("FormatState", "Container:") + state.cmbCustContainer.text() + QCoreApplication::translate("FormatState", ", Video Codec:") + q
+           + state.cmbCVCodec.text() + q + QCoreApplication::translate("FormatState", ", Audio Codec:") + q + state.cmbCACodec.text() + q;
 }
 
 QString checkCustomFields(const FormatState &state)
 {
     if (state.txtChannels.isEmpty())
-        return QStringLiteral("Channels Field in the custom Format can not be empty.");
+        return QCoreApplication::translate("FormatState", "Channels Field in the custom Format can not be empty.");
     if (state.txtFrameRate.isEmpty())
-        return QStringLiteral("Frame Rate Field in the custom Format can not be empty.");
+        return QCoreApplication::translate("FormatState", "Frame Rate Field in the custom Format can not be empty.");
     if (state.txtCABirate.isEmpty())
-        return QStringLiteral("Audio Bitrate Field in the custom Format can not be empty.");
+        return QCoreApplication::translate("FormatState", "Audio Bitrate Field in the custom Format can not be empty.");
     if (state.txtCVBitrate.isEmpty())
-        return QStringLiteral("Video Bitrate Field in the custom Format can not be empty.");
+        return QCoreApplication::translate("FormatState", "Video Bitrate Field in the custom Format can not be empty.");
     return QString();
 }

@@ -1,3 +1,4 @@
+// Which characters the custom format's text fields accept.
 #include "KeyFilter.h"
 
 namespace keyfilter {

@@ -1,3 +1,4 @@
+// Works out the encoder options and the extension for one file from the format state.
 #include "Parameters.h"
 
 #include "EncoderArguments.h"
@@ -5,6 +6,7 @@
 #include "NumberUtil.h"
 #include "TextUtil.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -90,7 +92,7 @@ ConversionOptions GetParamaters(const FormatState &state, const FormatCatalog &c
     }
 
     auto fail = [&out](const QString &description) {
-        showMessage(MessageKind::Error, QStringLiteral("Error occured while getting paramters\r\n") + description);
+        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "Error occured while getting paramters\r\n") + description);
         ConversionOptions failed;
         failed.extension = out.extension;
         failed.failed = true;

@@ -26,7 +26,8 @@ QString formatDurationMs(double milliseconds)
 {
     if (!(milliseconds > 0))
         return hms(0, 0, 0);
-    const qint64 total = static_cast<qint64>(std::floor(milliseconds / 1000.0));
+    // No length is longer than qint64 seconds; a header may still say so.
+    const qint64 total = static_cast<qint64>(std::floor(std::min(milliseconds / 1000.0, 9.2e18)));
     return hms(total / 3600, (total / 60) % 60, total % 60);
 }
 

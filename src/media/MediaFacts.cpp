@@ -1,3 +1,4 @@
+// Reads a file's length with MediaInfoLib, and writes the size text.
 #include "MediaFacts.h"
 
 #include "LengthText.h"

@@ -1,3 +1,4 @@
+// Writes and reads the request and answer lines of the probe helper.
 #include "ProbeProtocol.h"
 
 #include "LineEscape.h"

@@ -1,7 +1,9 @@
+// Opens a document or an address with the desktop's opener.
 #include "DocumentOpener.h"
 
 #include "Messages.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 
@@ -12,7 +14,7 @@ bool DesktopOpener::open(const QUrl &url)
 
 QString noPlayerText(const QString &filePath)
 {
-    return QStringLiteral("No program was found to play the file\r\n%1").arg(QDir::toNativeSeparators(filePath));
+    return QCoreApplication::translate("Messages", "No program was found to play the file\r\n%1").arg(QDir::toNativeSeparators(filePath));
 }
 
 void playWithOpener(DocumentOpener *opener, const QString &filePath)

@@ -1,3 +1,4 @@
+// Ends the session or powers off through logind (Linux) or ExitWindowsEx (Windows).
 #include "SessionEnder.h"
 
 #include <QtGlobal>

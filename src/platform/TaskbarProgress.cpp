@@ -1,3 +1,4 @@
+// The batch's progress on the task bar's launcher entry.
 #include "TaskbarProgress.h"
 
 #include <QDBusConnection>

@@ -1,3 +1,4 @@
+// Reads one file as the encoder's probe does and gives the helper's answer.
 #include "ProbeReader.h"
 
 #include "FailureLine.h"

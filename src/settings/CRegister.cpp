@@ -1,3 +1,4 @@
+// The registry-shaped settings store: read, write and delete values, in batches.
 #include "CRegister.h"
 
 #include <QDir>
@@ -79,6 +80,16 @@ QString StoreLocation::directory() const
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("Holmbrake"));
 #endif
+}
+
+QString StoreLocation::stateDirectory() const
+{
+    if (!m_directory.isEmpty())
+        return m_directory;
+    const QString redirected = qEnvironmentVariable("KESTROVID_SETTINGS_DIR");
+    if (!redirected.isEmpty())
+        return redirected;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 QString StoreLocation::filePath() const

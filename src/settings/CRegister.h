@@ -26,6 +26,10 @@ public:
     QString directory() const;
     // The settings file; empty when the store is the Windows registry.
     QString filePath() const;
+    // Where the window keeps its state (the list it keeps while it runs):
+    // the store's own folder when one is given (KESTROVID_SETTINGS_DIR
+    // included), else the user's application data folder.
+    QString stateDirectory() const;
 
 private:
     QString m_directory;

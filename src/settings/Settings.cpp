@@ -102,6 +102,27 @@ SettingCodec<int> jobsCodec()
     return {Settings::parseJobs, [](const int &choice) { return Settings::jobsText(choice); }};
 }
 
+SettingCodec<SegmentsChoice> segmentsCodec()
+{
+    auto read = [](const QString &text, SegmentsChoice *choice) {
+        bool ok = false;
+        *choice = SegmentsChoice::fromText(text, &ok);
+        return ok && !text.trimmed().isEmpty();
+    };
+    auto write = [](const SegmentsChoice &choice) {
+        switch (choice.mode) {
+        case SegmentsChoice::Mode::Auto:
+            return QStringLiteral("Auto");
+        case SegmentsChoice::Mode::Off:
+            return QStringLiteral("Off");
+        case SegmentsChoice::Mode::Fixed:
+            break;
+        }
+        return QString::number(choice.encoders);
+    };
+    return {read, write};
+}
+
 void AppSettings::load(CRegister &reg)
 {
     const RegisterBatch session(reg); // the store read once

@@ -4,6 +4,7 @@
 #include "FormatCatalog.h"
 #include "FormatState.h"
 #include "PathUtil.h"
+#include "SegmentPlan.h"
 
 #include <QString>
 #include <QVector>
@@ -39,7 +40,7 @@ struct OutputFolderState
 
 // "Conversions at once": 0 is Auto, 1 to MaxJobsChoice a fixed count.
 constexpr int JobsAuto = 0;
-constexpr int MaxJobsChoice = 4;
+constexpr int MaxJobsChoice = 8;
 // "Auto" (any case) or a whole number from 1 to MaxJobsChoice.
 bool parseJobs(const QString &text, int *choice);
 QString jobsText(int choice);
@@ -68,6 +69,7 @@ SettingCodec<QString> textCodec(); // any text, as it is
 SettingCodec<int> wholeNumberCodec();
 SettingCodec<int> wholeNumberCodec(int lowest, int highest);
 SettingCodec<int> jobsCodec(); // "Auto" or 1 to MaxJobsChoice
+SettingCodec<SegmentsChoice> segmentsCodec(); // "Auto", "Off" or 2 to 64
 
 // One saved value: its name in the store, its default and its stored form,
 // declared together.
@@ -147,9 +149,17 @@ public:
     SettingValue<bool> subFolders{"chkSubFolders", false, optionCodec()};
     // "Conversions at once".
     SettingValue<int> jobs{"cmbJobs", Settings::JobsAuto, jobsCodec()};
+    // "Segments of a file at once", beside it: Auto, Off or the most
+    // segment encoders of one file at once.
+    SettingValue<SegmentsChoice> segments{"cmbSegments", SegmentsChoice(), segmentsCodec()};
+
+    // The watched folder (empty: none) and whether its sub-folders are watched too.
+    SettingValue<QString> watchFolder{"txtWatchFolder", QString(), textCodec()};
+    SettingValue<bool> watchSubFolders{"chkWatchSubFolders", false, optionCodec()};
 
     // The parts a save writes; a part left out keeps what the store holds.
-    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, AllParts = 15 };
+    enum Part { FolderPart = 1, FormatPart = 2, SubFoldersPart = 4, JobsPart = 8, SegmentsPart = 16, WatchPart = 32,
+                AllParts = 63 };
 
     // Reads every value (a missing one gives its default; one that does not
     // fit gives its default and fits() false).
@@ -171,7 +181,7 @@ public:
     void setFormat(const FormatState &format);
 
     // Every value's key and default text, in the order they are saved: the
-    // 17 of the folder and the format, chkSubFolders, cmbJobs.
+    // 17 of the folder and the format, chkSubFolders, cmbJobs, cmbSegments.
     QVector<Settings::Value> table() const;
 
 private:
@@ -198,5 +208,8 @@ private:
         f(FormatPart, self.frameRate);
         f(SubFoldersPart, self.subFolders);
         f(JobsPart, self.jobs);
+        f(SegmentsPart, self.segments);
+        f(WatchPart, self.watchFolder);
+        f(WatchPart, self.watchSubFolders);
     }
 };

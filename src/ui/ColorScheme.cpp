@@ -1,3 +1,4 @@
+// The window's scheme colours, and how they are painted onto a widget tree.
 #include "ColorScheme.h"
 
 #include "FileGrid.h"

@@ -1,7 +1,9 @@
+// The open dialog and the folder picker, and what the two add buttons do.
 #include "FileDialogs.h"
 
 #include "FileAdder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -27,19 +29,19 @@ QStringList splitWords(const char *text)
 QList<OpenDialogFilter> openDialogFilters()
 {
     return {
-        {QStringLiteral("Common Video Files"),
+        {QCoreApplication::translate("FileDialogs", "Common Video Files"),
          stars(splitWords("wmv asf avi mpg mpe mp2 mpeg mp4 mov dat flv rm rmvb yuv mkv m4v m1v m2v mpv2 mp2v "
                           "ts tp tpr pva pss divx"))},
-        {QStringLiteral("MPEG Files(.mpg,*.mpeg,*.mp2,*.mp4,*.mpe,*.m4v)"),
+        {QCoreApplication::translate("FileDialogs", "MPEG Files(.mpg,*.mpeg,*.mp2,*.mp4,*.mpe,*.m4v)"),
          stars(splitWords("mpg mp2 mpeg mp4 mpe m4v m1v m2v mpv2 mp2v dat ts tp tpr pva pss"))},
-        {QStringLiteral("Windows Media Files(*.wmv,*.asf)"), stars(splitWords("wmv asf"))},
-        {QStringLiteral("AVI Files(*.avi)"), stars(splitWords("avi"))},
-        {QStringLiteral("QuickTime Files-Ver2 or less(*.mov)"), stars(splitWords("mov"))},
+        {QCoreApplication::translate("FileDialogs", "Windows Media Files(*.wmv,*.asf)"), stars(splitWords("wmv asf"))},
+        {QCoreApplication::translate("FileDialogs", "AVI Files(*.avi)"), stars(splitWords("avi"))},
+        {QCoreApplication::translate("FileDialogs", "QuickTime Files-Ver2 or less(*.mov)"), stars(splitWords("mov"))},
 #ifdef Q_OS_WIN
-        {QStringLiteral("All Files(*.*)"), {QStringLiteral("*.*")}},
+        {QCoreApplication::translate("FileDialogs", "All Files(*.*)"), {QStringLiteral("*.*")}},
 #else
         // "*.*" would hide names without a full stop here.
-        {QStringLiteral("All Files(*.*)"), {QStringLiteral("*")}},
+        {QCoreApplication::translate("FileDialogs", "All Files(*.*)"), {QStringLiteral("*")}},
 #endif
     };
 }
@@ -102,7 +104,7 @@ QFileDialog *BrowseForFolder(QWidget *owner, const QString &title, bool newStyle
 QFileDialog *addFilesFromDialog(QWidget *owner, FileAdder *adder)
 {
     QPointer<FileAdder> target(adder);
-    return ShowOpen(owner, openDialogNameFilters(), QStringLiteral("Select one or more video files"),
+    return ShowOpen(owner, openDialogNameFilters(), QCoreApplication::translate("FileDialogs", "Select one or more video files"),
                     [target](const QStringList &files) {
                         if (target)
                             target->addChoice(files);
@@ -112,7 +114,7 @@ QFileDialog *addFilesFromDialog(QWidget *owner, FileAdder *adder)
 QFileDialog *addFolderFromDialog(QWidget *owner, FileAdder *adder, const FolderListingOptions &options)
 {
     QPointer<FileAdder> target(adder);
-    return BrowseForFolder(owner, QStringLiteral("Select folder to add"), false,
+    return BrowseForFolder(owner, QCoreApplication::translate("FileDialogs", "Select folder to add"), false,
                            [target, options](const QString &folder) {
                                if (target)
                                    target->addFolder(folder, options);

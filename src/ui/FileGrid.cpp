@@ -1,3 +1,4 @@
+// The file grid: its columns, and the delegate that draws the progress cell.
 #include "FileGrid.h"
 
 #include "NumberUtil.h"
@@ -31,10 +32,10 @@ bool ProgressCellDelegate::statusValue(const QString &text, int *value)
 void ProgressCellDelegate::DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                             const QColor &bar, const QColor &background, bool showText,
                                             bool highlighted, const QColor &selBack, const QColor &selText,
-                                            std::optional<double> secondsLeft)
+                                            std::optional<double> secondsLeft, bool paused)
 {
     const int p = qMin(qMax(value, 0), 100);
-    const QString text = fittedProgressCellText(QFontMetrics(font), rect.width(), p, secondsLeft);
+    const QString text = fittedProgressCellText(QFontMetrics(font), rect.width(), p, secondsLeft, paused);
 
     QColor a = bar;        // bar, and the text over the background
     QColor b = background; // background, and the text over the bar
@@ -99,13 +100,18 @@ std::optional<double> secondsLeft(const QModelIndex &index)
 void ProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int value = 0;
+    // A paused row keeps its bar.
+    const QVariant paused = index.data(FileListModel::PausedPercentRole);
     if (index.column() == FileListModel::ColStatus
-        && statusValue(index.data(Qt::DisplayRole).toString(), &value)) {
+        && (paused.isValid() || statusValue(index.data(Qt::DisplayRole).toString(), &value))) {
+        if (paused.isValid())
+            value = paused.toInt();
         const bool highlighted = option.state & QStyle::State_Selected;
         const QPalette &pal = option.palette;
         DrawProgressCell(painter, option.rect, option.font, value, barColor(), vbColor(0x8000000Eu), true,
                          highlighted, pal.color(QPalette::Active, QPalette::Highlight),
-                         pal.color(QPalette::Active, QPalette::HighlightedText), secondsLeft(index));
+                         pal.color(QPalette::Active, QPalette::HighlightedText), secondsLeft(index),
+                         paused.isValid());
         return;
     }
     QStyleOptionViewItem opt(option);

@@ -28,12 +28,13 @@ public:
     // Paints one progress cell into rect. With highlighted set, selBack and
     // selText replace the bar and background colours and the bar is full.
     // With a time left the text reads "45% - 1:12 left" where it fits; the
-    // text is shortened to fit the cell, never drawn past it.
+    // text is shortened to fit the cell, never drawn past it. A paused
+    // row's bar reads "Paused - 45%".
     static void DrawProgressCell(QPainter *painter, const QRect &rect, const QFont &font, int value,
                                  const QColor &bar, const QColor &background, bool showText,
                                  bool highlighted = false, const QColor &selBack = QColor(),
                                  const QColor &selText = QColor(),
-                                 std::optional<double> secondsLeft = std::nullopt);
+                                 std::optional<double> secondsLeft = std::nullopt, bool paused = false);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

@@ -78,13 +78,13 @@ FormatPanel::FormatPanel(QWidget *parent)
     pal.setColor(QPalette::WindowText, scheme().text());
     setPalette(pal);
 
-    static const char *const optCaptions[2] = {"Presets", "Custom (Advanced)"};
+    static const char *const optCaptions[2] = {QT_TR_NOOP("Presets"), QT_TR_NOOP("Custom (Advanced)")};
     const QPoint optPlaces[2] = {QPoint(px(315), px(510)), QPoint(px(2190), px(540))};
     // A group of their own: left to themselves, option buttons are exclusive
     // with every option button under their parent's ancestors' children.
     auto *modes = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        m_optFormat[i] = new QRadioButton(QString::fromLatin1(optCaptions[i]), this);
+        m_optFormat[i] = new QRadioButton(tr(optCaptions[i]), this);
         m_optFormat[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
         m_optFormat[i]->move(optPlaces[i]);
         m_optFormat[i]->adjustSize();
@@ -120,11 +120,11 @@ FormatPanel::FormatPanel(QWidget *parent)
         b->ForeColor = scheme().text();
         return b;
     };
-    m_cmdHide = makeButton(QStringLiteral("Save && Close"));
+    m_cmdHide = makeButton(tr("Save && Close"));
     m_cmdHide->setObjectName(QStringLiteral("cmdHide"));
-    m_cmdHide->setToolTip(QStringLiteral("Save and Close (Esc)"));
+    m_cmdHide->setToolTip(tr("Save and Close (Esc)"));
     m_cmdHide->setGeometry(px(2265), px(3855), px(1620), px(360));
-    m_cmdDefaults = makeButton(QStringLiteral("Restore Defaults"));
+    m_cmdDefaults = makeButton(tr("Restore Defaults"));
     m_cmdDefaults->setObjectName(QStringLiteral("cmdDefaults"));
     m_cmdDefaults->setGeometry(px(4035), px(3855), px(1830), px(360));
     connect(m_cmdHide, &QPushButton::clicked, this, &FormatPanel::cmdHide_Click);
@@ -139,9 +139,9 @@ void FormatPanel::buildPresetPage(QWidget *page)
     const int comboX = 230;
     const int comboW = 250;
     const int rows[3] = {42, 84, 126};
-    addLabel(page, QStringLiteral("Output Category:"), labelX, rows[0] + 3, QStringLiteral("lblCategory"));
-    addLabel(page, QStringLiteral("Output Video Codec:"), labelX, rows[1] + 3, QStringLiteral("lblOutVCodec"));
-    addLabel(page, QStringLiteral("Output File Format (Container):"), labelX, rows[2] + 3,
+    addLabel(page, tr("Output Category:"), labelX, rows[0] + 3, QStringLiteral("lblCategory"));
+    addLabel(page, tr("Output Video Codec:"), labelX, rows[1] + 3, QStringLiteral("lblOutVCodec"));
+    addLabel(page, tr("Output File Format (Container):"), labelX, rows[2] + 3,
              QStringLiteral("lblOutFormat"));
     m_cmbCategory = addCombo(page, QStringLiteral("cmbCategory"), QRect(comboX, rows[0], comboW, 22));
     m_cmbOutVCodec = addCombo(page, QStringLiteral("cmbOutVCodec"), QRect(comboX, rows[1], comboW, 22));
@@ -163,7 +163,7 @@ void FormatPanel::buildPresetPage(QWidget *page)
 
 void FormatPanel::buildCustomPage(QWidget *page)
 {
-    addLabel(page, QStringLiteral("Output Format(Container):"), 14, 13, QStringLiteral("lblCustContainer"));
+    addLabel(page, tr("Output Format(Container):"), 14, 13, QStringLiteral("lblCustContainer"));
     m_cmbCustContainer = addCombo(page, QStringLiteral("cmbCustContainer"), QRect(180, 9, 90, 22));
 
     const int top = 36;
@@ -179,34 +179,34 @@ void FormatPanel::buildCustomPage(QWidget *page)
         pal.setColor(QPalette::WindowText, scheme().text());
         group->setPalette(pal);
     };
-    auto *audio = new QGroupBox(QStringLiteral("Output Audio Options"), page);
+    auto *audio = new QGroupBox(tr("Output Audio Options"), page);
     groupPalette(audio);
     audio->setObjectName(QStringLiteral("fraAudioOptions"));
     audio->setGeometry(8, top, 236, height);
-    addLabel(audio, QStringLiteral("Output Audio Codec:"), 10, 19);
+    addLabel(audio, tr("Output Audio Codec:"), 10, 19);
     m_cmbCACodec = addCombo(audio, QStringLiteral("cmbCACodec"), QRect(10, 36, 216, 22));
-    addLabel(audio, QStringLiteral("Sampling Rate:"), 10, rowY + 3);
+    addLabel(audio, tr("Sampling Rate:"), 10, rowY + 3);
     m_cmbCASmapleRate = addCombo(audio, QStringLiteral("cmbCASmapleRate"), QRect(fieldX, rowY, 100, 22));
-    addLabel(audio, QStringLiteral("Bitrate:"), 10, rowY + pitch + 3);
+    addLabel(audio, tr("Bitrate:"), 10, rowY + pitch + 3);
     m_txtCABirate = addEdit(audio, QStringLiteral("txtCABirate"), QStringLiteral("64"), QRect(fieldX, rowY + pitch, 50, 22));
     addLabel(audio, QStringLiteral("kbps"), fieldX + 56, rowY + pitch + 3);
-    addLabel(audio, QStringLiteral("Channels:"), 10, rowY + 2 * pitch + 3);
+    addLabel(audio, tr("Channels:"), 10, rowY + 2 * pitch + 3);
     m_txtChannels = addEdit(audio, QStringLiteral("txtChannels"), QStringLiteral("2"), QRect(fieldX, rowY + 2 * pitch, 50, 22));
 
-    auto *video = new QGroupBox(QStringLiteral("Output Video Options"), page);
+    auto *video = new QGroupBox(tr("Output Video Options"), page);
     video->setObjectName(QStringLiteral("fraVideoOptions"));
     groupPalette(video);
     video->setGeometry(252, top, 266, height);
-    addLabel(video, QStringLiteral("Output Video Codec:"), 10, 19);
+    addLabel(video, tr("Output Video Codec:"), 10, 19);
     m_cmbCVCodec = addCombo(video, QStringLiteral("cmbCVCodec"), QRect(10, 36, 246, 22));
-    addLabel(video, QStringLiteral("Bitrate:"), 10, rowY + 3);
+    addLabel(video, tr("Bitrate:"), 10, rowY + 3);
     m_txtCVBitrate = addEdit(video, QStringLiteral("txtCVBitrate"), QStringLiteral("196"), QRect(fieldX, rowY, 50, 22));
     addLabel(video, QStringLiteral("kbps"), fieldX + 56, rowY + 3);
-    addLabel(video, QStringLiteral("Video Size:"), 10, rowY + pitch + 3);
+    addLabel(video, tr("Video Size:"), 10, rowY + pitch + 3);
     m_cmbCVSize = addCombo(video, QStringLiteral("cmbCVSize"), QRect(fieldX, rowY + pitch, 156, 22));
-    addLabel(video, QStringLiteral("Aspect Ratio:"), 10, rowY + 2 * pitch + 3);
+    addLabel(video, tr("Aspect Ratio:"), 10, rowY + 2 * pitch + 3);
     m_cmbCVAspect = addCombo(video, QStringLiteral("cmbCVAspect"), QRect(fieldX, rowY + 2 * pitch, 100, 22));
-    addLabel(video, QStringLiteral("Frame rate:"), 10, rowY + 3 * pitch + 3);
+    addLabel(video, tr("Frame rate:"), 10, rowY + 3 * pitch + 3);
     m_txtFrameRate = addEdit(video, QStringLiteral("txtFrameRate"), QStringLiteral("25"), QRect(fieldX, rowY + 3 * pitch, 60, 22));
     addLabel(video, QStringLiteral("fps"), fieldX + 66, rowY + 3 * pitch + 3);
 

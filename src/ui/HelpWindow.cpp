@@ -1,3 +1,4 @@
+// Kestrovid's own help window, for when no desktop opener shows Help.html.
 #include "HelpWindow.h"
 
 #include "DataPaths.h"
@@ -7,6 +8,7 @@
 #include "VbColor.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -41,14 +43,14 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const ColorScheme &colors, QWidge
     , m_opener(opener)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Kestrovid Help"));
+    setWindowTitle(tr("Kestrovid Help"));
     if (owner)
         setWindowIcon(owner->windowIcon());
     resize(640, 560);
 
     m_frame = new MyFrame(this);
     m_frame->setObjectName(QStringLiteral("frHelp"));
-    m_frame->setCaption(QStringLiteral("Kestrovid Help"));
+    m_frame->setCaption(tr("Kestrovid Help"));
     m_frame->setBorderWidth(3);
     m_frame->BodyColorTopLeft = m_frame->BodyColorBottomLeft = colors.light();
     m_frame->BodyColorTopRight = m_frame->BodyColorBottomRight = colors.mid();
@@ -69,7 +71,7 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const ColorScheme &colors, QWidge
     m_browser->setPalette(pal);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
 
-    m_close = new MyButton(QStringLiteral("Close"), m_frame);
+    m_close = new MyButton(tr("Close"), m_frame);
     m_close->setObjectName(QStringLiteral("cmdCloseHelpWindow"));
     m_close->PressedColor = ColorScheme::buttonPressed();
     m_close->HoverColor = ColorScheme::buttonHover();
@@ -78,6 +80,10 @@ HelpWindow::HelpWindow(DocumentOpener *opener, const ColorScheme &colors, QWidge
     m_close->ForeColor = colors.text();
     m_close->setFixedSize(76, 26);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes it, as it closes the window's panels.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    m_close->setToolTip(tr("Close (Esc)"));
 
     auto *body = new QVBoxLayout(m_frame);
     body->setContentsMargins(8, m_frame->headerHeight() + 6, 8, 8);

@@ -1,3 +1,4 @@
+// Draws one of the lines of the three steps' boxes.
 #include "LineControl.h"
 
 #include "MyFrame.h"

@@ -1,3 +1,4 @@
+// Shows core messages as window-modal boxes.
 #include "MessageBoxSink.h"
 
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// A flat button painted in its own colours.
 #include "MyButton.h"
 
 #include <QEnterEvent>

@@ -1,3 +1,4 @@
+// A frame panel with an optional header band and rounded corners.
 #include "MyFrame.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// Slides the format and About panels up over the main frame and back down.
 #include "PanelSlide.h"
 
 #include "MyFrame.h"

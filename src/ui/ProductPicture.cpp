@@ -1,3 +1,4 @@
+// Draws the product's picture in code.
 #include "ProductPicture.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The progress cell's text, fitted to its width.
 #include "ProgressCellText.h"
 
 #include "EncodeProgress.h"
@@ -25,10 +26,10 @@ bool fits(const QFontMetricsF &metrics, const QString &text, int width)
 } // namespace
 
 QString fittedProgressCellText(const QFontMetrics &metrics, int width, int percent,
-                               std::optional<double> secondsLeft)
+                               std::optional<double> secondsLeft, bool paused)
 {
     const QFontMetricsF exact(metrics);
-    const QString full = progressCellText(percent, secondsLeft);
+    const QString full = paused ? pausedCellText(percent) : progressCellText(percent, secondsLeft);
     if (fits(exact, full, width))
         return full;
     const QString bare = progressCellText(percent);

@@ -1,3 +1,4 @@
+// Binds the saved settings to the window's folder controls, format panel and lists.
 #include "SettingsBinding.h"
 
 #include "FormatPanel.h"

@@ -1,3 +1,4 @@
+// Turns &H00BBGGRR colour values into QColor.
 #include "VbColor.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The window's typeface and its sizes.
 #include "WindowFont.h"
 
 #include <QFontDatabase>

@@ -1,4 +1,8 @@
+// The main window: its parts, the batch's start and end, saving on close.
 #include "frmMain.h"
+
+#include "FolderWatch.h"
+#include "Settings.h"
 
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
@@ -54,7 +58,7 @@ QString frmMain::makerAddress()
 QString frmMain::webSiteCaption(const QString &configured)
 {
     if (configured.isEmpty())
-        return QStringLiteral("Help");
+        return tr("Help");
     QString shown = configured;
     shown.remove(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://")));
     if (shown.endsWith(QLatin1Char('/')))
@@ -114,10 +118,14 @@ frmMain::frmMain(const StoreLocation &store, QWidget *parent)
     InitWindowLayout();
     LoadPresetsAndSettings();
     wireControls();
+    startSessionList();
 }
 
 frmMain::~frmMain()
 {
+    // A window gone without a close (a test's) leaves no list behind.
+    if (m_session)
+        m_session->endCleanly();
     // The batch goes first: ending it ends its encoder, and nothing it does
     // on the way may reach the services below.
     delete m_adder;
@@ -170,7 +178,7 @@ bool frmMain::isConverting() const
 void frmMain::cmdClose_Click()
 {
     if (m_batch->isConverting()) {
-        showMessage(MessageKind::Exclamation, QStringLiteral("Please Stop Conversion first."));
+        showMessage(MessageKind::Exclamation, tr("Please Stop Conversion first."));
         return;
     }
     close();
@@ -186,9 +194,15 @@ void frmMain::closeEvent(QCloseEvent *event)
     // Whatever asks for the close, the choices are kept and the close goes on.
     // A batch still running stops, so its encoder ends and leaves no file;
     // a batch ended this way never switches the machine off.
+    // The list on disk: a close during a batch keeps it as it stands, for
+    // the next start to offer; any other close leaves nothing to restore.
     if (m_batch->isConverting()) {
+        if (m_session)
+            m_session->endInterrupted();
         m_batch->setShutdownAfterConversion(false);
         m_batch->stop();
+    } else if (m_session) {
+        m_session->endCleanly();
     }
     SaveSettings();
     event->accept();
@@ -308,4 +322,8 @@ void frmMain::SaveSettings()
 {
     CRegister reg(m_store);
     m_settings->save(reg);
+    AppSettings watch;
+    watch.watchFolder.set(m_watch && m_watch->isWatching() ? m_watch->folder() : QString());
+    watch.watchSubFolders.set(m_watch && m_watch->isWatching() && m_watch->recursive());
+    watch.save(reg, AppSettings::WatchPart);
 }

@@ -3,6 +3,7 @@
 #include "CRegister.h"
 #include "ColorScheme.h"
 #include "FolderListing.h"
+#include "SessionList.h"
 
 #include <QLockFile>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,6 +22,7 @@ class QTimer;
 class BatchConverter;
 class BatchFeedback;
 class DocumentOpener;
+class FolderWatch;
 class FileAdder;
 class FileGrid;
 class FileListModel;
@@ -61,8 +64,16 @@ public:
     Notifier *notifier() const { return m_notifier; }
     TaskbarProgress *taskbarProgress() const { return m_taskbar; }
     BatchFeedback *batchFeedback() const { return m_feedback; }
+    // The list kept on disk while the window runs (null when another window keeps it).
+    SessionList *sessionList() const { return m_session; }
 
     FileListModel *fileList() const { return m_list; }
+    // Watches folder (with its sub-folders too when asked) from now on:
+    // each new video in it is added once it has stopped growing and
+    // converted with the current format; saved with the settings.
+    void startWatching(const QString &folder, bool subFolders);
+    void stopWatching();
+    FolderWatch *folderWatch() const { return m_watch; }
     BatchConverter *batch() const { return m_batch; }
     FileAdder *adder() const { return m_adder; }
     FormatPanel *formatPanel() const { return m_format; }
@@ -101,6 +112,8 @@ public:
     static QString ffmpegAddress();
     // The application folder (where the catalogs and the help page lie).
     static QString applicationFolder();
+    // The window's fixed size in logical pixels.
+    static QSize windowSize();
     // "Tahoma" where installed, else the system's sans-serif family.
     static QString uiFontFamily();
 
@@ -141,7 +154,28 @@ private:
     // task bar, as the batch stands.
     void showBatchFeedback();
     void onFeedbackEnded();
+    // The list changed after a batch: the summary gives way to the drop hint.
+    void dismissSummary();
     void openOutputFolder();
+    // Pause, resume and stop of files (frmMainQueue.cpp).
+    void buildQueueControls();
+    void updateQueueActions();
+    // The list kept on disk: claimed and read at start, offered back after
+    // an unclean end, kept from then on.
+    void startSessionList();
+    void offerRestore();
+    // The watched folder: new videos in it are added and converted.
+    void buildWatchControls();
+    void updateWatchLine();
+    void updateWatchExclusions();
+    void onWatchedFilesAdded();
+public:
+    // The offer's text: "12 files from the last session, 5 converted, 1 interrupted".
+    static QString restoreOfferText(const SessionList::LeftOver &found);
+
+private:
+    // The rows shown highlighted: those of the grid's selection.
+    QList<int> highlightedRows() const;
     void DragForm();
     void LoadPresetsAndSettings();
     void SaveSettings();
@@ -168,6 +202,14 @@ private:
     QRadioButton *optSameFolder = nullptr, *optOtherFolder = nullptr;
     QLineEdit *txtOutPath = nullptr;
 
+    // The grid's context menu and the queue's keys.
+    QAction *actPause = nullptr, *actResume = nullptr, *actStopFile = nullptr, *actPauseAll = nullptr;
+    QAction *actTogglePause = nullptr;
+    QAction *actWatchFolder = nullptr, *actStopWatching = nullptr;
+    QLabel *lblWatch = nullptr; // the line under the grid that names the watched folder
+    FolderWatch *m_watch = nullptr;
+    bool m_watchAdding = false; // the watch gave the adder files: a batch starts for them
+
     // Controls of frAbout.
     QLabel *lblVer = nullptr, *lblWebSite = nullptr, *lblFFmpeg = nullptr;
     QLabel *m_pressedLink = nullptr; // the link a left button went down on
@@ -183,6 +225,8 @@ private:
     FileAdder *m_adder = nullptr;
     BatchFeedback *m_feedback = nullptr;
     QTimer *m_feedbackTimer = nullptr; // gathers quick changes into one update
+    SessionList *m_session = nullptr;
+    SessionList::LeftOver m_leftOver; // what the offer is about, until answered
     bool m_adding = false;
 
     std::unique_ptr<DocumentOpener> m_ownOpener;

@@ -1,5 +1,7 @@
+// Lays out the main window's controls.
 #include "frmMain.h"
 
+#include "BatchConverter.h"
 #include "FileGrid.h"
 #include "FileListModel.h"
 #include "FormatPanel.h"
@@ -71,12 +73,12 @@ void frmMain::buildControls()
 
     frFormats = new MyFrame(this);
     frFormats->setObjectName(QStringLiteral("frFormats"));
-    frFormats->setCaption(QStringLiteral("Output Video Formats"));
+    frFormats->setCaption(tr("Output Video Formats"));
     frFormats->setBorderWidth(3);
 
     frAbout = new MyFrame(this);
     frAbout->setObjectName(QStringLiteral("frAbout"));
-    frAbout->setCaption(QStringLiteral("About"));
+    frAbout->setCaption(tr("About"));
     frAbout->setBorderWidth(3);
 
     for (MyFrame *f : {frMain, frFormats, frAbout}) {
@@ -104,7 +106,7 @@ void frmMain::buildMainFrame()
 
     MyFrame1 = new MyFrame(f);
     MyFrame1->setObjectName(QStringLiteral("MyFrame1"));
-    MyFrame1->setCaption(QStringLiteral("Three easy steps to convert your video files."));
+    MyFrame1->setCaption(tr("Three easy steps to convert your video files."));
     MyFrame1->setGeometryTwips(165, 540, 10515, 345);
     MyFrame1->setHeaderHeight(22);
     MyFrame1->setHeaderGradientExtent(0.98);
@@ -131,10 +133,10 @@ void frmMain::buildMainFrame()
         placeTw(b, x, 90, 315, 315);
         return b;
     };
-    cmdAbout = titleButton("cmdAbout", QStringLiteral("!"), QStringLiteral("About"), 9435);
-    MyButton1 = titleButton("MyButton1", QStringLiteral("?"), QStringLiteral("Help (F1)"), 9795);
-    cmdMinimize = titleButton("cmdMinimize", QString(2, QChar(0x0640)), QStringLiteral("Minimize"), 10147);
-    cmdClose = titleButton("cmdClose", QStringLiteral("X"), QStringLiteral("Close (Ctrl+Q)"), 10500);
+    cmdAbout = titleButton("cmdAbout", QStringLiteral("!"), tr("About"), 9435);
+    MyButton1 = titleButton("MyButton1", QStringLiteral("?"), tr("Help (F1)"), 9795);
+    cmdMinimize = titleButton("cmdMinimize", QString(2, QChar(0x0640)), tr("Minimize"), 10147);
+    cmdClose = titleButton("cmdClose", QStringLiteral("X"), tr("Close (Ctrl+Q)"), 10500);
     cmdClose->HoverColor = vbColor(0x000000FF);
 
     auto label = [&](const char *name, const QString &text, int x, int y, double pt = 8.25, bool bold = false) {
@@ -156,18 +158,18 @@ void frmMain::buildMainFrame()
     };
 
     label("Label2", QStringLiteral("1"), 135, 870, 18, true);
-    label("Label1", QStringLiteral("  - Add Video Files/Folders"), 210, 945, 12, true);
-    cmdAddVideoFile = button("cmdAddVideoFile", QStringLiteral("Add Video File..."), 450, 1320, 1320, 420);
-    cmdAddFolder = button("cmdAddFolder", QStringLiteral("Add Folder..."), 1920, 1320, 1335, 420);
-    cmdAddVideoFile->setToolTip(QStringLiteral("Add Video File... (Ctrl+O)"));
-    cmdAddFolder->setToolTip(QStringLiteral("Add Folder... (Ctrl+Shift+O)"));
+    label("Label1", tr("  - Add Video Files/Folders"), 210, 945, 12, true);
+    cmdAddVideoFile = button("cmdAddVideoFile", tr("Add Video File..."), 450, 1320, 1320, 420);
+    cmdAddFolder = button("cmdAddFolder", tr("Add Folder..."), 1920, 1320, 1335, 420);
+    cmdAddVideoFile->setToolTip(tr("Add Video File... (Ctrl+O)"));
+    cmdAddFolder->setToolTip(tr("Add Folder... (Ctrl+Shift+O)"));
     // Beside "Add Folder...", which it applies to; the hint moves right to make room.
-    chkSubFolders = new QCheckBox(QStringLiteral("Include sub-folders"), f);
+    chkSubFolders = new QCheckBox(tr("Include sub-folders"), f);
     chkSubFolders->setObjectName(QStringLiteral("chkSubFolders"));
-    chkSubFolders->setToolTip(QStringLiteral("\"Add Folder...\" also adds the videos of every sub-folder"));
+    chkSubFolders->setToolTip(tr("\"Add Folder...\" also adds the videos of every sub-folder"));
     placeFitTw(chkSubFolders, kSubFoldersLeft, 1320, 420);
     // Two lines in the room that is left, beside the buttons.
-    Label9 = label("Label9", QStringLiteral("For Quick Adding:You can drag and drop video files into the below list"),
+    Label9 = label("Label9", tr("For Quick Adding:You can drag and drop video files into the below list"),
                    kHintLeft, 1335);
     Label9->setWordWrap(true);
     Label9->setFixedWidth(twipsToPx(kHintRight - kHintLeft));
@@ -181,31 +183,31 @@ void frmMain::buildMainFrame()
     // the summary and a link to the folder of the last output.
     lblBatch = label("lblBatch", QString(), kHintLeft, 1425);
     lblBatch->hide();
-    lblOpenFolder = label("lblOpenFolder", QStringLiteral("Open output folder"), kHintLeft, 1425);
+    lblOpenFolder = label("lblOpenFolder", tr("Open output folder"), kHintLeft, 1425);
     makeLink(lblOpenFolder, this);
     lblOpenFolder->adjustSize();
     lblOpenFolder->hide();
-    cmdCancelAdd = button("cmdCancelAdd", QStringLiteral("Cancel"), 8835, 1365, 1200, 330);
+    cmdCancelAdd = button("cmdCancelAdd", tr("Cancel"), 8835, 1365, 1200, 330);
     cmdCancelAdd->hide();
 
     Grid = new FileGrid(f);
     Grid->setObjectName(QStringLiteral("Grid"));
     placeTw(Grid, 165, 1920, 10530, 3420);
 
-    chkSelectAll = new QCheckBox(QStringLiteral("Select/Unselect All"), f);
+    chkSelectAll = new QCheckBox(tr("Select/Unselect All"), f);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     placeFitTw(chkSelectAll, 135, 5475, 195);
-    cmdRemove = button("cmdRemove", QStringLiteral("Remove Selected"), 1815, 5385, 1500, 360);
-    cmdRemove->setToolTip(QStringLiteral("Removes the ticked rows; Delete on the list removes the highlighted ones"));
-    cmdPlay = button("cmdPlay", QStringLiteral("Play Highlighted File"), 8835, 5400, 1890, 330);
+    cmdRemove = button("cmdRemove", tr("Remove Selected"), 1815, 5385, 1500, 360);
+    cmdRemove->setToolTip(tr("Removes the ticked rows; Delete on the list removes the highlighted ones"));
+    cmdPlay = button("cmdPlay", tr("Play Highlighted File"), 8835, 5400, 1890, 330);
 
     label("Label3", QStringLiteral("2"), 120, 5700, 18, true);
-    label("Label4", QStringLiteral("  - Select Output Folder and Format"), 180, 5790, 12, true);
-    label("Label5", QStringLiteral("Output Folder:"), 375, 6150, 9.75, true);
-    optSameFolder = new QRadioButton(QStringLiteral("Same folder as input file"), f);
+    label("Label4", tr("  - Select Output Folder and Format"), 180, 5790, 12, true);
+    label("Label5", tr("Output Folder:"), 375, 6150, 9.75, true);
+    optSameFolder = new QRadioButton(tr("Same folder as input file"), f);
     optSameFolder->setObjectName(QStringLiteral("optSameFolder"));
     placeFitTw(optSameFolder, 495, 6405, 285);
-    optOtherFolder = new QRadioButton(QStringLiteral("Other folder"), f);
+    optOtherFolder = new QRadioButton(tr("Other folder"), f);
     optOtherFolder->setObjectName(QStringLiteral("optOtherFolder"));
     placeFitTw(optOtherFolder, 495, 6690, 285);
     optOtherFolder->setChecked(true);
@@ -213,37 +215,41 @@ void frmMain::buildMainFrame()
     txtOutPath->setObjectName(QStringLiteral("txtOutPath"));
     txtOutPath->setReadOnly(true);
     placeTw(txtOutPath, 690, 6990, 4725, 315);
-    cmdBrowse = button("cmdBrowse", QStringLiteral("Browse..."), 5460, 6945, 945, 360);
+    cmdBrowse = button("cmdBrowse", tr("Browse..."), 5460, 6945, 945, 360);
 
-    label("Label8", QStringLiteral("Output Format:"), 6750, 6135, 9.75, true);
+    label("Label8", tr("Output Format:"), 6750, 6135, 9.75, true);
     lblFormat = new QLabel(f);
     lblFormat->setObjectName(QStringLiteral("lblFormat"));
     lblFormat->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFormat->setWordWrap(true);
     lblFormat->setTextFormat(Qt::PlainText); // catalog texts are shown as they are, never as markup
     placeTw(lblFormat, 6855, 6405, 3495, 7035 - 6405 - 30);
-    cmdChangeFormat = button("cmdChangeFormat", QStringLiteral("Change..."), 8295, 7035, 945, 300);
+    cmdChangeFormat = button("cmdChangeFormat", tr("Change..."), 8295, 7035, 945, 300);
 
     label("Label7", QStringLiteral("3"), 105, 7530, 18, true);
-    label("Label6", QStringLiteral("- Click Convert to start conversion"), 360, 7575, 12, true);
-    cmdConvertSelected = button("cmdConvertSelected", kConvertSelected, 3255, 7920, 1995, 510, true);
-    cmdConvert = button("cmdConvert", kConvertAll, 5520, 7920, 1905, 510, true);
-    chkShutdown = new QCheckBox(QStringLiteral("Shutdown after conversion complete"), f);
+    label("Label6", tr("- Click Convert to start conversion"), 360, 7575, 12, true);
+    cmdConvertSelected = button("cmdConvertSelected", tr(kConvertSelected), 3255, 7920, 1995, 510, true);
+    cmdConvert = button("cmdConvert", tr(kConvertAll), 5520, 7920, 1905, 510, true);
+    chkShutdown = new QCheckBox(tr("Shutdown after conversion complete"), f);
     chkShutdown->setObjectName(QStringLiteral("chkShutdown"));
     placeFitTw(chkShutdown, 7590, 8115, 285);
     // How many files convert at once, in the free place left of the buttons;
     // a list like the format panel's.
-    label("lblJobs", QStringLiteral("Conversions at once:"), 450, 8145);
+    label("lblJobs", tr("Conversions at once:"), 450, 8145);
     cmbJobs = new QComboBox(f);
     cmbJobs->setObjectName(QStringLiteral("cmbJobs"));
     cmbJobs->setFont(uiFont(8.25));
-    cmbJobs->addItems({QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                       QStringLiteral("4")});
+    cmbJobs->addItem(tr("Auto"));
+    for (int n = 1; n <= BatchConverter::MaxJobs; ++n)
+        cmbJobs->addItem(QString::number(n));
     {
+        // The text colour only while it can be used: disabled (a panel up,
+        // a batch running) it greys out like the other controls.
         QPalette pal = cmbJobs->palette();
         pal.setColor(QPalette::Button, vbColor(0x00FFC0C0));
         pal.setColor(QPalette::Base, vbColor(0x00FFC0C0));
-        pal.setColor(QPalette::ButtonText, vbColor(0x00400000));
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::ButtonText, vbColor(0x00400000));
         cmbJobs->setPalette(pal);
     }
     placeTw(cmbJobs, 2085, 8070, 960, 330);
@@ -287,7 +293,7 @@ void frmMain::buildAboutFrame()
     label("Label37", QStringLiteral("Holmbrake"), 1515, 795);
     label("Label38", QStringLiteral("Kestrovid"), 2955, 795, 9.75, true);
     lblVer = label("lblVer", QString(), 5040, 825, kWindowFont);
-    auto *l39 = label("Label39", QStringLiteral("Kestrovid is an easy to use tool to convert your video files to various video formats."),
+    auto *l39 = label("Label39", tr("Kestrovid is an easy to use tool to convert your video files to various video formats."),
                       1230, 1350);
     l39->setWordWrap(true);
     l39->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -295,14 +301,14 @@ void frmMain::buildAboutFrame()
     l39->adjustSize();
     const bool haveSite = !configuredMakerAddress().isEmpty();
     // Ends where the link starts, whichever of the two texts it holds.
-    auto *l40 = label("Label40", haveSite ? QStringLiteral("Home page: ") : QStringLiteral("Read the "), 1905, 1920);
+    auto *l40 = label("Label40", haveSite ? tr("Home page: ") : tr("Read the "), 1905, 1920);
     l40->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l40->setFixedWidth(twipsToPx(3600 - 1905));
     lblWebSite = label("lblWebSite", webSiteCaption(configuredMakerAddress()), 3600, 1920);
     lblWebSite->setCursor(Qt::PointingHandCursor);
-    lblWebSite->setToolTip(haveSite ? makerAddress() : QStringLiteral("Help (F1)"));
+    lblWebSite->setToolTip(haveSite ? makerAddress() : tr("Help (F1)"));
     // Reads as one sentence with the link: the text ends where the link starts.
-    auto *l27 = label("Label27", QStringLiteral("Kestrovid is using "), 2280, 2400, kWindowFont);
+    auto *l27 = label("Label27", tr("Kestrovid is using "), 2280, 2400, kWindowFont);
     l27->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     l27->setFixedWidth(twipsToPx(4440 - 2280));
     lblFFmpeg = label("lblFFmpeg", QStringLiteral("FFmpeg"), 4440, 2400);
@@ -312,9 +318,9 @@ void frmMain::buildAboutFrame()
     for (QLabel *link : {lblWebSite, lblFFmpeg})
         makeLink(link, this);
 
-    cmdCloseHelp = new MyButton(QStringLiteral("Close"), f);
+    cmdCloseHelp = new MyButton(tr("Close"), f);
     cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
-    cmdCloseHelp->setToolTip(QStringLiteral("Close (Esc)"));
+    cmdCloseHelp->setToolTip(tr("Close (Esc)"));
     cmdCloseHelp->PressedColor = ColorScheme::buttonPressed();
     cmdCloseHelp->HoverColor = ColorScheme::buttonHover();
     placeTw(cmdCloseHelp, 3045, 3030, 1140, 390);
@@ -331,10 +337,15 @@ void frmMain::buildFormatsFrame()
     connect(m_format, &FormatPanel::saveAndCloseAccepted, this, [this] { AnimateFrame(PanelSlide::downDirection()); });
 }
 
+QSize frmMain::windowSize()
+{
+    return {twipsToPx(kMainWidth), twipsToPx(kMainHeight)};
+}
+
 void frmMain::InitWindowLayout()
 {
     frMain->setGeometryTwips(0, 0, kMainWidth, kMainHeight);
-    setFixedSize(twipsToPx(frMain->widthTwips()), twipsToPx(frMain->heightTwips()));
+    setFixedSize(windowSize());
 
     frFormats->setGeometryTwips((kMainWidth - 8280) / 2, kMainHeight, 8280, 4350);
     frAbout->setGeometryTwips((kMainWidth - 7245) / 2, kMainHeight, 7245, 3690);

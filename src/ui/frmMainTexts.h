@@ -2,13 +2,14 @@
 
 // Texts and sizes shared by the files of frmMain.
 
-#include <QString>
+#include <QtGlobal>
 
 namespace frmmain {
 
-inline const QString kStop = QStringLiteral("Stop");
-inline const QString kConvertAll = QStringLiteral("Convert All");
-inline const QString kConvertSelected = QStringLiteral("Convert Selected");
+// Source texts of frmMain; shown through tr().
+inline const char *const kStop = QT_TRANSLATE_NOOP("frmMain", "Stop");
+inline const char *const kConvertAll = QT_TRANSLATE_NOOP("frmMain", "Convert All");
+inline const char *const kConvertSelected = QT_TRANSLATE_NOOP("frmMain", "Convert Selected");
 
 // Window geometry in twips.
 constexpr int kMainWidth = 10920;

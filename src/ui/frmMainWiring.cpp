@@ -1,3 +1,4 @@
+// Wires the main window's controls to the adder, the batch and the panels.
 #include "frmMain.h"
 
 #include "BatchConverter.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,8 +54,8 @@ void frmMain::wireControls()
     connect(m_batch, &BatchConverter::finished, this, &frmMain::onBatchFinished);
     connect(chkShutdown, &QCheckBox::toggled, m_batch, &BatchConverter::setShutdownAfterConversion);
     connect(cmbJobs, &QComboBox::currentIndexChanged, m_batch,
-            [this](int choice) { m_batch->setMaxJobs(BatchConverter::jobCount(choice)); });
-    m_batch->setMaxJobs(BatchConverter::jobCount(cmbJobs->currentIndex()));
+            [this](int choice) { m_batch->setJobsChoice(choice); });
+    m_batch->setJobsChoice(cmbJobs->currentIndex());
     // The format and folder as they stand when each file starts.
     m_batch->setOptionsProvider([this] {
         const ConversionOptions o = m_format->GetParamaters();
@@ -99,11 +101,17 @@ void frmMain::wireControls()
             m_feedbackTimer->start();
     });
     connect(m_feedback, &BatchFeedback::ended, this, &frmMain::onFeedbackEnded);
+    // Files added or removed after a batch put its summary away: the drop
+    // hint is back.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_list, signal, this, [this] { dismissSummary(); });
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] { dismissSummary(); });
     // A file taken or ended moves the line's count at once.
     connect(m_batch, &BatchConverter::fileStarted, this, &frmMain::showBatchFeedback);
     connect(m_batch, &BatchConverter::fileFinished, this, &frmMain::showBatchFeedback);
 
     buildShortcuts();
+    buildQueueControls();
 }
 
 void frmMain::buildShortcuts()
@@ -152,11 +160,7 @@ void frmMain::removeHighlightedRows()
 {
     if (!cmdRemove->isEnabled())
         return;
-    // The rows shown highlighted: those of the grid's selection.
-    QList<int> rows;
-    const QModelIndexList selected = Grid->selectionModel()->selectedRows(FileListModel::ColFilePath);
-    for (const QModelIndex &index : selected)
-        rows << index.row();
+    const QList<int> rows = highlightedRows();
     if (rows.isEmpty())
         return;
     m_list->removeRowsAt(rows);
@@ -167,7 +171,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // A link opens as a click: the left button released over the link it
     // went down on.
     auto *link = qobject_cast<QLabel *>(watched);
-    if (link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
+    // The type first: only these events are mouse events to cast to.
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (button && link && (link == lblFFmpeg || link == lblWebSite || link == lblOpenFolder)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressedLink = link;
@@ -198,7 +204,7 @@ void frmMain::SetControlsEnabled(bool enabled)
 void frmMain::cmdConvert_Click(bool selectedOnly)
 {
     MyButton *pressed = selectedOnly ? cmdConvertSelected : cmdConvert;
-    if (pressed->text() == kStop) {
+    if (pressed->text() == tr(kStop)) {
         m_batch->stop();
         restoreConvertButtons();
         return;
@@ -213,11 +219,11 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
     // Nothing chosen at all names no container: refused before any encoder starts.
     if (m_format->outputExtension().isEmpty()) {
         showMessage(MessageKind::Exclamation,
-                    QStringLiteral("No output format is chosen, Please choose an output format in step 2"));
+                    tr("No output format is chosen, Please choose an output format in step 2"));
         return;
     }
     MyButton *other = selectedOnly ? cmdConvert : cmdConvertSelected;
-    pressed->setText(kStop);
+    pressed->setText(tr(kStop));
     SetControlsEnabled(false);
     other->setEnabled(false);
     m_batch->setShutdownAfterConversion(chkShutdown->isChecked());
@@ -227,8 +233,8 @@ void frmMain::cmdConvert_Click(bool selectedOnly)
 
 void frmMain::restoreConvertButtons()
 {
-    cmdConvert->setText(kConvertAll);
-    cmdConvertSelected->setText(kConvertSelected);
+    cmdConvert->setText(tr(kConvertAll));
+    cmdConvertSelected->setText(tr(kConvertSelected));
     SetControlsEnabled(true);
     cmdConvert->setEnabled(true);
     cmdConvertSelected->setEnabled(true);
@@ -251,7 +257,7 @@ void frmMain::onOutputOptionChanged()
 
 void frmMain::cmdBrowse_Click()
 {
-    BrowseForFolder(this, QStringLiteral("Select folder to add"), true, [this](const QString &folder) {
+    BrowseForFolder(this, tr("Select folder to add"), true, [this](const QString &folder) {
         if (!folder.isEmpty())
             txtOutPath->setText(folder);
     });
@@ -301,9 +307,18 @@ void frmMain::showBatchFeedback()
 
     if (running) {
         const int percent = m_feedback->percent();
-        setWindowTitle(QStringLiteral("%1% - Kestrovid").arg(percent));
+        setWindowTitle(m_feedback->paused() ? tr("Paused - %1% - Kestrovid").arg(percent)
+                                            : tr("%1% - Kestrovid").arg(percent));
         m_taskbar->setProgress(percent / 100.0);
     }
+}
+
+void frmMain::dismissSummary()
+{
+    if (m_feedback->running() || !m_feedback->hasSummary())
+        return;
+    m_feedback->dismissSummary();
+    showBatchFeedback();
 }
 
 void frmMain::onFeedbackEnded()
@@ -314,7 +329,14 @@ void frmMain::onFeedbackEnded()
     if (!m_feedback->hasSummary() || isActiveWindow())
         return;
     // In the background: the desktop says so, and the window asks for a look.
-    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText());
+    // A click on the notice opens the folder of the last file converted, as the line's link does.
+    Notifier::Action open;
+    if (!m_feedback->lastOutput().isEmpty())
+        open = {tr("Open output folder"), [window = QPointer<frmMain>(this)] {
+                    if (window)
+                        window->openOutputFolder();
+                }};
+    m_notifier->notify(QStringLiteral("Kestrovid"), m_feedback->summaryText(), open);
     QApplication::alert(this);
 }
 

@@ -1,5 +1,7 @@
 // The batch with the real encoder: generated clips, real conversions, ffprobe.
+#include "AutoJobs.h"
 #include "BatchConverter.h"
+#include "MachineLoad.h"
 #include "FileListModel.h"
 #include "SessionEnder.h"
 #include "TestSupport.h"
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -93,6 +96,24 @@ BatchConversionOptions realtimeMpeg4Mp4()
     o.parametersText = QStringLiteral("-vf realtime ") + o.parametersText;
     return o;
 }
+
+// A machine whose load the test sets.
+class StandInLoad : public MachineLoad
+{
+public:
+    int usableCores() const override { return cores; }
+    std::optional<double> idleCoresSinceLastCall() override
+    {
+        ++readings;
+        return idle;
+    }
+    std::optional<qint64> availableMemory() const override { return memory; }
+
+    int cores = 4;
+    double idle = 0;
+    qint64 memory = 8ll << 30;
+    int readings = 0;
+};
 
 } // namespace
 
@@ -555,7 +576,7 @@ private Q_SLOTS:
         QCOMPARE(f.sink.messages.size(), 2);
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Information);
         QCOMPARE(f.sink.messages.at(0).second, QStringLiteral("The list is empty, Please add Video files from step 1"));
-        QTest::qWait(50);
+        QVERIFY(testsupport::deliverPostedEvents());
         QVERIFY(f.ender.modes.isEmpty());
     }
 
@@ -625,9 +646,78 @@ private Q_SLOTS:
         QCOMPARE(BatchConverter::jobCount(3), 3);
         Fixture f;
         f.batch.setMaxJobs(9);
-        QCOMPARE(f.batch.maxJobs(), 4);
+        QCOMPARE(f.batch.maxJobs(), 8);
         f.batch.setMaxJobs(0);
         QCOMPARE(f.batch.maxJobs(), 1);
+    }
+
+    // Auto starts at its floor and adds a job whenever the usable cores sat
+    // idle through the window, up to the cores; a busy machine or one short
+    // of memory gets no more. Encoders that run until stopped stand in.
+    void autoAddsJobsWhileCoresStayIdle_data()
+    {
+        QTest::addColumn<double>("idle");
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<int>("jobs"); // running once the readings have settled
+        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << 4;
+        QTest::newRow("no idle core") << 0.5 << (qint64(8) << 30) << 1;
+        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << 1;
+    }
+
+    void autoAddsJobsWhileCoresStayIdle()
+    {
+        QFETCH(double, idle);
+        QFETCH(qint64, memory);
+        QFETCH(int, jobs);
+        Fixture f;
+        const QString encoder = testsupport::writeFakeEncoder(f.dir.path(), QStringLiteral("exec sleep 120"));
+        qputenv("KESTROVID_FFMPEG", encoder.toUtf8());
+        for (int i = 0; i < 6; ++i) {
+            const QString source = QDir(f.src).filePath(QStringLiteral("clip%1.avi").arg(i));
+            QVERIFY(testsupport::writeText(source, "stand-in\n"));
+            f.add(source);
+        }
+        StandInLoad load;
+        load.idle = idle;
+        load.memory = memory;
+        f.batch.autoJobs()->setMachineLoad(&load);
+        f.batch.autoJobs()->setInterval(10);
+        f.batch.autoJobs()->setWindow(2);
+        f.batch.setMaxJobs(1);
+        f.batch.setAutoJobs(true);
+        RunningPeak peak(&f.batch);
+        QSignalSpy finished(&f.batch, &BatchConverter::finished);
+        QVERIFY(f.batch.ConvertBatch(false));
+        QTRY_COMPARE_WITH_TIMEOUT(f.batch.runningCount(), jobs, 30000);
+        // Many more readings change nothing: the ceiling or the floor holds.
+        const int seen = load.readings;
+        QTRY_VERIFY_WITH_TIMEOUT(load.readings >= seen + 20, 30000);
+        QCOMPARE(f.batch.runningCount(), jobs);
+        QCOMPARE(peak.peak, jobs);
+        f.batch.stop();
+        QVERIFY(finished.wait(kBatchTimeoutMs));
+        qunsetenv("KESTROVID_FFMPEG");
+        // The next batch starts at the floor again.
+        QCOMPARE(f.batch.jobLimit(), 1);
+    }
+
+    // The real machine's accounting: the cores of this process's affinity,
+    // idle cores between two readings within them, some memory.
+    void machineLoadReadsTheKernel()
+    {
+        MachineLoad machine;
+        QVERIFY(machine.usableCores() >= 1);
+        QVERIFY(machine.usableCores() <= QThread::idealThreadCount());
+        QVERIFY(!machine.idleCoresSinceLastCall()); // the first reading only starts the count
+        // A reading needs the clock to have ticked since the last one.
+        std::optional<double> idle;
+        for (int i = 0; i < 200 && !idle; ++i) {
+            QTest::qWait(50);
+            idle = machine.idleCoresSinceLastCall();
+        }
+        QVERIFY(idle);
+        QVERIFY(*idle >= 0 && *idle <= machine.usableCores() + 0.01);
+        QVERIFY(machine.availableMemory().value_or(0) > 0);
     }
 
     // Three rows at two at a time: taken in list order, two running at once,

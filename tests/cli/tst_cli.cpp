@@ -496,7 +496,7 @@ private Q_SLOTS:
         QTest::newRow("preset and custom") << QStringList{"--codec", "x", "--custom", "x.avi"};
         QTest::newRow("out and same folder") << QStringList{"--out", "/tmp", "--same-folder", "x.avi"};
         QTest::newRow("zero jobs") << QStringList{"--jobs", "0", "x.avi"};
-        QTest::newRow("five jobs") << QStringList{"--jobs", "5", "x.avi"};
+        QTest::newRow("nine jobs") << QStringList{"--jobs", "9", "x.avi"};
         QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "x.avi"};
         QTest::newRow("jobs without value") << QStringList{"x.avi", "--jobs"};
     }
@@ -531,6 +531,56 @@ private Q_SLOTS:
         QVERIFY(version.out.contains("1.0.0.0"));
     }
 
+    // A report that cannot be written (a full disk, a reader that went
+    // away) is said on standard error and the exit status is not 0.
+    void unwritableStandardOutput_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("error");
+        for (const char *where : {"/dev/full", "closed pipe"}) {
+            const int error = QByteArray(where) == "/dev/full" ? ENOSPC : EPIPE;
+            QTest::addRow("%s: --version", where) << where << QStringList{"--version"} << error;
+            QTest::addRow("%s: --list-presets", where) << where << QStringList{"--list-presets"} << error;
+            QTest::addRow("%s: a dry run", where) << where << QStringList{"--dry-run", "@clip"} << error;
+            QTest::addRow("%s: a run", where) << where << QStringList{"--custom", "--custom-container", "MP4",
+                                                                      "--vcodec", "mpeg4", "@clip"} << error;
+        }
+    }
+    void unwritableStandardOutput()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, args);
+        QFETCH(int, error);
+        args.replaceInStrings("@clip", m_clipA);
+        args.prepend(freshDir("out-unwritable"));
+        args.prepend("--out");
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        int pipeEnds[2] = {-1, -1};
+        if (where == "/dev/full") {
+            p.setStandardOutputFile("/dev/full");
+        } else {
+            // A pipe whose reader is gone before anything is written.
+            QCOMPARE(::pipe2(pipeEnds, O_CLOEXEC), 0);
+            ::close(pipeEnds[0]);
+            const int writeEnd = pipeEnds[1];
+            p.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+        }
+        const auto closePipe = qScopeGuard([&pipeEnds] {
+            if (pipeEnds[1] >= 0)
+                ::close(pipeEnds[1]);
+        });
+        p.start(program(), args);
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains("kestrovid-cli: cannot write the report to standard output: " + qt_error_string(error)),
+                 qPrintable(err));
+    }
+
     void messagesStartTheirOwnLineOnATerminal()
     {
         // Standard error on a terminal: the live progress line must not swallow
@@ -554,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 1);
         err.replace("\r\n", "\n");
-        for (const QByteArray text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
+        for (const QByteArray &text : {QByteArray("File or command not found"), QByteArray("Error converting file: ")}) {
             const int at = int(err.lastIndexOf(text));
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
@@ -609,7 +659,7 @@ private Q_SLOTS:
     {
         const QString out = freshDir("out-kill");
         QProcess p;
-        QVERIFY(startSlowEncode(p, out));
+        QVERIFY(startSlowEncode(p, out, {"--segments", "off"}));
         const QList<qint64> encoders = encodersOf(p.processId());
         QCOMPARE(encoders.size(), 1);
         ::kill(p.processId(), SIGKILL);
@@ -617,6 +667,48 @@ private Q_SLOTS:
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
         QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // A kill in the middle of a segmented encode ends every encoder and keeps
+    // only finished segments, in the hidden work folder; the same command
+    // again encodes the rest, joins, and leaves the output alone.
+    void hardKillKeepsFinishedSegmentsForTheRerun()
+    {
+        const QString out = freshDir("out-kill-segments");
+        const QStringList segments{"--segments", "2"};
+        QProcess p;
+        QVERIFY(startSlowEncode(p, out, segments));
+        auto finished = [&out] {
+            const QStringList work = QDir(out).entryList({".kestrovid-segments-*"}, QDir::Dirs | QDir::Hidden);
+            return work.size() == 1 ? QDir(out + "/" + work.first()).entryList({"*.nut"}, QDir::Files) : QStringList();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!finished().isEmpty(), 120000);
+        const QList<qint64> encoders = encodersOf(p.processId());
+        ::kill(p.processId(), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        for (qint64 pid : encoders)
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 2000);
+        const QStringList kept = finished();
+        const QStringList entries = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(entries.size(), 1); // the work folder, nothing else
+        const QString work = out + "/" + entries.first();
+        // Finished segments and the plan; nothing half written.
+        for (const QString &name : QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY2(QStringList({"lock", "source", "plan", "list.ffconcat"}).contains(name) || kept.contains(name)
+                         || name.startsWith("sound."),
+                     qPrintable(name));
+        if (QFileInfo::exists(work + "/list.ffconcat"))
+            QSKIP("every segment was done before the kill");
+
+        QProcess again;
+        startSlowEncode(again, out, segments);
+        QVERIFY(again.waitForFinished(300000));
+        QCOMPARE(again.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(again.readAllStandardError());
+        QVERIFY2(err.contains(QString(" at once, %1 kept from before").arg(kept.size())), qPrintable(err));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"long.MP4"});
+        QVERIFY(qAbs(probe(out + "/long.MP4").duration - 30.0) < 0.05);
     }
 
     // An encoder that never writes again does not notice that its reader is
@@ -828,14 +920,15 @@ private:
 
     // Starts the program on the long clip with a slow encode into out and
     // returns once the encoder runs; false when it never started.
-    bool startSlowEncode(QProcess &p, const QString &out)
+    bool startSlowEncode(QProcess &p, const QString &out, const QStringList &extra = {})
     {
         const QString clip = longClip();
         if (clip.isEmpty())
             return false;
         p.setProcessEnvironment(environment());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(program(), {"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out", out, clip});
+        p.start(program(), extra + QStringList{"--custom", "--custom-container", "MP4", "--vcodec", "libx264", "--out",
+                                               out, clip});
         if (!p.waitForStarted())
             return false;
         return QTest::qWaitFor([&p] { return !encodersOf(p.processId()).isEmpty(); }, 30000);

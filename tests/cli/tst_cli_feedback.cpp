@@ -139,10 +139,13 @@ private Q_SLOTS:
         const QStringList err = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         // The lines as they always were (a quarter passed over between two
         // reports is not printed), and the summary last.
-        QStringList seen;
+        QStringList seen, notes;
+        // Which way the file goes is a line of its own, once.
+        static const QRegularExpression note(QStringLiteral("^\\[1/1\\] a\\.avi: (\\d+ segments, \\d+ at once|One process: .+)$"));
         for (const QString &line : err)
             if (line.contains("a.avi"))
-                seen << line;
+                (note.match(line).hasMatch() ? notes : seen) << line;
+        QVERIFY2(notes.size() <= 1, qPrintable(notes.join('|')));
         QVERIFY2(seen.size() >= 3, qPrintable(seen.join('|')));
         QCOMPARE(seen.first(), QStringLiteral("[1/1] a.avi: Starting..."));
         QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"[1/1] a.avi: 100%", "a.avi: Complete"}));

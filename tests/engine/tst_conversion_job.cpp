@@ -46,13 +46,6 @@ struct JobLog
     }
 };
 
-// The size of what the path leads to (a /proc descriptor path included).
-qint64 sizeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
-}
-
 QStringList filesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -665,6 +658,8 @@ private Q_SLOTS:
         QTest::newRow("a folder") << "folder" << EISDIR;
         QTest::newRow("a loop of links") << "loop" << ELOOP;
         QTest::newRow("not readable") << "unreadable" << EACCES;
+        QTest::newRow("a named pipe now") << "fifo" << 0;
+        QTest::newRow("a device now") << "device" << 0;
     }
     void unreadableSourceSaysWhy()
     {
@@ -683,12 +678,19 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(m_clip, in));
             QVERIFY(QFile::setPermissions(in, QFile::WriteOwner));
         }
+        // Checked again right before the encoder starts, without blocking.
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0644), 0);
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", in));
+        const QString reason = kind == "fifo" ? QString("a named pipe, not a file")
+                               : kind == "device" ? QString("a device, not a file")
+                                                  : qt_error_string(error);
         RecordingSink sink;
         JobRun run(m_dir.filePath("out-unreadable-" + kind));
         QVERIFY(run.convert(in, "x.mp4", 4, "-vcodec mpeg4", 30000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
-        QCOMPARE(sink.texts(), QStringList{"Error converting file: " + QFileInfo(in).fileName() + "\r\n" + in + ": "
-                                           + qt_error_string(error)});
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: " + QFileInfo(in).fileName() + "\r\n" + in + ": " + reason});
         QVERIFY(run.files().isEmpty());
     }
 

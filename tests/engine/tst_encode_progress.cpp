@@ -257,6 +257,35 @@ private Q_SLOTS:
         QCOMPARE(e.position(), 12.0);
     }
 
+    // A job paused for a minute: its clock leaves the pause out, so the
+    // speed and time left after the resume are those before it, and the
+    // encoder's silence right after the resume is no stall.
+    void pausedJob()
+    {
+        ActiveTime clock;
+        clock.start(100);
+        EncodeEstimator e(60);
+        drive(e, 0.5, 10, [](double t) { return t; });
+        QCOMPARE(clock.seconds(110), 10.0);
+        clock.pause(110);
+        QVERIFY(clock.paused());
+        QCOMPARE(clock.seconds(170), 10.0); // frozen while paused
+        clock.pause(150);                   // a second pause changes nothing
+        clock.resume(170);
+        clock.resume(175);
+        QCOMPARE(clock.seconds(172), 12.0);
+        e.resume(clock.seconds(170));
+        QVERIFY(!e.stalled(clock.seconds(170 + EncodeEstimator::StallSeconds - 1)));
+        for (double wall = 171; wall <= 180; wall += 0.5)
+            e.addSample(clock.seconds(wall), clock.seconds(wall));
+        const double now = clock.seconds(180);
+        QCOMPARE(now, 20.0);
+        QVERIFY2(qAbs(*e.speed(now) - 1) < 1e-6, qPrintable(QString::number(*e.speed(now))));
+        QVERIFY(qAbs(*e.secondsLeft(now) - 40) < 1e-6);
+        QCOMPARE(pausedCellText(45), QStringLiteral("Paused - 45%"));
+        QCOMPARE(pausedBatchLineText(2, 5), QStringLiteral("Paused 2 of 5"));
+    }
+
     void batchLeft_data()
     {
         QTest::addColumn<double>("converted");

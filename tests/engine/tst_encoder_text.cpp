@@ -1,6 +1,7 @@
 // Text handling around the encoder: argument splitting, time fields, the
 // error excerpt. Pure functions, checked as tables.
 #include "CVideoConv.h"
+#include "EncodeProgress.h"
 #include "EncoderArguments.h"
 #include "EncoderOutput.h"
 #include "FailureLine.h"
@@ -8,6 +9,8 @@
 #include "MuxerName.h"
 
 #include <QTest>
+
+#include <limits>
 
 class TestEncoderText : public QObject
 {
@@ -54,6 +57,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("garbage") << "12x" << false << 0.0;
         QTest::newRow("empty part") << "00::01" << false << 0.0;
+        QTest::newRow("beyond any number") << "1e306:00:00" << false << 0.0;
+        QTest::newRow("huge but finite") << "1e300" << true << 1e300;
     }
     void parseEncoderTime()
     {
@@ -72,6 +77,23 @@ private Q_SLOTS:
         QCOMPARE(::roundHalfEven(3.5), 4);
         QCOMPARE(::roundHalfEven(-2.5), -2);
         QCOMPARE(::roundHalfEven(2.6), 3);
+        // Beyond the range: its ends, never an undefined conversion.
+        QVERIFY(::roundHalfEven(1e22) > qint64(9e18));
+        QVERIFY(::roundHalfEven(-1e300) < -qint64(9e18));
+        QVERIFY(::roundHalfEven(std::numeric_limits<double>::infinity()) > qint64(9e18));
+        QCOMPARE(::roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
+    }
+
+    // A position far beyond the length is 100 %, an absurd one too.
+    void estimatorPercentStaysInRange()
+    {
+        for (const double position : {5.0, 1e22, 1e300}) {
+            EncodeEstimator estimator(10);
+            EncoderStats stats;
+            stats.position = position;
+            estimator.addStats(1.0, stats);
+            QCOMPARE(estimator.percent().value_or(-1), position < 10 ? 50 : 100);
+        }
     }
 
     void errorDetails_data()

@@ -1,6 +1,7 @@
 // Segmented encoding: the plan's rules, and real segmented encodes of a
 // source whose pictures carry their own number, joined and checked picture
 // by picture against the source and a one-process encode.
+#include "CVideoConv.h"
 #include "SegmentPlan.h"
 #include "SegmentedEncode.h"
 #include "TestSupport.h"
@@ -251,6 +252,7 @@ private Q_SLOTS:
         QTest::newRow("no encoder named") << "-b:v 1M" << 25.0 << "no video encoder";
         QTest::newRow("fast intra encoder") << "-c:v prores_ks -profile:v 3" << 25.0 << "prores_ks";
         QTest::newRow("own tracks") << "-map 0 -c:v libx264" << 25.0 << "tracks";
+        QTest::newRow("tracks one by one") << "-map 0:0 -map 0:1 -map 0:2 -c:s:0 mov_text -c:v libx264" << 25.0 << "";
     }
 
     void optionsThatStayOneProcess()
@@ -267,13 +269,13 @@ private Q_SLOTS:
 
     void optionsSplitByStep()
     {
-        const QStringList args = QString("-c:v libx265 -preset veryfast -crf 26 -tag:v hvc1 -vf scale=-2:1080 "
+        const QStringList args = QString("-map 0:0 -map 0:1 -c:v libx265 -preset veryfast -crf 26 -tag:v hvc1 -vf scale=-2:1080 "
                                          "-x265-params log-level=error -c:a aac -b:a 160k -ac 2 -movflags +faststart")
                                      .split(' ');
         const segments::OptionGroups g = segments::groupOptions(args);
         QCOMPARE(g.video.join(' '), QString("-c:v libx265 -preset veryfast -crf 26 -vf scale=-2:1080 "
                                             "-x265-params log-level=error"));
-        QCOMPARE(g.sound.join(' '), QString("-c:a aac -b:a 160k -ac 2"));
+        QCOMPARE(g.sound.join(' '), QString("-map 0:0 -map 0:1 -c:a aac -b:a 160k -ac 2"));
         QCOMPARE(g.container.join(' '), QString("-tag:v hvc1 -movflags +faststart"));
 
         // Each encoder gets its thread count its own way.
@@ -281,7 +283,7 @@ private Q_SLOTS:
         const QString x265 = segments::segmentArguments("/a.mp4", args, seg, false, EncoderFamily::X265, 3, "/w", 0)
                                  .join(' ');
         QVERIFY2(x265.contains("-x265-params log-level=error:pools=3"), qPrintable(x265));
-        QVERIFY(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 "));
+        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 -c:v"), qPrintable(x265));
         QVERIFY(x265.endsWith("-an -sn -dn -f nut -y /w"));
         const QString av1 = segments::segmentArguments("/a.mp4", {"-c:v", "libsvtav1"}, seg, true,
                                                        EncoderFamily::SvtAv1, 2, "/w", 1)
@@ -345,7 +347,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("x264 into mp4") << x264Args() << "mp4";
+        // Tracks mapped one by one, as the batch maps them.
+        QTest::newRow("x264 into mp4") << QStringList{"-map", "0:0", "-map", "0:1"} + x264Args() << "mp4";
         QTest::newRow("vp9 into webm") << vp9Args() << "webm";
     }
 
@@ -471,6 +474,70 @@ private Q_SLOTS:
         QFile(work + "/source").open(QIODevice::WriteOnly);
         SegmentedEncode::removeStaleWork(out.path());
         QVERIFY(!QFileInfo::exists(work));
+    }
+
+    // The job runs the plan and the join as one conversion: one progress
+    // over all segments, one result, the output under its name, nothing else.
+    void jobConvertsInSegments()
+    {
+        QTemporaryDir out;
+        CVideoConv job;
+        job.setInputFile(m_source);
+        job.setOutputFile(out.filePath("job.mp4"));
+        job.setFileTimeLength(24);
+        job.setParameterArguments(x264Args().join(' '), x264Args() + QStringList{"-y"});
+        job.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 4);
+        QList<int> progress;
+        connect(&job, &CVideoConv::Progress, this, [&progress](int p) { progress << p; });
+        QSignalSpy done(&job, &CVideoConv::finished);
+        QVERIFY(job.StartConversion());
+        QVERIFY(done.wait(300000));
+        QCOMPARE(done.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Success);
+        QVERIFY(job.encodedInSegments());
+        QVERIFY2(job.segmentsNote().endsWith(" segments, 3 at once"), qPrintable(job.segmentsNote()));
+        QCOMPARE(job.finalOutputFile(), out.filePath("job.mp4"));
+        QCOMPARE(entriesOf(out.path()), QStringList{"job.mp4"});
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), 100);
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend())); // the join never sets it back
+        const QList<int> numbers = pictureNumbers(out.filePath("job.mp4"));
+        QCOMPARE(numbers.size(), 600);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), i);
+
+        // Options that stay one process still convert, and say why.
+        CVideoConv single;
+        single.setInputFile(m_source);
+        single.setOutputFile(out.filePath("single.mp4"));
+        single.setParameterArguments("", {"-c:v", "libx264", "-preset", "ultrafast", "-r", "10", "-an", "-y"});
+        single.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 4);
+        QSignalSpy singleDone(&single, &CVideoConv::finished);
+        QVERIFY(single.StartConversion());
+        QVERIFY(singleDone.wait(300000));
+        QCOMPARE(singleDone.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Success);
+        QVERIFY(!single.encodedInSegments());
+        QCOMPARE(single.segmentsNote(), QString("One process: the frame rate changes"));
+    }
+
+    void jobStopEndsEverything()
+    {
+        QTemporaryDir out;
+        CVideoConv job;
+        job.setInputFile(m_source);
+        job.setOutputFile(out.filePath("stopped.webm"));
+        job.setFileTimeLength(24);
+        job.setParameterArguments(vp9Args().join(' '), vp9Args());
+        job.setSegments(SegmentsChoice{SegmentsChoice::Mode::Fixed, 3}, 3);
+        QSignalSpy done(&job, &CVideoConv::finished);
+        QVERIFY(job.StartConversion());
+        QTRY_VERIFY_WITH_TIMEOUT(job.segmentedEncode() && job.segmentedEncode()->encoderPids().size() >= 3, 60000);
+        const QList<qint64> pids = job.segmentedEncode()->encoderPids();
+        job.StopConversion();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Stopped);
+        for (qint64 pid : pids)
+            QTRY_VERIFY(!processAlive(pid));
+        QCOMPARE(entriesOf(out.path()), QStringList());
     }
 
     void stopEndsEveryEncoderAndLeavesNothing()

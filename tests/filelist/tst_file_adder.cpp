@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
@@ -98,13 +100,13 @@ class TestFileAdder : public QObject
         return !adder.isBusy();
     }
 
-    // A stand-in script in dir whose body logs "start <file>" to probes.log
-    // and, for names with "slow", waits for a file named release; `head`
-    // sets $f, `rest` ends the body.
+    // A stand-in script in dir whose body logs "start <file> <pid>" to
+    // probes.log and, for names with "slow", waits for a file named release;
+    // `head` sets $f, `rest` ends the body.
     static QString standIn(const QString &dir, const QString &head, const QString &rest)
     {
         return testsupport::writeFakeEncoder(
-            dir, head + QStringLiteral("echo \"start $f\" >> '%1'\n"
+            dir, head + QStringLiteral("echo \"start $f $$\" >> '%1'\n"
                                        "case \"$f\" in *slow*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n")
                             .arg(QDir(dir).filePath(QStringLiteral("probes.log")),
                                  QDir(dir).filePath(QStringLiteral("release")))
@@ -122,13 +124,16 @@ class TestFileAdder : public QObject
                                       "exit 1\n"));
     }
 
-    // A stand-in probe helper with the same manners, logging to the same file.
+    // A stand-in probe helper with the same manners, logging to the same
+    // file, and "answered <file>" once it has answered.
     static QString fakeHelper(const QString &dir)
     {
         return standIn(dir, QStringLiteral("while IFS=\"$(printf '\\t')\" read -r id f; do\n"),
                        QStringLiteral("case \"$f\" in *bad*) printf '%s\\tno\\tError\\tInvalid data\\n' \"$id\";;\n"
                                       "*) printf '%s\\tyes\\t00:00:02\\t\\n' \"$id\";; esac\n"
-                                      "done\n"));
+                                      "echo \"answered $f\" >> '%1'\n"
+                                      "done\n")
+                           .arg(QDir(dir).filePath(QStringLiteral("probes.log"))));
     }
 
     // The encoder and the helper both replaced by stand-ins.
@@ -138,12 +143,34 @@ class TestFileAdder : public QObject
         qputenv("KESTROVID_PROBE", fakeHelper(dir).toLocal8Bit());
     }
 
-    static QStringList probeLog(const QString &dir)
+    // The log's lines that begin with the word ("start <file> <pid>", "answered <file>").
+    static QStringList logLines(const QString &dir, const QString &word)
     {
         QFile f(QDir(dir).filePath(QStringLiteral("probes.log")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList found;
+        for (const QString &line : lines)
+            if (line.startsWith(word + QLatin1Char(' ')))
+                found << line;
+        return found;
+    }
+    // The files probed, in the order their probes started.
+    static QStringList probeLog(const QString &dir)
+    {
+        QStringList files;
+        for (const QString &line : logLines(dir, QStringLiteral("start")))
+            files << line.mid(6).section(QLatin1Char(' '), 0, -2);
+        return files;
+    }
+    // The processes that probed.
+    static QSet<QString> probers(const QString &dir)
+    {
+        QSet<QString> pids;
+        for (const QString &line : logLines(dir, QStringLiteral("start")))
+            pids.insert(line.section(QLatin1Char(' '), -1));
+        return pids;
     }
 
 private Q_SLOTS:
@@ -171,12 +198,7 @@ private Q_SLOTS:
         qunsetenv("KESTROVID_PROBE");
     }
 
-    void cleanupTestCase() { QTest::qWait(200); } // lets killed probes be reaped
-
-    void progressText()
-    {
-        QCOMPARE(FileAdder::progressText(37, 500), QStringLiteral("Adding files\u2026 37 of 500"));
-    }
+    void cleanupTestCase() { QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 30000); }
 
     // Each input alone as one choice, through the real encoder.
     void oneFile_data()
@@ -437,13 +459,20 @@ private Q_SLOTS:
         QSignalSpy progress(&adder, &FileAdder::progress);
         adder.addChoice(files);
 
-        // Every other probe finishes while the first still runs; nothing may
-        // be appended before the first file.
-        QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 7, 30000);
-        QTest::qWait(200);
+        // Every other probe is answered and measured while the first still
+        // runs; nothing may be appended before the first file.
+        // Counted by file: a path taken over from a helper that was about to
+        // read it may be answered there too.
+        const auto answered = [&work] {
+            const QStringList lines = logLines(work.path(), QStringLiteral("answered"));
+            return QSet<QString>(lines.cbegin(), lines.cend()).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), 6, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
+        QVERIFY(testsupport::deliverPostedEvents());
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(adder.isBusy());
-        QVERIFY(probeLog(work.path()).contains(QStringLiteral("start ") + files.at(5))); // mp3 probed, then refused
+        QVERIFY(probeLog(work.path()).contains(files.at(5))); // mp3 probed, then refused
 
         QFile release(work.filePath(QStringLiteral("release")));
         QVERIFY(release.open(QIODevice::WriteOnly));
@@ -467,6 +496,37 @@ private Q_SLOTS:
         QCOMPARE(last, 7);
     }
 
+    // A helper that cannot start at all: said once, and the files are
+    // measured without it (their length read, not "Error").
+    void helperThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::newRow("exits at once") << "/bin/false";
+        QTest::newRow("missing") << "/nonexistent/kestrovid-probe";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void helperThatCannotStart()
+    {
+        QFETCH(QString, helper);
+        qputenv("KESTROVID_PROBE", helper.toLocal8Bit());
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << copyClip(path(QStringLiteral("nohelper/%1.mp4").arg(i)));
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.setMaxConcurrentProbes(2);
+        adder.addChoice(files);
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(sink.texts(), QStringList{"The probe helper " + helper
+                                           + " could not start; the files are measured without it."});
+        QCOMPARE(model.rowCount(), 5);
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(model.row(row).Duration, QStringLiteral("00:00:02"));
+            QCOMPARE(model.row(row).State, RowState::Waiting);
+        }
+    }
+
     void probeLimitAndCancel()
     {
         QTemporaryDir work;
@@ -483,27 +543,28 @@ private Q_SLOTS:
         adder.addChoice(files);
         QTRY_COMPARE_WITH_TIMEOUT(probeLog(work.path()).size(), 3, 30000);
         QTRY_COMPARE(testsupport::childProcesses().size(), 3);
-        QTest::qWait(300);
-        QCOMPARE(probeLog(work.path()).size(), 3); // never more than the limit at once
 
         adder.cancel();
         QVERIFY(!adder.isBusy());
         QCOMPARE(busy.count(), 2);
         QCOMPARE(busy.last().at(0).toBool(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 10000);
-        QTest::qWait(200);
         QCOMPARE(model.rowCount(), 0);
-        QVERIFY(sink.texts().isEmpty()); // a cancelled choice says nothing
-        QCOMPARE(probeLog(work.path()).size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses().isEmpty(), 10000);
+        QCOMPARE(probeLog(work.path()).size(), 3); // with every helper gone, no probe runs
 
-        // The adder works again afterwards, and the cancelled files can be added.
+        // The adder works again afterwards, and the cancelled files can be
+        // added: once this add has ended, nothing of the cancelled one came
+        // (no row, no message: a cancelled choice says nothing), and all the
+        // probes ran in no more processes than the limit.
         QFile release(work.filePath(QStringLiteral("release")));
         QVERIFY(release.open(QIODevice::WriteOnly));
         release.close();
-        adder.addChoice(files.mid(0, 2));
+        adder.addChoice(files);
         QVERIFY(waitIdle(adder));
-        QCOMPARE(paths(model), files.mid(0, 2));
+        QCOMPARE(paths(model), files);
         QVERIFY(sink.texts().isEmpty());
+        QVERIFY2(probers(work.path()).size() <= 3 + 3, // three helpers before the cancel, three after
+                 qPrintable(QString::number(probers(work.path()).size())));
     }
 
     void cancelAfterSomeRowsKeepsThem()
@@ -521,8 +582,12 @@ private Q_SLOTS:
         adder.addChoice(files);
         QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, 30000);
         adder.cancel();
-        QTest::qWait(200);
         QCOMPARE(paths(model), files.mid(0, 2));
+        // Once a later add has ended, the cancelled files have still not come.
+        const QString later = copyClip(work.filePath(QStringLiteral("e.mp4")));
+        adder.addDroppedFiles({later});
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), files.mid(0, 2) + QStringList{later});
         QVERIFY(sink.texts().isEmpty());
     }
 

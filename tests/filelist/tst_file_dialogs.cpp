@@ -123,7 +123,7 @@ private Q_SLOTS:
         QPointer<QFileDialog> folder = addFolderFromDialog(&owner, &adder);
         folder->reject();
         QTRY_VERIFY(!folder);
-        QTest::qWait(50);
+        QVERIFY(testsupport::deliverPostedEvents());
         QVERIFY(!adder.isBusy());
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(sink.texts().isEmpty());

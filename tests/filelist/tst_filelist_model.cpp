@@ -212,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QColor, statusColor);
         QFETCH(QColor, durationColor);
-        const ConversionProgress progress{ConversionProgress::Kind(kind), percent, seconds};
+        const ConversionProgress progress = ConversionProgress::make(ConversionProgress::Kind(kind), percent, seconds);
 
         QCOMPARE(FileListModel::statusText(state, progress), text);
         QCOMPARE(FileListModel::statusColor(state), statusColor);

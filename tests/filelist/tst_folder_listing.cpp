@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,9 +59,13 @@ private Q_SLOTS:
         QTest::newRow("composed and decomposed")
             << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301"), "cafe"}
             << QStringList{"cafe", QString::fromUtf8("cafe\u0301"), QString::fromUtf8("caf\u00e9")};
-        QTest::newRow("other scripts' digits by value")
-            << QStringList{QString::fromUtf8("x\u0661\u0660"), "x2"}   // Arabic-Indic 10
-            << QStringList{"x2", QString::fromUtf8("x\u0661\u0660")};
+        // Only ASCII digits make numbers (full-width ones are ASCII once
+        // decomposed); other scripts' digits are characters like letters.
+        QTest::newRow("other scripts' digits are characters")
+            << QStringList{QString::fromUtf8("x\u0669"), QString::fromUtf8("x\u0661\u0660"), "x2"} // Arabic-Indic 9, 10
+            << QStringList{"x2", QString::fromUtf8("x\u0661\u0660"), QString::fromUtf8("x\u0669")};
+        QTest::newRow("full-width digits by value")
+            << QStringList{QString::fromUtf8("x\uff11\uff10"), "x9"} << QStringList{"x9", QString::fromUtf8("x\uff11\uff10")};
     }
 
     void nameOrder()
@@ -86,6 +91,45 @@ private Q_SLOTS:
         }
         std::sort(given.begin(), given.end(), naturalLess);
         QCOMPARE(given, expected);
+    }
+
+    // Over random names mixing digits of several scripts, accents, case and
+    // leading zeros, the comparison is a strict weak order: every shuffle
+    // sorts the same, and no three names compare in a circle.
+    void nameOrderIsAStrictWeakOrder()
+    {
+        const QString alphabet = QString::fromUtf8("0129aAbe\u00e9\u00c4. _\u0660\u0661\u0669\u0966\u096f\uff10\uff11\u00b2\u2167");
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        QStringList names;
+        for (int n = 0; n < 120; ++n) {
+            QString name;
+            const int length = 1 + random.bounded(6);
+            for (int k = 0; k < length; ++k)
+                name += alphabet.at(random.bounded(alphabet.size()));
+            names << name;
+        }
+        const QString where = QStringLiteral("seed %1").arg(seed);
+        QStringList first = names;
+        std::sort(first.begin(), first.end(), naturalLess);
+        for (int round = 0; round < 20; ++round) {
+            QStringList shuffled = names;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            std::sort(shuffled.begin(), shuffled.end(), naturalLess);
+            QVERIFY2(shuffled == first, qPrintable(where));
+        }
+        for (const QString &a : std::as_const(names)) {
+            QVERIFY2(!naturalLess(a, a), qPrintable(where));
+            for (const QString &b : std::as_const(names)) {
+                QVERIFY2(naturalCompare(a, b) == -naturalCompare(b, a), qPrintable(where + ": " + a + " / " + b));
+                if (!naturalLess(a, b))
+                    continue;
+                for (const QString &c : std::as_const(names)) {
+                    if (naturalLess(b, c) && !naturalLess(a, c))
+                        QFAIL(qPrintable(where + ": " + a + " < " + b + " < " + c + " but not " + a + " < " + c));
+                }
+            }
+        }
     }
 
     void listings()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 class TestMediaFacts : public QObject
 {
     Q_OBJECT
@@ -87,6 +89,9 @@ private Q_SLOTS:
         QCOMPARE(formatDurationMs(5999.9), QStringLiteral("00:00:05"));
         QCOMPARE(formatDurationMs(3725000), QStringLiteral("01:02:05"));
         QCOMPARE(formatDurationMs(450000000), QStringLiteral("125:00:00"));
+        // A header may claim any length: shown, never an undefined conversion.
+        QVERIFY(formatDurationMs(1e22).startsWith(QStringLiteral("2555555555555555:")));
+        QCOMPARE(formatDurationMs(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("00:00:00"));
     }
 
     void mediaDurationOfRealClips_data()

@@ -420,6 +420,11 @@ private Q_SLOTS:
         qunsetenv("KESTROVID_PROBE");
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
+        // The helper that cannot start is said once; the rest is the same.
+        const QString noHelper = QStringLiteral("The probe helper /nonexistent/kestrovid-probe could not start; the files "
+                                                "are measured without it.");
+        QCOMPARE(messages.at(1).count(noHelper), 1);
+        messages[1].removeAll(noHelper);
         QCOMPARE(messages.at(0), messages.at(1));
         const QString error = QStringLiteral("An error occured while Adding File\r");
         QCOMPARE(messages.at(0),

@@ -419,7 +419,8 @@ void tst_Settings::typedValues_data()
     QTest::newRow("jobs auto, any case") << "cmbJobs" << "auto" << true << "Auto";
     QTest::newRow("jobs in range") << "cmbJobs" << "4" << true << "4";
     QTest::newRow("jobs zero") << "cmbJobs" << "0" << false << "Auto";
-    QTest::newRow("jobs past the range") << "cmbJobs" << "5" << false << "Auto";
+    QTest::newRow("jobs at the top of the range") << "cmbJobs" << "8" << true << "8";
+    QTest::newRow("jobs past the range") << "cmbJobs" << "9" << false << "Auto";
     QTest::newRow("mode custom") << "optFormat" << "1" << true << "1";
     QTest::newRow("mode past the range") << "optFormat" << "2" << false << "0";
     QTest::newRow("sub-folders as a number") << "chkSubFolders" << "1" << true << "True";
@@ -455,7 +456,7 @@ void tst_Settings::typedValues()
     QStringList names;
     for (const Settings::Value &v : settings.table())
         names << v.name;
-    QCOMPARE(names.size(), 19);
+    QCOMPARE(names.size(), 22);
     QVERIFY(names.contains(name));
 }
 

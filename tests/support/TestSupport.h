@@ -88,6 +88,11 @@ QList<qint64> childProcesses();
 QList<qint64> childProcessesOf(qint64 parent);
 // The pid a stand-in writes into pidFile once it runs; 0 when it never does.
 qint64 waitForPidFile(const QString &pidFile, int timeoutMs);
+
+// Runs the event loop until every event posted so far has been delivered (a
+// queued marker posted now runs after them): what a call queued has then
+// happened, and what has not happened does not come from it.
+bool deliverPostedEvents(int timeoutMs = 30000);
 // The state letter of a process in /proc ('R', 'S', 'T' for stopped...);
 // 0 when it is gone.
 char processState(qint64 pid);

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Starts the real program on a virtual X display and checks that its window
 # appears, has the window's size, and is still up a few seconds later.
-# usage: smoke.sh PATH-TO-kestrovid
+# usage: smoke.sh PATH-TO-kestrovid [SCREEN SCALE SIZE]
+#   SCREEN (1024x768), QT_SCALE_FACTOR (1), and the window's size in pixels
+#   expected there (728x577)
 set -u
-program=$1
-exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-  program=$1
+program=$1 screen=${2:-1024x768} scale=${3:-1} expected=${4:-728x577}
+exec xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
+  program=$1 screen=$2 scale=$3 expected=$4
   work=$(mktemp -d)
   trap "rm -rf \"$work\"" EXIT
-  QT_QPA_PLATFORM=xcb "$program" >"$work/log" 2>&1 &
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$program" >"$work/log" 2>&1 &
   pid=$!
   found=""
   i=0
@@ -25,8 +27,15 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     echo "no window named Kestrovid appeared"; cat "$work/log"; kill $pid; exit 1
   fi
   size=$(identify -format "%wx%h" "$work/shot.png")
-  if [ "$size" != "728x577" ]; then
-    echo "window is $size, expected 728x577"; kill $pid; exit 1
+  if [ "$size" != "$expected" ]; then
+    echo "window is $size, expected $expected"; kill $pid; exit 1
+  fi
+  # Wholly on the screen: the absolute position ends the line of the window.
+  at=$(xwininfo -root -tree | grep "(\"kestrovid\" \"Kestrovid\")" | sed -n "s/.* +\(-*[0-9]*\)+\(-*[0-9]*\)$/\1 \2/p" | head -n 1)
+  left=${at% *} top=${at#* }
+  sw=${screen%x*} sh=${screen#*x} ww=${size%x*} wh=${size#*x}
+  if [ -z "$at" ] || [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ $((left + ww)) -gt "$sw" ] || [ $((top + wh)) -gt "$sh" ]; then
+    echo "window ${size} at ${at:-?} is not wholly on the $screen screen"; kill $pid; exit 1
   fi
   if command -v xwininfo >/dev/null 2>&1; then
     xwininfo -root -tree | grep -q "\"Kestrovid\"" || { echo "xwininfo lists no Kestrovid window"; kill $pid; exit 1; }
@@ -42,6 +51,6 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   fi
   kill $pid
   wait $pid 2>/dev/null
-  echo "window Kestrovid $size up"
+  echo "window Kestrovid $size up on $screen at scale $scale"
   exit 0
-' smoke "$program"
+' smoke "$program" "$screen" "$scale" "$expected"

@@ -788,9 +788,14 @@ void tst_MainWindow::conversionsAtOnce()
     QStringList items;
     for (int i = 0; i < jobs->count(); ++i)
         items << jobs->itemText(i);
-    QCOMPARE(items, (QStringList{"Auto", "1", "2", "3", "4"}));
+    QCOMPARE(items, (QStringList{"Auto", "1", "2", "3", "4", "5", "6", "7", "8"}));
     QCOMPARE(jobs->currentText(), QStringLiteral("Auto"));
     QCOMPARE(w->batch()->maxJobs(), BatchConverter::autoJobCount());
+    QVERIFY(w->batch()->isAutoJobs());
+    jobs->setCurrentIndex(8);
+    QCOMPARE(w->batch()->maxJobs(), 8);
+    QVERIFY(!w->batch()->isAutoJobs());
+    jobs->setCurrentIndex(0);
 
     // In step 3, on the row of the convert buttons, in the window's font,
     // overlapping nothing.

@@ -1,6 +1,6 @@
-// The desktop notifier: the stand-in records, the real one builds a proper
-// Notify call and gives up quietly without a session bus. No test reaches a
-// real notification service.
+// The desktop notifier and the task bar's progress: the Notify call the
+// service accepts, and both give up quietly without a session bus. No test
+// reaches a real notification service.
 #include "Notifier.h"
 #include "TaskbarProgress.h"
 #include "TestSupport.h"
@@ -28,18 +28,6 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
 
-    void recordingNotifier()
-    {
-        RecordingNotifier recording;
-        Notifier &notifier = recording;
-        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
-        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("0 converted, 1 failed in 0:03")));
-        QCOMPARE(recording.notices.size(), 2);
-        QCOMPARE(recording.notices.at(0).title, QStringLiteral("Kestrovid"));
-        QCOMPARE(recording.notices.at(0).body, QStringLiteral("5 converted in 4:12"));
-        QCOMPARE(recording.notices.at(1).body, QStringLiteral("0 converted, 1 failed in 0:03"));
-    }
-
     // The service refuses a call whose argument types differ from susssasa{sv}i.
     void notifyArguments()
     {
@@ -55,7 +43,32 @@ private Q_SLOTS:
         QCOMPARE(args.at(2).toString(), QStringLiteral("kestrovid"));
         QCOMPARE(args.at(3).toString(), QStringLiteral("Done"));
         QCOMPARE(args.at(4).toString(), QStringLiteral("5 converted in 4:12"));
+        QCOMPARE(args.at(5).toStringList(), QStringList());
         QCOMPARE(args.at(7).toInt(), -1);
+        // The desktop entry (which exists) groups the notice with the program.
+        QCOMPARE(args.at(6).toMap().value("desktop-entry").toString(), QStringLiteral("org.example.kestrovid"));
+        QVERIFY(QFile::exists(QStringLiteral(KV_SOURCE_DIR "/data/desktop/org.example.kestrovid.desktop")));
+
+        // With an action: the default one (a click on the notice) and its label.
+        const QVariantList withAction = notifier.notifyArguments(QStringLiteral("Kestrovid"), QStringLiteral("5 converted"),
+                                                                 QStringLiteral("Open output folder"));
+        QCOMPARE(withAction.at(5).toStringList(), (QStringList{"default", "Open output folder"}));
+        QCOMPARE(withAction.at(5).metaType().id(), int(QMetaType::QStringList));
+    }
+
+    // An action runs only for a notice shown with one, and only once.
+    void actionsOfOtherNotices()
+    {
+        FreedesktopNotifier notifier;
+        notifier.onActionInvoked(7, QStringLiteral("default"));
+        notifier.onNotificationClosed(7, 2);
+        RecordingNotifier recording;
+        int runs = 0;
+        QVERIFY(recording.notify(QStringLiteral("Kestrovid"), QStringLiteral("1 converted"),
+                                 {QStringLiteral("Open output folder"), [&] { ++runs; }}));
+        QCOMPARE(recording.notices.at(0).action.label, QStringLiteral("Open output folder"));
+        recording.notices.at(0).action.run();
+        QCOMPARE(runs, 1);
     }
 
     void noSessionBus()
@@ -80,8 +93,11 @@ private Q_SLOTS:
         QCOMPARE(LauncherEntryProgress::properties(1.5).value("progress").toDouble(), 1.0);
         const QVariantMap hidden = LauncherEntryProgress::properties(std::nullopt);
         QCOMPARE(hidden.value("progress-visible").toBool(), false);
-        entry.setProgress(0.5); // no bus here: nothing happens, nothing waits
+        // No bus here: nothing waits, and the user is told nothing.
+        testsupport::RecordingSink sink;
+        entry.setProgress(0.5);
         entry.setProgress(std::nullopt);
+        QVERIFY(sink.messages.isEmpty());
     }
 };
 

@@ -153,12 +153,23 @@ void tst_WindowE2E::addFolderThroughDialog(const QString &folder, int expectedRo
                 && w->findChild<QWidget *>(QStringLiteral("cmdCancelAdd"))->isVisible()
                 && !w->findChild<QLabel *>(QStringLiteral("Label9"))->isVisible();
     });
+    // The count it shows after each file: "Adding files… 0 of 3" up to "3 of 3".
+    QStringList counts;
+    int total = 0;
+    QMetaObject::Connection p = connect(w->adder(), &FileAdder::progress, this, [&](int, int all) {
+        counts << w->findChild<QLabel *>(QStringLiteral("lblAdding"))->text();
+        total = all;
+    });
     dialog->selectFile(folder);
     static_cast<QDialog *>(dialog)->accept();
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), expectedRows, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w->adder()->isBusy(), 60000);
     disconnect(c);
+    disconnect(p);
     QVERIFY(progressShown);
+    QVERIFY(total > 0);
+    QCOMPARE(counts.first(), QStringLiteral("Adding files\u2026 0 of %1").arg(total));
+    QCOMPARE(counts.last(), QStringLiteral("Adding files\u2026 %1 of %1").arg(total));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label9"))->isVisible());
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("cmdCancelAdd"))->isVisible());
 }

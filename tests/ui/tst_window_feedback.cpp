@@ -156,7 +156,8 @@ private Q_SLOTS:
         // In the background of the active window: no notice.
         QVERIFY(m_notifier.notices.isEmpty());
 
-        // Files coming in: the adding progress wins, the summary comes back after.
+        // Files coming in: the adding progress wins; the list has changed, so
+        // the drop hint is back in place of the summary.
         QVERIFY(makeClip(src("late.mp4"), 1));
         bool addingShown = false;
         connect(w()->adder(), &FileAdder::busyChanged, this, [&](bool busy) {
@@ -166,7 +167,38 @@ private Q_SLOTS:
         w()->adder()->addChoice({src("late.mp4")});
         QTRY_VERIFY_WITH_TIMEOUT(!w()->adder()->isBusy() && list->rowCount() == 4, 60000);
         QVERIFY(addingShown);
-        QVERIFY(line->isVisible() && link->isVisible());
+        QVERIFY(hint->isVisible() && !line->isVisible() && !link->isVisible());
+    }
+
+    void summaryGivesWayWhenTheListChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("rows removed") << "remove";
+        QTest::newRow("list cleared") << "clear";
+    }
+    void summaryGivesWayWhenTheListChanges()
+    {
+        QFETCH(QString, change);
+        QVERIFY(add({src("a.mp4"), src("b.mp4")}));
+        QVERIFY(convertAll());
+        auto *line = child<QLabel>("lblBatch");
+        auto *hint = child<QLabel>("Label9");
+        QVERIFY(line->isVisible() && !hint->isVisible());
+        // Ticks and statuses change nothing.
+        FileListModel *list = w()->fileList();
+        QVERIFY(list->setData(list->index(0, FileListModel::ColCheckBox), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(line->isVisible() && !hint->isVisible());
+        const bool remove = change == QLatin1String("remove");
+        if (remove)
+            list->removeRowsAt({0});
+        else
+            list->InitFileList();
+        QVERIFY(hint->isVisible() && !line->isVisible() && !child<QLabel>("lblOpenFolder")->isVisible());
+        // The next batch has its own line and summary again.
+        w()->adder()->addChoice({src("a.mp4")});
+        QTRY_VERIFY_WITH_TIMEOUT(!w()->adder()->isBusy() && list->rowCount() == (remove ? 2 : 1), 60000);
+        QVERIFY(convertAll());
+        QVERIFY(line->isVisible() && !hint->isVisible());
     }
 
     void noticeAtTheEnd_data()
@@ -199,6 +231,12 @@ private Q_SLOTS:
             QCOMPARE(m_notifier.notices.size(), 1);
             QCOMPARE(m_notifier.notices.at(0).title, QStringLiteral("Kestrovid"));
             QCOMPARE(m_notifier.notices.at(0).body, summary);
+            // A click on the notice opens the output folder, as the link does.
+            const Notifier::Action &open = m_notifier.notices.at(0).action;
+            QCOMPARE(open.label, QStringLiteral("Open output folder"));
+            QVERIFY(open.run && m_fx.opener->opened.isEmpty());
+            open.run();
+            QCOMPARE(m_fx.opener->opened, QList<QUrl>{QUrl::fromLocalFile(QDir(outDir()).absolutePath())});
         }
         QVERIFY(m_fx.sink->messages.isEmpty());
     }

@@ -115,6 +115,13 @@ void tst_WindowInstall::helpWithoutOpener()
     QCOMPARE(m_window->findChildren<HelpWindow *>().size(), 1);
     QVERIFY(hw->isVisible());
     QCOMPARE(browser->source(), page);
+
+    // Esc closes it too, from the page as from the button.
+    hw->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(hw));
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!hw->isVisible());
 }
 
 void tst_WindowInstall::helpWithOpener()

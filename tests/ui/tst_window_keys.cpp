@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void homePageLink();
     void doubleClickOnEmptyGrid();
     void captionColours();
+    void disabledLookUnderAPanel_data();
+    void disabledLookUnderAPanel();
     void subFoldersBox();
     void subFoldersThroughDialog();
     void detailsInTheBox();
@@ -369,6 +372,47 @@ void tst_WindowKeys::captionColours()
     QCOMPARE(banner->ForeColor, QColor(Qt::white));
     QVERIFY(captionPixels(banner, Qt::white) > 20);
     QCOMPARE(captionPixels(banner, text), 0);
+}
+
+void tst_WindowKeys::disabledLookUnderAPanel_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("format panel") << QStringLiteral("formats");
+    QTest::newRow("About panel") << QStringLiteral("about");
+}
+
+// Under a panel the controls of frMain grey out, the "conversions at once"
+// list with them: its own dark text colour is gone.
+void tst_WindowKeys::disabledLookUnderAPanel()
+{
+    QFETCH(QString, panel);
+    auto *jobs = child<QComboBox>(w(), QStringLiteral("cmbJobs"));
+    auto *shutdown = child<QCheckBox>(w(), QStringLiteral("chkShutdown"));
+    const QColor own = jobs->palette().color(QPalette::Active, QPalette::ButtonText);
+    // Pixels close to a colour (the text is smoothed at its edges).
+    auto pixelsOf = [](QWidget *widget, const QColor &colour) {
+        const QImage image = widget->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green())
+                                 + qAbs(c.blue() - colour.blue()) < 60
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    const QImage jobsBefore = jobs->grab().toImage();
+    const QImage shutdownBefore = shutdown->grab().toImage();
+    QVERIFY(pixelsOf(jobs, own) > 0);
+    raise(panel);
+    QVERIFY(!jobs->isEnabled());
+    QCOMPARE(pixelsOf(jobs, own), 0);
+    QVERIFY(jobs->grab().toImage() != jobsBefore);
+    QVERIFY(shutdown->grab().toImage() != shutdownBefore); // as the other controls do
+    QCOMPARE(jobs->palette().color(QPalette::Disabled, QPalette::ButtonText),
+             shutdown->palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 void tst_WindowKeys::subFoldersBox()

@@ -1,5 +1,7 @@
+// Prints what a run would do (--dry-run): each file's status, output and length.
 #include "CliDryRun.h"
 
+#include "CliOutput.h"
 #include "LineEscape.h"
 #include "ReportStatus.h"
 
@@ -40,5 +42,5 @@ void printDryRun(const QVector<DryRunFile> &files, const FileListModel &list, co
         std::printf("%s\t%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(f.source)),
                     qPrintable(escapeLineField(output)), qPrintable(duration));
     }
-    std::fflush(stdout);
+    flushReport();
 }

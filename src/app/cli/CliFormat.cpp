@@ -1,3 +1,4 @@
+// Applies the command line's format options to a format state.
 #include "CliFormat.h"
 
 #include "KeyFilter.h"

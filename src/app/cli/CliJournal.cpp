@@ -1,64 +1,17 @@
+// The journal file (--journal): report lines appended and synced, read back on a rerun.
 #include "CliJournal.h"
 
+#include "DurableFile.h"
 #include "FileListModel.h"
 #include "LineEscape.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes all of data, going on after a short write or an interrupted call.
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// A new entry in a folder lasts a power cut only once the folder is synced.
-void syncFolder(const QString &dir)
-{
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
-CliJournal::~CliJournal()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
 
 QByteArray CliJournal::formatLine(const QString &status, const QString &source, const QString &output)
 {
-    return (escapeLineField(status) + QLatin1Char('\t') + escapeLineField(source) + QLatin1Char('\t') + escapeLineField(output)
-            + QLatin1Char('\n'))
+    return (escapeLineField(status) + QLatin1Char('\t') + escapeLineField(source) + QLatin1Char('\t')
+            + escapeLineField(output) + QLatin1Char('\n'))
         .toLocal8Bit();
 }
 
@@ -99,70 +52,41 @@ void CliJournal::read(const QByteArray &contents)
 bool CliJournal::open(const QString &path, QString *error, bool readOnly)
 {
     m_path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const QString dir = QFileInfo(m_path).absolutePath();
-    const QByteArray name = QFile::encodeName(m_path);
-    if (readOnly) {
-        m_open = true;
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0 && errno == ENOENT)
-            return true;
-        if (fd < 0) {
-            *error = systemError(errno);
-            m_open = false;
-            return false;
-        }
-        m_fd = fd;
-        const bool ok = readAll(error);
-        ::close(m_fd);
-        m_fd = -1;
-        m_open = ok;
-        return ok;
-    }
-    if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return false;
-    }
-    const bool existed = QFileInfo::exists(m_path);
-    m_fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (m_fd < 0) {
-        *error = systemError(errno);
-        return false;
-    }
-    if (!readAll(error)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    if (!existed)
-        syncFolder(dir);
-    m_open = true;
-    return true;
-}
-
-bool CliJournal::readAll(QString *error)
-{
-    struct stat st{};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile()) {
         *error = QStringLiteral("not a plain file");
         return false;
     }
-    QByteArray contents;
-    contents.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = systemError(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        contents.append(buffer, n);
-        at += n;
+    if (readOnly && !info.exists()) { // a dry run creates nothing
+        m_open = true;
+        return true;
+    }
+    const QString dir = info.absolutePath();
+    if (!readOnly && !QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+    const bool existed = info.exists();
+    m_file.setFileName(m_path);
+    const QIODevice::OpenMode mode =
+        readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered;
+    if (!m_file.open(mode)) {
+        *error = m_file.errorString();
+        return false;
+    }
+    m_file.seek(0);
+    const QByteArray contents = m_file.readAll();
+    if (m_file.error() != QFileDevice::NoError) {
+        *error = m_file.errorString();
+        m_file.close();
+        return false;
     }
     read(contents);
+    if (readOnly)
+        m_file.close();
+    else if (!existed)
+        syncFolder(dir); // a new entry lasts a power cut once its folder is synced
+    m_open = true;
     return true;
 }
 
@@ -171,8 +95,7 @@ QString CliJournal::doneOutput(const QString &source) const
     const auto it = m_done.constFind(source);
     if (it == m_done.cend())
         return QString();
-    const QFileInfo output(it.value());
-    return output.isFile() ? it.value() : QString();
+    return QFileInfo(it.value()).isFile() ? it.value() : QString();
 }
 
 bool CliJournal::addDoneFrom(const QString &path, QString *error)
@@ -188,16 +111,17 @@ bool CliJournal::addDoneFrom(const QString &path, QString *error)
 
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)
 {
-    if (m_fd < 0) {
+    if (!m_file.isOpen() || !m_file.isWritable()) {
         *error = QStringLiteral("not open");
         return false;
     }
     QByteArray line = formatLine(status, source, output);
     if (m_needsLineEnd)
         line.prepend('\n');
-    // One write per line: lines of runs sharing a journal never interleave.
-    if (!writeAll(m_fd, line) || ::fsync(m_fd) != 0) {
-        *error = systemError(errno);
+    // One write per line (the file is unbuffered, in append mode): lines of
+    // runs sharing a journal never interleave.
+    if (m_file.write(line) != line.size() || !syncFile(m_file)) {
+        *error = m_file.errorString();
         return false;
     }
     m_needsLineEnd = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QHash>
 #include <QString>
 
@@ -13,7 +14,6 @@ class CliJournal
 {
 public:
     CliJournal() = default;
-    ~CliJournal();
     CliJournal(const CliJournal &) = delete;
     CliJournal &operator=(const CliJournal &) = delete;
 
@@ -32,6 +32,8 @@ public:
     // nothing. False with the reason when it cannot be read.
     bool addDoneFrom(const QString &path, QString *error);
     int doneCount() const { return int(m_done.size()); }
+    // The outputs of the Complete lines.
+    QStringList doneOutputs() const { return m_done.values(); }
 
     // Appends one report line and syncs it. False with the reason on failure
     // (the run goes on; the line is missing from the journal).
@@ -44,10 +46,9 @@ public:
 
 private:
     void read(const QByteArray &contents);
-    bool readAll(QString *error);
 
     QString m_path;
-    int m_fd = -1;
+    QFile m_file; // open for appending, unbuffered: one write per line
     bool m_open = false;
     bool m_needsLineEnd = false; // the file ends in a torn line: start on a fresh one
     QHash<QString, QString> m_done; // source -> output, from Complete lines

@@ -1,3 +1,4 @@
+// Reads the command line's options into CliOptions.
 #include "CliOptions.h"
 
 #include "Settings.h"
@@ -138,6 +139,13 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 *error = QStringLiteral("--journal needs a file");
                 return false;
             }
+        } else if (name == QLatin1String("watch")) {
+            if (!takeValue(&o->watch))
+                return false;
+            if (o->watch.isEmpty()) {
+                *error = QStringLiteral("--watch needs a folder");
+                return false;
+            }
         } else if (name == QLatin1String("jobs")) {
             QString v;
             if (!takeValue(&v))
@@ -148,6 +156,17 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
             o->jobs = choice;
+        } else if (name == QLatin1String("segments")) {
+            QString v;
+            if (!takeValue(&v))
+                return false;
+            bool ok = false;
+            const SegmentsChoice choice = SegmentsChoice::fromText(v, &ok);
+            if (!ok || v.trimmed().isEmpty()) {
+                *error = QStringLiteral("--segments takes auto, off or a number from 2 to 64");
+                return false;
+            }
+            o->segments = choice;
         } else {
             bool known = false;
             for (const ValueOption &vo : kValueOptions) {
@@ -167,6 +186,10 @@ bool parseCliOptions(const QStringList &args, CliOptions *o, QString *error)
                 return false;
             }
         }
+    }
+    if (!o->watch.isEmpty() && o->dryRun) {
+        *error = QStringLiteral("--watch and --dry-run exclude each other");
+        return false;
     }
     if (o->outFolder && o->sameFolder) {
         *error = QStringLiteral("--out and --same-folder exclude each other");
@@ -216,12 +239,22 @@ QString cliUsage()
         "  --same-folder            write beside each source\n"
         "Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...\n"
         "\n"
-        "  --jobs N|auto            conversions at once, 1 to 4; auto: one per four cores\n"
+        "  --jobs N|auto            conversions at once, 1 to 8; auto: one per four cores to start,\n"
+        "                           more while cores stay idle (never more than the cores)\n"
         "                           (default: the choice saved by the window, first auto)\n"
+        "  --segments auto|off|N    a long file's video in segments encoded side by side, at most N\n"
+        "                           of one file at once; auto decides from the cores and the encoder;\n"
+        "                           off: one encoder per file (default: the window's saved choice)\n"
         "\n"
         "  --journal FILE           append each file's report line to FILE as soon as it ends (synced);\n"
         "                           a run with the same FILE skips the sources it says are Complete\n"
         "                           while their output exists, reporting them Skipped (done)\n"
+        "\n"
+        "  --watch DIR              run until stopped, converting each new file in DIR (with\n"
+        "                           --recursive, its sub-folders too) once it has stopped growing,\n"
+        "                           and print its report line when it ends; with --journal a file\n"
+        "                           is never converted twice across restarts. The output folder,\n"
+        "                           hidden files and the outputs written are never taken\n"
         "\n"
         "  --dry-run                add the files and print what a run would start from, without\n"
         "                           converting or creating anything: STATUS<TAB>SOURCE<TAB>OUTPUT<TAB>DURATION\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SegmentPlan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +31,13 @@ struct CliOptions
 
     // Conversions at once (Settings::parseJobs: 0 is auto); unset means the saved choice.
     std::optional<int> jobs;
+    // Segments of one file at once (auto, off, N); unset means the saved choice.
+    std::optional<SegmentsChoice> segments;
 
     // Report lines appended here as files end; what it says is Complete is skipped.
     QString journal;
+    // A folder to watch until stopped; empty when not given.
+    QString watch;
 
     QStringList paths;
 

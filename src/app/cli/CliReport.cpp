@@ -1,6 +1,8 @@
+// Merges the journal folders of a batch spread over machines into one report.
 #include "CliReport.h"
 
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileListModel.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
@@ -227,7 +229,7 @@ int printJournalReport(const QString &folder, bool missingOnly, bool quiet)
                         qPrintable(escapeLineField(line.output)));
         }
     }
-    std::fflush(stdout);
+    flushReport();
 
     const QStringList unlisted = sharesWithoutList(dir);
     if (!unlisted.isEmpty()) {

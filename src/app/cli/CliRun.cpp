@@ -1,14 +1,18 @@
+// Runs one command-line batch: adds the paths, converts, shows progress, prints the report.
 #include "CliRun.h"
 
 #include "CliDryRun.h"
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "FileAdder.h"
+#include "FolderWatch.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -111,6 +115,13 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         // Tracks the conversion left out follow, indented as a message's details are.
         if (!r.DroppedTracks.isEmpty())
             m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
+        if (m_watch) {
+            if (saved)
+                m_watch->exclude(out); // an output inside the watched folder is never taken
+            for (Entry &e : m_entries)
+                if (e.state == EntryState::Added && e.source == r.FilePath && !e.printed)
+                    printLine(e);
+        }
     });
     connect(&m_batch, &BatchConverter::finished, this, &CliRun::onBatchFinished);
 }
@@ -159,7 +170,7 @@ void CliRun::start(const QStringList &paths)
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
             if (names.isEmpty())
-                showMessage(MessageKind::Exclamation, QStringLiteral("Selected Folder is empty."));
+                showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
@@ -172,7 +183,11 @@ void CliRun::start(const QStringList &paths)
         // Another node's share holds every file: nothing to do is no failure.
         m_emptyShare = true;
         if (!m_progress.quiet())
-            std::fprintf(stderr, "Shard %d of %d holds none of the %d files.\n", m_shard.index, m_shard.count, listed);
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate("kestrovid-cli", "Shard %1 of %2 holds none of the %3 files.")
+                                        .arg(m_shard.index)
+                                        .arg(m_shard.count)
+                                        .arg(listed)));
     }
     if (files.isEmpty()) {
         QTimer::singleShot(0, this, &CliRun::onAddingIdle);
@@ -211,17 +226,27 @@ void CliRun::onFileDone(const QString &path, bool added)
 
 void CliRun::onAddingIdle()
 {
-    if (m_adder->isBusy() || m_batchRunning || m_reported)
+    if (m_adder->isBusy() || (m_batchRunning && !m_watch) || m_reported)
         return;
     for (Entry &e : m_entries)
         if (e.state == EntryState::Waiting)
             e.state = m_list.IsFileInList(e.source) ? EntryState::Added : EntryState::Refused;
     if (!m_dryRun)
-        for (const Entry &given : std::as_const(m_entries))
+        for (Entry &given : m_entries)
             if (const Entry e = resolved(given);
-                e.state == EntryState::Refused || (e.state == EntryState::Added && skipped(e)))
+                (e.state == EntryState::Refused || (e.state == EntryState::Added && skipped(e))) && !given.journaled) {
+                given.journaled = true;
                 journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
                         QString());
+                if (m_watch)
+                    printLine(given);
+            }
+    if (m_watch && !m_interrupted) {
+        // Files join a running batch; otherwise a batch starts for them.
+        if (!m_batchRunning)
+            startBatch();
+        return;
+    }
     if (m_interrupted) {
         report(130);
         return;
@@ -235,6 +260,13 @@ void CliRun::onAddingIdle()
 
 void CliRun::startBatch()
 {
+    if (m_watch) {
+        bool any = false;
+        for (const FileRow &r : m_list.rows())
+            any = any || FileListModel::isConvertible(r.State);
+        if (!any)
+            return; // the watch waits for files
+    }
     if (m_list.rowCount() == 0) {
         report(anyDone() || m_emptyShare ? 0 : 1);
         return;
@@ -257,6 +289,11 @@ void CliRun::onStatusChanged(int row)
     const int percent = r.Progress.percent;
     const QString counter =
         QStringLiteral("[%1/%2] ").arg(m_startNumber.value(r.FilePath)).arg(qMax(m_toConvert, m_filesStarted));
+    // Which way the file goes (segments, or one process and why), once.
+    if (!r.EncodeNote.isEmpty() && !m_notesShown.contains(r.FilePath)) {
+        m_notesShown.insert(r.FilePath);
+        m_progress.line(counter + name + QStringLiteral(": ") + r.EncodeNote, true);
+    }
     if (m_progress.live()) {
         m_progress.line(liveLine(), false);
         return;
@@ -286,6 +323,10 @@ QString CliRun::liveLine() const
             part += progressCellText(r.Progress.percent, r.Progress.secondsLeft);
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
+        } else if (r.State == RowState::Paused && r.Progress.kind == ConversionProgress::Kind::Percent) {
+            part += QStringLiteral("paused, ") + progressCellText(r.Progress.percent);
+        } else if (r.State == RowState::Paused) {
+            part += QStringLiteral("paused");
         } else {
             part += m_list.status(row);
         }
@@ -293,15 +334,123 @@ QString CliRun::liveLine() const
     }
     // The batch's part first, so that it stays when the line is cut.
     QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
-    if (const std::optional<double> left = m_feedback.secondsLeft())
+    if (m_feedback.paused())
+        batch += QStringLiteral(", paused");
+    else if (const std::optional<double> left = m_feedback.secondsLeft())
         batch += QStringLiteral(", ") + aboutTimeLeft(*left);
     return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
+}
+
+void CliRun::togglePause()
+{
+    if (!m_batch.isConverting() || m_batch.isStopRequested())
+        return;
+    const bool pausing = !m_batch.isPaused();
+    if (pausing)
+        m_batch.pauseAll();
+    else
+        m_batch.resumeAll();
+    // On a terminal the live line says it; in a log, a line of its own.
+    if (m_progress.live())
+        m_progress.line(liveLine(), false);
+    else
+        m_progress.line(pausing ? QStringLiteral("paused") : QStringLiteral("resumed"), true);
 }
 
 void CliRun::onBatchFinished()
 {
     m_batchRunning = false;
+    if (m_watch && !m_interrupted) {
+        QTimer::singleShot(0, this, &CliRun::onAddingIdle); // files that came meanwhile
+        return;
+    }
     report(m_interrupted ? 130 : 0);
+}
+
+void CliRun::startWatch(const QString &folder)
+{
+    m_watch = new FolderWatch(this);
+    QStringList excluded;
+    if (!m_folder.sameFolder && !m_folder.otherFolder.isEmpty())
+        excluded << m_folder.otherFolder;
+    m_watch->setExcludedFolders(excluded);
+    if (m_journal)
+        for (const QString &output : m_journal->doneOutputs())
+            m_watch->exclude(output);
+    bool ok = false;
+    const int stable = qEnvironmentVariableIntValue("KESTROVID_WATCH_STABLE_MS", &ok);
+    if (ok && stable >= 0)
+        m_watch->setStableMs(stable);
+    connect(m_watch, &FolderWatch::fileReady, this, &CliRun::onWatched);
+    connect(m_watch, &FolderWatch::folderPresenceChanged, this, [this](bool present) {
+        m_progress.line(present ? QStringLiteral("Watching %1 again").arg(m_watch->folder())
+                                : QStringLiteral("The watched folder %1 is gone; waiting for it").arg(m_watch->folder()),
+                        true);
+    });
+    // The files there now are taken too: with a journal, a restart goes on
+    // where the last run ended.
+    m_watch->start(folder, m_recursive, true);
+    m_progress.line(QStringLiteral("Watching %1").arg(m_watch->folder()), true);
+}
+
+void CliRun::onWatched(const QString &path)
+{
+    if (m_reported || m_interrupted)
+        return;
+    const QString source = normalizePath(path);
+    for (const Entry &e : std::as_const(m_entries))
+        if (e.source == source)
+            return; // taken once
+    Entry e{source, EntryState::Waiting, QString(), true};
+    if (m_journal) {
+        e.output = m_journal->doneOutput(source);
+        if (!e.output.isEmpty())
+            e.state = EntryState::Done; // converted by an earlier run: never twice
+    }
+    m_entries.append(e);
+    if (e.state == EntryState::Done) {
+        printLine(m_entries.last());
+        return;
+    }
+    m_adder->addChoice({source});
+}
+
+QByteArray CliRun::reportLine(const Entry &given, bool *complete, bool *failed) const
+{
+    const Entry e = resolved(given);
+    QString status = reportStatus(ReportStanding::Refused);
+    QString output;
+    *complete = false;
+    const bool skip = skipped(e);
+    if (e.state == EntryState::Done) {
+        // Converted by an earlier run: as good as Complete for the exit status.
+        status = reportStatus(ReportStanding::Done);
+        output = e.output;
+        *complete = true;
+    } else if (skip) {
+        status = reportStatus(ReportStanding::Skipped);
+    } else if (e.state == EntryState::Added) {
+        const int row = m_list.findRow(e.source);
+        *complete = row >= 0 && m_list.row(row).State == RowState::Complete;
+        status = reportStatus(ReportStanding::Row, &m_list, row);
+        if (*complete && QFileInfo::exists(e.output))
+            output = e.output;
+    }
+    *failed = !*complete && !skip;
+    return (status + QLatin1Char('\t') + escapeLineField(e.source) + QLatin1Char('\t') + escapeLineField(output)
+            + QLatin1Char('\n'))
+        .toLocal8Bit();
+}
+
+void CliRun::printLine(Entry &e)
+{
+    bool complete = false, failed = false;
+    const QByteArray line = reportLine(e, &complete, &failed);
+    e.printed = true;
+    m_anyFailed = m_anyFailed || failed;
+    m_progress.endLine();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    flushReport();
 }
 
 void CliRun::interrupt()
@@ -309,6 +458,8 @@ void CliRun::interrupt()
     if (m_reported)
         return;
     m_interrupted = true;
+    if (m_watch)
+        m_watch->stop();
     if (m_batch.isConverting()) {
         m_batch.stop(); // finished follows, then the report
         return;
@@ -330,8 +481,9 @@ void CliRun::report(int exitStatus)
     for (const Entry &e : std::as_const(m_entries))
         if (resolved(e).state == EntryState::Duplicate) {
             m_progress.endLine();
-            std::fprintf(stderr, "kestrovid-cli: %s is given more than once: the copy is Skipped\n",
-                         qPrintable(QDir::toNativeSeparators(e.source)));
+            std::fprintf(stderr, "kestrovid-cli: %s\n",
+                         qPrintable(QCoreApplication::translate("kestrovid-cli", "%1 is given more than once: the copy is Skipped")
+                                        .arg(QDir::toNativeSeparators(e.source))));
         }
     std::fflush(stderr);
     if (m_dryRun) {
@@ -349,36 +501,19 @@ void CliRun::report(int exitStatus)
         m_progress.summary(m_feedback.cliSummary());
     // 0 needs at least one Complete and nothing else but Skipped.
     bool anyComplete = false;
-    bool anyFailed = false;
-    for (const Entry &given : std::as_const(m_entries)) {
-        const Entry e = resolved(given);
-        QString status = reportStatus(ReportStanding::Refused);
-        QString output;
-        bool complete = false;
-        const bool skip = skipped(e);
-        if (e.state == EntryState::Done) {
-            // Converted by an earlier run: as good as Complete for the exit status.
-            status = reportStatus(ReportStanding::Done);
-            output = e.output;
-            complete = true;
-        } else if (skip) {
-            status = reportStatus(ReportStanding::Skipped);
-        } else if (e.state == EntryState::Added) {
-            const int row = m_list.findRow(e.source);
-            complete = row >= 0 && m_list.row(row).State == RowState::Complete;
-            status = reportStatus(ReportStanding::Row, &m_list, row);
-            if (complete && QFileInfo::exists(e.output))
-                output = e.output;
-        }
-        if (complete)
-            anyComplete = true;
-        else if (!skip)
-            anyFailed = true;
-        std::printf("%s\t%s\t%s\n", qPrintable(status), qPrintable(escapeLineField(e.source)),
-                    qPrintable(escapeLineField(output)));
+    bool anyFailed = m_anyFailed;
+    for (const Entry &e : std::as_const(m_entries)) {
+        bool complete = false, failed = false;
+        const QByteArray line = reportLine(e, &complete, &failed);
+        anyComplete = anyComplete || complete;
+        anyFailed = anyFailed || failed;
+        if (!e.printed)
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
-    std::fflush(stdout);
-    if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
+    flushReport();
+    if (m_watch) // stopped by a signal: a watch's normal end
+        exitStatus = anyFailed ? 1 : 0;
+    else if (exitStatus == 0 && (!anyComplete || anyFailed) && !m_emptyShare)
         exitStatus = 1;
     finish(exitStatus);
 }
@@ -401,8 +536,9 @@ void CliRun::journal(const QString &status, const QString &source, const QString
         return;
     m_journalFailed = true;
     m_progress.endLine();
-    std::fprintf(stderr, "kestrovid-cli: cannot write the journal %s: %s\n", qPrintable(m_journal->path()),
-                 qPrintable(error));
+    std::fprintf(stderr, "kestrovid-cli: %s\n",
+                 qPrintable(QCoreApplication::translate("kestrovid-cli", "cannot write the journal %1: %2")
+                                .arg(m_journal->path(), error)));
     std::fflush(stderr);
 }
 

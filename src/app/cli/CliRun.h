@@ -10,6 +10,7 @@
 #include "OutputNaming.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -48,6 +49,7 @@ private:
 // One run of the command-line program: add the files, convert them (up to
 // the given count at a time), print one line per file. Ends with done(exitStatus).
 class CliJournal;
+class FolderWatch;
 
 class CliRun : public QObject
 {
@@ -62,6 +64,10 @@ public:
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // Conversions at once (BatchConverter::setMaxJobs).
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
+    // Auto: the count above is where it starts (BatchConverter::setAutoJobs).
+    void setAutoJobs(bool on) { m_batch.setAutoJobs(on); }
+    // Segments of one file at once (BatchConverter::setSegments).
+    void setSegments(const SegmentsChoice &choice) { m_batch.setSegments(choice); }
     // Folders given are listed with their sub-folders.
     void setRecursive(bool recursive) { m_recursive = recursive; }
     // Only this node's share of the files is added (--shard K/N).
@@ -71,6 +77,15 @@ public:
     void setJournal(CliJournal *journal) { m_journal = journal; }
     // The sources start took (this shard's share, done ones too).
     QStringList sources() const;
+    // Watches the folder until stopped (--watch): each new file that has
+    // stopped growing is converted and its report line printed as it ends.
+    // The output folder and the journal's outputs are never taken.
+    void startWatch(const QString &folder);
+    bool watching() const { return m_watch != nullptr; }
+
+    // SIGUSR1: every running conversion paused (and none started), or all
+    // resumed; the live line says "paused" meanwhile.
+    void togglePause();
     // SIGINT, SIGTERM or SIGHUP: stop what runs, report, end with 130.
     void interrupt();
 
@@ -91,6 +106,8 @@ private:
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
         int original = -1; // Duplicate: the entry of the first copy
+        bool journaled = false; // a refusal's line is in the journal
+        bool printed = false;   // its report line is out (a watch prints each as it ends)
     };
     // The entry as it is reported: a duplicate of a file that was refused is
     // refused itself (named, it still fails the run).
@@ -112,6 +129,10 @@ private:
     // time left and speed, and the batch's time left.
     QString liveLine() const;
     void report(int exitStatus);
+    // An entry's report line; complete and failed say how it counts.
+    QByteArray reportLine(const Entry &given, bool *complete, bool *failed) const;
+    void printLine(Entry &e);
+    void onWatched(const QString &path);
     // Emits done once the probe helpers have ended.
     void finish(int exitStatus);
     // The report line of an entry whose outcome is known, to the journal.
@@ -131,11 +152,14 @@ private:
     QVector<Entry> m_entries;
     ProgressOutput &m_progress;
     CliJournal *m_journal = nullptr;
+    FolderWatch *m_watch = nullptr;
+    bool m_anyFailed = false; // a line printed during a watch said so
     bool m_journalFailed = false; // said once
     bool m_interrupted = false;
     bool m_reported = false;
     bool m_batchRunning = false;
     QHash<QString, int> m_lastQuarter; // source -> last quarter printed (plain output)
+    QSet<QString> m_notesShown;        // sources whose encode note is printed
     QHash<QString, int> m_startNumber; // source -> its place among the files started
     int m_filesStarted = 0;
     int m_toConvert = 0; // rows the batch will take

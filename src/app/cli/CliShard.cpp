@@ -1,3 +1,4 @@
+// One node's share of a batch spread over several machines (--shard K/N).
 #include "CliShard.h"
 
 #include <QByteArray>

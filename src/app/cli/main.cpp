@@ -1,6 +1,7 @@
 // kestrovid-cli: the converter's core from a shell, with no display.
 #include "ChildLifetime.h"
 #include "CliFormat.h"
+#include "CliOutput.h"
 #include "CliJournal.h"
 #include "CliOptions.h"
 #include "CliReport.h"
@@ -12,11 +13,13 @@
 #include "OutputNaming.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -57,7 +60,8 @@ private:
 
 int usageError(const QString &text)
 {
-    std::fprintf(stderr, "kestrovid-cli: %s\nTry 'kestrovid-cli --help'.\n", qPrintable(text));
+    std::fprintf(stderr, "kestrovid-cli: %s\n%s\n", qPrintable(text),
+                 qPrintable(QCoreApplication::translate("kestrovid-cli", "Try 'kestrovid-cli --help'.")));
     return 2;
 }
 
@@ -65,10 +69,16 @@ int usageError(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // A reader of the report that went away is a write error to report,
+    // not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
     QCoreApplication::setApplicationVersion(applicationVersion());
+    // Help, progress and messages in the user's language; the report lines
+    // (read by scripts) stay as they are.
+    translations::install(&app);
 
     CliOptions options;
     QString error;
@@ -76,11 +86,11 @@ int main(int argc, char *argv[])
         return usageError(error);
     if (options.help) {
         std::fputs(qPrintable(cliUsage()), stdout);
-        return 0;
+        return reportExitStatus(0);
     }
     if (options.version) {
         std::printf("kestrovid-cli %s\n", qPrintable(shownVersion()));
-        return 0;
+        return reportExitStatus(0);
     }
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -104,10 +114,10 @@ int main(int argc, char *argv[])
         if (options.listCodecs)
             for (const Codec &c : std::as_const(catalog.Codecs))
                 std::printf("%s\t%s\t%s\n", qPrintable(c.type), qPrintable(c.description), qPrintable(c.name.trimmed()));
-        return 0;
+        return reportExitStatus(0);
     }
     if (!options.reportDir.isEmpty())
-        return printJournalReport(options.reportDir, options.missing, options.quiet);
+        return reportExitStatus(printJournalReport(options.reportDir, options.missing, options.quiet));
     if (!options.fromList.isEmpty()) {
         QStringList listed;
         if (!readPathList(options.fromList, &listed, &error))
@@ -117,8 +127,8 @@ int main(int argc, char *argv[])
     Shard shard;
     if (!options.shard.isEmpty() && !parseShard(options.shard, processEnvironment(), &shard, &error))
         return usageError(error);
-    if (options.paths.isEmpty())
-        return usageError(QStringLiteral("no file or folder given"));
+    if (options.paths.isEmpty() && options.watch.isEmpty())
+        return usageError(QCoreApplication::translate("kestrovid-cli", "no file or folder given"));
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
@@ -141,7 +151,7 @@ int main(int argc, char *argv[])
     const bool journalFolder = !options.journal.isEmpty() && isJournalFolder(options.journal);
     if (journalFolder ? !openJournalFolder(&journal, options.journal, shard, options.dryRun, &error)
                       : !options.journal.isEmpty() && !journal.open(options.journal, &error, options.dryRun))
-        return usageError(QStringLiteral("cannot open the journal %1: %2").arg(options.journal, error));
+        return usageError(QCoreApplication::translate("kestrovid-cli", "cannot open the journal %1: %2").arg(options.journal, error));
 
     CliRun run(catalog, format, folder, progress);
     if (journal.isOpen())
@@ -152,19 +162,33 @@ int main(int argc, char *argv[])
     const int taskCpus = slurmTaskCpus(processEnvironment());
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
                                                    : BatchConverter::jobCount(jobsChoice));
+    run.setAutoJobs(jobsChoice <= 0);
+    run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
-    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in order.
-    TerminationSignals terminationSignals;
+    // SIGINT, SIGTERM and SIGHUP (the terminal gone) all stop the run in
+    // order; SIGUSR1 pauses every conversion, or lets them go on.
+    TerminationSignals terminationSignals(nullptr, true);
     // Encoders run in groups of their own: Ctrl-C reaches only this program,
     // and Ctrl+Z is passed on to them by hand.
     superviseChildren();
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, &CliRun::interrupt);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &run, [&run](int signalNumber) {
+#ifdef SIGUSR1
+        if (signalNumber == SIGUSR1) {
+            run.togglePause();
+            return;
+        }
+#endif
+        Q_UNUSED(signalNumber);
+        run.interrupt();
+    });
     QObject::connect(&run, &CliRun::done, &app, [](int status) { QCoreApplication::exit(status); });
+    if (!options.watch.isEmpty())
+        run.startWatch(options.watch);
     run.start(options.paths);
     // The share's list lets --report tell what no shard has finished.
     if (journalFolder && !options.dryRun && !writeShareList(journal.path(), run.sources(), &error))
         std::fprintf(stderr, "kestrovid-cli: cannot write the list beside the journal %s: %s\n",
                      qPrintable(journal.path()), qPrintable(error));
-    return app.exec();
+    return reportExitStatus(app.exec());
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ Target targetOf(const Option &o)
         QStringLiteral("frame_duration"), QStringLiteral("sample_fmt")};
     if (container.contains(o.base))
         return Target::Container;
+    if (o.base == QLatin1String("map"))
+        return Target::Sound;
     if (o.spec.startsWith(QLatin1Char('v')))
         return Target::Video;
     if (o.spec.startsWith(QLatin1Char('a')) || o.spec.startsWith(QLatin1Char('s')) || o.spec.startsWith(QLatin1Char('d')))
@@ -291,8 +294,11 @@ QString optionsBlocker(const QStringList &args, double sourceRate)
             return QStringLiteral("the preset encodes in two passes");
         if (o.base == QLatin1String("target"))
             return QStringLiteral("the preset sets the whole output (-target)");
-        if (o.base == QLatin1String("map") || o.base == QLatin1String("filter_complex")
-            || o.base == QLatin1String("lavfi"))
+        // Tracks named one by one ("-map 0:3", as the batch maps them) are
+        // the sound job's; the video job takes the first video itself.
+        static const QRegularExpression oneTrack(QStringLiteral("^0:[0-9]+$"));
+        if ((o.base == QLatin1String("map") && !oneTrack.match(o.value).hasMatch())
+            || o.base == QLatin1String("filter_complex") || o.base == QLatin1String("lavfi"))
             return QStringLiteral("the options choose their own tracks");
         if (o.base == QLatin1String("ss") || o.base == QLatin1String("t") || o.base == QLatin1String("to")
             || o.base == QLatin1String("frames") || o.base == QLatin1String("vframes"))

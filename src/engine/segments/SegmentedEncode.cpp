@@ -14,7 +14,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QProcess>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -79,19 +81,6 @@ void unlockFile(int fd)
 #endif
 }
 
-void syncFile(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
-}
-
 const QRegularExpression &lineBreaks()
 {
     static const QRegularExpression re(QStringLiteral("[\r\n]"));
@@ -115,7 +104,7 @@ qint64 lastFrameCount(const QString &text)
 struct SegmentedEncode::Slot
 {
     DOSOutputs *runner = nullptr;
-    std::unique_ptr<PendingOutput> pending;
+    std::shared_ptr<PendingOutput> pending;
     int segment = -1; // -1: idle
     int threads = 1;
     double position = 0;
@@ -160,7 +149,7 @@ double SegmentedEncode::convertedSeconds() const
 {
     double done = 0;
     for (int i = 0; i < m_segments.size(); ++i) {
-        if (m_finished.value(i))
+        if (m_converted.value(i))
             done += m_segments.at(i).seconds();
     }
     for (const Slot *s : m_slots) {
@@ -214,6 +203,7 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
 
 void SegmentedEncode::start(const Setup &setup)
 {
+    m_suspended = false;
     m_setup = setup;
     m_running = true;
     m_reason.clear();
@@ -249,8 +239,10 @@ void SegmentedEncode::start(const Setup &setup)
         if (error == QProcess::FailedToStart)
             onIndexRead();
     });
-    m_reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
-                    {QFileInfo(setup.source).absoluteFilePath()});
+    QProcess *reader = m_reader; // still there after a failed start (deleted later)
+    reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
+                  {QFileInfo(setup.source).absoluteFilePath()});
+    childStarted(reader);
 }
 
 void SegmentedEncode::onIndexRead()
@@ -294,6 +286,7 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
             ++m_reused;
         }
     }
+    m_converted = m_finished;
     // The pool never has more encoders than segments to do; the cores are
     // shared out among those that run.
     const int todo = int(m_segments.size()) - m_reused;
@@ -306,6 +299,9 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
         slot->threads = qMax(1, cores / encoders + (i < cores % encoders ? 1 : 0));
         m_slots << slot;
     }
+    Q_EMIT planned();
+    if (!m_running)
+        return;
     m_soundNeeded = index.otherStreams > 0 && !m_setup.arguments.contains(QStringLiteral("-an"));
     m_soundReady = !m_soundNeeded || QFileInfo(soundFile()).isFile();
     if (!m_soundReady)
@@ -386,8 +382,37 @@ QString SegmentedEncode::soundFile() const
     return QDir(m_work).filePath(QStringLiteral("sound.") + QFileInfo(m_setup.output).suffix());
 }
 
+bool SegmentedEncode::suspend()
+{
+    if (!m_running || m_suspended)
+        return false;
+    m_suspended = true;
+    for (Slot *slot : std::as_const(m_slots))
+        if (slot->runner && slot->runner->isRunning())
+            slot->runner->suspend();
+    if (m_sound && m_sound->runner && m_sound->runner->isRunning())
+        m_sound->runner->suspend();
+    return true;
+}
+
+void SegmentedEncode::resume()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    for (Slot *slot : std::as_const(m_slots))
+        if (slot->runner && slot->runner->isSuspended())
+            slot->runner->resume();
+    if (m_sound && m_sound->runner && m_sound->runner->isSuspended())
+        m_sound->runner->resume();
+    if (m_running)
+        fillSlots(); // what ended just before the pause gets its next segment
+}
+
 void SegmentedEncode::fillSlots()
 {
+    if (m_suspended)
+        return; // paused: the next segments wait
     for (Slot *slot : std::as_const(m_slots)) {
         if (slot->segment >= 0)
             continue;
@@ -406,7 +431,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     slot->segment = segment;
     slot->position = 0;
     slot->rest.clear();
-    slot->pending = std::make_unique<PendingOutput>();
+    slot->pending = std::make_shared<PendingOutput>();
     QString reason;
     if (!slot->pending->create(segmentFile(segment), true, &reason)) {
         slot->segment = -1;
@@ -465,28 +490,53 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
                                             .arg(frames)
                                             .arg(m_segments.at(segment).frames));
     }
-    QString reason;
-    const QString name = QFileInfo(segmentFile(segment)).fileName();
     QFile::remove(segmentFile(segment)); // a leftover of a damaged plan
-    if (slot->pending->giveName(name, &reason) != PendingOutput::Naming::Saved) {
-        slot->segment = -1;
-        return end(Outcome::Failed, QStringLiteral("The segment %1 could not be saved: %2")
-                                        .arg(QDir::toNativeSeparators(segmentFile(segment)), reason));
-    }
-    slot->pending.reset();
-    syncFile(segmentFile(segment));
-    m_finished[segment] = true;
-    ++m_encoded;
+    m_converted[segment] = true;
     slot->segment = -1;
+    nameLater(std::move(slot->pending), segmentFile(segment), [this, segment] {
+        m_finished[segment] = true;
+        ++m_encoded;
+        finishIfDone();
+    });
     Q_EMIT progress(convertedSeconds());
     fillSlots();
-    finishIfDone();
+}
+
+void SegmentedEncode::nameLater(std::shared_ptr<PendingOutput> pending, const QString &path,
+                                const std::function<void()> &named)
+{
+    // Syncing takes time: it runs on a worker, which keeps the file alive
+    // even if this plan goes meanwhile.
+    struct Result
+    {
+        PendingOutput::Naming naming;
+        QString reason;
+    };
+    ++m_naming;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, path, named] {
+        watcher->deleteLater();
+        --m_naming;
+        const Result result = watcher->result();
+        if (!m_running)
+            return;
+        if (result.naming != PendingOutput::Naming::Saved)
+            return end(Outcome::Failed, QStringLiteral("The piece %1 could not be saved: %2")
+                                            .arg(QDir::toNativeSeparators(path), result.reason));
+        named();
+    });
+    const QString name = QFileInfo(path).fileName();
+    watcher->setFuture(QtConcurrent::run([pending, name] {
+        Result r;
+        r.naming = pending->giveName(name, &r.reason);
+        return r;
+    }));
 }
 
 void SegmentedEncode::startSound()
 {
     m_sound = std::make_unique<Slot>();
-    m_sound->pending = std::make_unique<PendingOutput>();
+    m_sound->pending = std::make_shared<PendingOutput>();
     QString reason;
     if (!m_sound->pending->create(soundFile(), true, &reason))
         return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
@@ -508,18 +558,15 @@ void SegmentedEncode::onSoundEnded()
         const QString text = runner->Outputs();
         return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
     }
-    QString reason;
-    if (m_sound->pending->giveName(QFileInfo(soundFile()).fileName(), &reason) != PendingOutput::Naming::Saved)
-        return end(Outcome::Failed, QStringLiteral("The sound could not be saved: %1").arg(reason));
-    m_sound->pending.reset();
-    syncFile(soundFile());
-    m_soundReady = true;
-    finishIfDone();
+    nameLater(std::move(m_sound->pending), soundFile(), [this] {
+        m_soundReady = true;
+        finishIfDone();
+    });
 }
 
 void SegmentedEncode::finishIfDone()
 {
-    if (!m_running || !m_soundReady || m_finished.contains(false))
+    if (!m_running || !m_soundReady || m_finished.contains(false) || m_naming > 0)
         return;
     QStringList names;
     for (int i = 0; i < m_segments.size(); ++i)

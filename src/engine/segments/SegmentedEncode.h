@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DOSOutputs;
@@ -49,6 +50,11 @@ public:
     // Ends every encoder at once and removes the work folder; done(Stopped).
     void stop();
     bool isRunning() const { return m_running; }
+    // Suspends every encoder of the plan (no segment starts meanwhile) and
+    // lets them go on. False when nothing could be suspended.
+    bool suspend();
+    void resume();
+    bool isSuspended() const { return m_suspended; }
 
     // After done: why the conversion stays one process (OneProcess), or the
     // failed encoder's text (Failed).
@@ -80,6 +86,8 @@ public:
     static void removeStaleWork(const QString &folder);
 
 Q_SIGNALS:
+    // The source is cut: segmentCount() and encoders() hold.
+    void planned();
     void progress(double convertedSeconds);
     void done(SegmentedEncode::Outcome outcome);
 
@@ -95,6 +103,9 @@ private:
     void onSegmentEnded(Slot *slot);
     void startSound();
     void onSoundEnded();
+    // Gives the finished piece its name in the work folder (synced, on a
+    // worker), then calls named.
+    void nameLater(std::shared_ptr<PendingOutput> pending, const QString &path, const std::function<void()> &named);
     void onOutput(Slot *slot, const QString &piece);
     void finishIfDone();
     void end(Outcome outcome, const QString &reason = QString());
@@ -105,11 +116,14 @@ private:
 
     Setup m_setup;
     bool m_running = false;
+    bool m_suspended = false;
     QString m_reason;
     QProcess *m_reader = nullptr;
     KeyFrameIndex m_index;
     QList<Segment> m_segments;
-    QList<bool> m_finished;
+    QList<bool> m_finished;  // named in the work folder
+    QList<bool> m_converted; // encoded, perhaps still being named
+    int m_naming = 0;
     int m_next = 0;
     SegmentLayout m_layout;
     QList<Slot *> m_slots;

@@ -1,0 +1,104 @@
+// A conversion whose video is encoded in segments side by side: the plan
+// runs first, then one join through the job's own runner and pending output.
+#include "CVideoConv.h"
+
+#include "SegmentedEncode.h"
+
+void CVideoConv::setSegments(const SegmentsChoice &choice, int cores)
+{
+    m_segmentsChoice = choice;
+    m_segmentCores = qMax(1, cores);
+}
+
+bool CVideoConv::startSegments()
+{
+    m_joining = false;
+    m_inSegments = false;
+    m_segmentsConsidered = false;
+    if (m_segmentsChoice.mode == SegmentsChoice::Mode::Off) {
+        m_segmentsNote = QStringLiteral("One process: segments are off");
+        return false;
+    }
+    // A length the list already knows spares reading the key frames.
+    if (m_length > 0 && m_length * 1e6 < segments::MinSourceUs) {
+        m_segmentsNote = QStringLiteral("One process: the source is too short");
+        return false;
+    }
+    m_segmentsNote.clear();
+    m_segmentsConsidered = true;
+    if (!m_segmented) {
+        m_segmented = new SegmentedEncode(this);
+        connect(m_segmented, &SegmentedEncode::progress, this, &CVideoConv::onSegmentsProgress);
+        connect(m_segmented, &SegmentedEncode::planned, this, [this] {
+            m_segmentsNote = QStringLiteral("%1 segments, %2 at once")
+                                 .arg(m_segmented->segmentCount())
+                                 .arg(m_segmented->encoders());
+            if (m_segmented->reusedSegments() > 0)
+                m_segmentsNote += QStringLiteral(", %1 kept from before").arg(m_segmented->reusedSegments());
+        });
+        connect(m_segmented, &SegmentedEncode::done, this,
+                [this](SegmentedEncode::Outcome outcome) { onSegmentsDone(int(outcome)); });
+    }
+    SegmentedEncode::Setup setup;
+    setup.source = m_input;
+    setup.arguments = m_parameterArgs;
+    setup.output = m_output;
+    setup.cores = m_segmentCores;
+    setup.choice = m_segmentsChoice;
+    m_segmented->start(setup);
+    return true;
+}
+
+void CVideoConv::onSegmentsProgress(double seconds)
+{
+    if (m_mode != Mode::Converting)
+        return;
+    m_estimator.addSample(elapsedSeconds(), seconds);
+    reportPosition(seconds, QString::number(seconds, 'f', 2));
+}
+
+void CVideoConv::onSegmentsDone(int outcome)
+{
+    if (m_mode != Mode::Converting)
+        return;
+    switch (SegmentedEncode::Outcome(outcome)) {
+    case SegmentedEncode::Outcome::Stopped:
+        endStopped(true);
+        return;
+    case SegmentedEncode::Outcome::Failed:
+        if (m_stopRequested)
+            endStopped(true);
+        else
+            failConversion(failureDetails(m_segmented->reason()));
+        return;
+    case SegmentedEncode::Outcome::OneProcess:
+        m_segmentsNote = QStringLiteral("One process: ") + m_segmented->reason();
+        break;
+    case SegmentedEncode::Outcome::Ready:
+        m_inSegments = true;
+        break;
+    }
+    if (m_stopRequested) {
+        endStopped(true);
+        return;
+    }
+    startEncoder(SegmentedEncode::Outcome(outcome) == SegmentedEncode::Outcome::Ready);
+}
+
+void CVideoConv::stopSegments()
+{
+    if (m_segmented && m_segmented->isRunning())
+        m_segmented->stop();
+}
+
+void CVideoConv::discardSegments()
+{
+    m_joining = false;
+    if (m_segmented)
+        m_segmented->workDone();
+}
+
+QStringList CVideoConv::segmentsJoinArguments(const QString &writerPath) const
+{
+    return m_segmented ? m_segmented->joinArguments(writerPath) : QStringList();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// How busy the machine is for this process: the cores it may run on, how
+// many of them sat idle since the last look, and the memory left for new
+// work. Read from the kernel's accounting (/proc on Linux); elsewhere
+// nothing is known and callers keep to their fixed rules. Tests give a
+// stand-in.
+class MachineLoad
+{
+public:
+    virtual ~MachineLoad() = default;
+
+    // Cores this process may run on (its affinity), at least 1.
+    virtual int usableCores() const;
+    // Idle cores on average (0 to usableCores) since the previous call,
+    // over the cores this process may run on; empty on the first call or
+    // when unknown.
+    virtual std::optional<double> idleCoresSinceLastCall();
+    // Bytes of memory new work can have without swapping; empty when unknown.
+    virtual std::optional<qint64> availableMemory() const;
+
+private:
+    quint64 m_idle = 0;
+    quint64 m_total = 0;
+    bool m_sampled = false;
+};

@@ -1,0 +1,129 @@
+// kestrovid-cli --watch: a file copied in slowly is converted once it has
+// stopped growing, exactly once; its output inside the watched folder,
+// hidden files and other types are never taken; the folder removed and made
+// again is waited for; with --journal a restart converts nothing twice.
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace testsupport;
+
+class TestCliWatch : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QByteArray m_clip;
+
+    // Starts watching `in` recursively, the output folder inside it.
+    void startWatch(QProcess &p, const QString &in, const QString &journal)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), m_dir.filePath(QStringLiteral("settings")));
+        env.insert(QStringLiteral("KESTROVID_WATCH_STABLE_MS"), QStringLiteral("1500"));
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"),
+                {QStringLiteral("--watch"), in, QStringLiteral("--recursive"), QStringLiteral("--out"),
+                 in + QStringLiteral("/out"), QStringLiteral("--journal"), journal});
+    }
+    // Writes the clip at path in pieces, a pause between them, as a slow copy does.
+    void copySlowly(const QString &path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const qsizetype piece = m_clip.size() / 5 + 1;
+        for (qsizetype at = 0; at < m_clip.size(); at += piece) {
+            QCOMPARE(f.write(m_clip.mid(at, piece)), qMin(piece, m_clip.size() - at));
+            QTest::qWait(250);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString clip = m_dir.filePath(QStringLiteral("clip.avi"));
+        QVERIFY(makeClip(clip, 1, {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                   QStringLiteral("mp3")},
+                         QStringLiteral("160x120")));
+        QFile f(clip);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        m_clip = f.readAll();
+    }
+
+    void watchedFolder()
+    {
+        const QString in = m_dir.filePath(QStringLiteral("in"));
+        const QString journal = m_dir.filePath(QStringLiteral("watch.journal"));
+        QVERIFY(QDir().mkpath(in));
+        QProcess p;
+        startWatch(p, in, journal);
+        QVERIFY(p.waitForStarted());
+        const auto end = qScopeGuard([&p] {
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished(10000);
+            }
+        });
+        QString out;
+        auto lines = [&] {
+            out += QString::fromLocal8Bit(p.readAllStandardOutput());
+            return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+
+        copySlowly(in + QStringLiteral("/slow.avi"));
+        QFile::copy(m_dir.filePath(QStringLiteral("clip.avi")), in + QStringLiteral("/.partial.avi"));
+        QFile notes(in + QStringLiteral("/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("words\n");
+        notes.close();
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 60000);
+        const QString slowOut = in + QStringLiteral("/out/slow.mp4");
+        QCOMPARE(lines().at(0), QStringLiteral("Complete\t%1\t%2").arg(in + QStringLiteral("/slow.avi"), slowOut));
+        QVERIFY(probe(slowOut).ok); // the whole file, not the first pieces of it
+        // Its output lies inside the watched folder: never taken.
+        QTest::qWait(4000);
+        QCOMPARE(lines().size(), 1);
+
+        // The folder goes and comes back: what is in it then is new.
+        QVERIFY(QDir(in).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardError().contains("gone") || !QFileInfo::exists(in), 10000);
+        QTest::qWait(2500);
+        QVERIFY(QDir().mkpath(in));
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clip.avi")), in + QStringLiteral("/again.avi")));
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 2, 60000);
+        QVERIFY2(lines().at(1).startsWith(QStringLiteral("Complete\t") + in + QStringLiteral("/again.avi\t")),
+                 qPrintable(lines().at(1)));
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(lines().size(), 2); // nothing more at the end
+
+        // A restart with the journal: what it converted is not converted again.
+        QProcess again;
+        startWatch(again, in, journal);
+        QVERIFY(again.waitForStarted());
+        QString againOut;
+        QTRY_VERIFY_WITH_TIMEOUT((againOut += QString::fromLocal8Bit(again.readAllStandardOutput())).contains('\n'), 30000);
+        QTest::qWait(3000);
+        againOut += QString::fromLocal8Bit(again.readAllStandardOutput());
+        QCOMPARE(againOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList{QStringLiteral("Skipped (done)\t%1\t%2").arg(in + QStringLiteral("/again.avi"),
+                                                                         in + QStringLiteral("/out/again.mp4"))});
+        ::kill(pid_t(again.processId()), SIGTERM);
+        QVERIFY(again.waitForFinished(20000));
+        QCOMPARE(again.exitCode(), 0);
+        QCOMPARE(QDir(in + QStringLiteral("/out")).entryList(QDir::Files), QStringList{QStringLiteral("again.mp4")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliWatch)
+#include "tst_cli_watch.moc"

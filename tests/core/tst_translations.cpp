@@ -1,0 +1,220 @@
+// Every text the programs show has a translation in each shipped language,
+// with the same placeholders, and the English texts stay as they are: the
+// source texts lupdate finds in the code are exactly those of the .ts files.
+// The programs pick the language from the locale; kestrovid-cli's report
+// lines stay English.
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct Message
+{
+    QString context;
+    QString source;
+    QString translation;
+    bool finished = false;
+};
+
+// An element's text; lupdate writes a carriage return as <byte value="xd"/>.
+QString readText(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1String("byte"))
+                text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toInt(nullptr, 16));
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return text;
+}
+
+QList<Message> readTs(const QString &path)
+{
+    QList<Message> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&f);
+    QString context;
+    Message m;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            m = Message{context, QString(), QString(), false};
+        } else if (xml.name() == QLatin1String("source")) {
+            m.source = readText(xml);
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            m.translation = readText(xml);
+            m.finished = type.isEmpty() && !m.translation.isEmpty();
+            out.append(m);
+        }
+    }
+    return out;
+}
+
+QString key(const Message &m) { return m.context + QStringLiteral(" | ") + m.source; }
+
+// Placeholders, && (a literal &), the leading whitespace and the trailing
+// whitespace of the English text (line ends included) must survive; a
+// translation may end with a space of its own (French "Catégorie : ").
+bool sameShape(const QString &source, const QString &translation)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    auto marks = [](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    static const QRegularExpression leading(QStringLiteral("^\\s*"));
+    static const QRegularExpression trailing(QStringLiteral("\\s*$"));
+    const QString sourceEnd = trailing.match(source).captured();
+    const QString translationEnd = trailing.match(translation).captured();
+    const bool endKept = sourceEnd.isEmpty() ? translationEnd.trimmed().isEmpty() && !translationEnd.contains(QLatin1Char('\n'))
+                                                   && !translationEnd.contains(QLatin1Char('\r'))
+                                             : translationEnd == sourceEnd;
+    return marks(source) == marks(translation) && source.count(QStringLiteral("&&")) == translation.count(QStringLiteral("&&"))
+           && leading.match(source).captured() == leading.match(translation).captured() && endKept;
+}
+
+const QString kWhatToDo = QStringLiteral(
+    "\nTo fix: run `cmake --build build --target kestrovid_update_translations` (it adds new texts to every "
+    "translations/kestrovid_*.ts, marked type=\"unfinished\"), then give each of them its translation "
+    "in every language and remove type=\"unfinished\" (README, \"Translations\"). Keep %1, %2..., && and "
+    "the spaces at either end as the English text has them.");
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QList<Message> m_code; // the texts of the code, as lupdate finds them now
+    QStringList m_languages;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString fresh = m_dir.filePath(QStringLiteral("code.ts"));
+        QProcess lupdate;
+        lupdate.start(QStringLiteral(KV_LUPDATE), {QStringLiteral("-silent"), QStringLiteral("-locations"),
+                                                   QStringLiteral("none"), QStringLiteral(KV_SOURCE_DIR "/src"),
+                                                   QStringLiteral("-ts"), fresh});
+        QVERIFY(lupdate.waitForFinished(120000));
+        QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
+        m_code = readTs(fresh);
+        QVERIFY2(m_code.size() > 50, qPrintable(QString::number(m_code.size()) + lupdate.readAllStandardOutput()));
+        const QStringList files = QDir(QStringLiteral(KV_SOURCE_DIR "/translations"))
+                                      .entryList({QStringLiteral("kestrovid_*.ts")}, QDir::Files, QDir::Name);
+        for (const QString &f : files)
+            m_languages << f.mid(10, f.size() - 13);
+        QVERIFY2(m_languages.contains(QStringLiteral("de")) && m_languages.contains(QStringLiteral("fr")),
+                 qPrintable(m_languages.join(' ')));
+    }
+
+    void everyTextTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &l : std::as_const(m_languages))
+            QTest::newRow(qPrintable(l)) << l;
+    }
+    void everyTextTranslated()
+    {
+        QFETCH(QString, language);
+        const QString ts = QStringLiteral(KV_SOURCE_DIR "/translations/kestrovid_%1.ts").arg(language);
+        QHash<QString, Message> shipped;
+        for (const Message &m : readTs(ts))
+            shipped.insert(key(m), m);
+        QStringList missing, misshapen;
+        QSet<QString> inCode;
+        for (const Message &m : std::as_const(m_code)) {
+            inCode.insert(key(m));
+            const auto it = shipped.constFind(key(m));
+            if (it == shipped.constEnd() || !it->finished)
+                missing << QStringLiteral("  [%1] \"%2\"").arg(m.context, m.source);
+            else if (!sameShape(m.source, it->translation))
+                misshapen << QStringLiteral("  [%1] \"%2\" -> \"%3\"").arg(m.context, m.source, it->translation);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 text(s) without a finished translation in %2:\n")
+                                                   .arg(missing.size())
+                                                   .arg(ts)
+                                               + missing.join('\n') + kWhatToDo));
+        QVERIFY2(misshapen.isEmpty(), qPrintable(QStringLiteral("translations in %1 that lose a placeholder, && or spaces:\n").arg(ts)
+                                                 + misshapen.join('\n') + kWhatToDo));
+        // Texts the code no longer has (its English changed or went away).
+        QStringList stale;
+        for (auto it = shipped.cbegin(); it != shipped.cend(); ++it)
+            if (!inCode.contains(it.key()))
+                stale << QStringLiteral("  ") + it.key();
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("%1 has texts the code does not have (an English text changed?):\n").arg(ts)
+                                             + stale.join('\n') + kWhatToDo));
+
+        // The build compiled it, and it translates.
+        QTranslator translator;
+        QVERIFY2(translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/kestrovid_") + language),
+                 "the build made no .qm file");
+        QVERIFY(!translator.translate("frmMain", "Convert All").isEmpty());
+        QVERIFY(translator.translate("frmMain", "Convert All") != QStringLiteral("Convert All"));
+    }
+
+    // English is the source: without a translator every text is as written.
+    void englishAsWritten()
+    {
+        QCOMPARE(QCoreApplication::translate("frmMain", "Convert All"), QStringLiteral("Convert All"));
+        QCOMPARE(QCoreApplication::translate("Messages", "Selected Folder is empty."), QStringLiteral("Selected Folder is empty."));
+    }
+
+    // kestrovid-cli speaks the locale's language, its report lines do not.
+    void cliInTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("en") << "en_US.UTF-8" << "no file or folder given";
+        QTest::newRow("de") << "de_DE.UTF-8" << "keine Datei und kein Ordner angegeben";
+        QTest::newRow("fr") << "fr_FR.UTF-8" << "aucun fichier ni dossier indiqué";
+    }
+    void cliInTheLocalesLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, said);
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+        const QStringList env{QStringLiteral("LANG=") + lang, QStringLiteral("LC_ALL"), QStringLiteral("LANGUAGE"),
+                              QStringLiteral("LC_MESSAGES"),
+                              QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings"))};
+        const testsupport::ProgramResult usage = testsupport::runProgram(cli, {}, env);
+        QCOMPARE(usage.exitCode, 2);
+        QVERIFY2(usage.err.contains(said), qPrintable(usage.err));
+        // A missing file: the message in the language, the report line as ever.
+        const QString missing = m_dir.filePath(QStringLiteral("missing.avi"));
+        const testsupport::ProgramResult run = testsupport::runProgram(cli, {QStringLiteral("--dry-run"), missing}, env);
+        QCOMPARE(run.outLines().value(0).section(QLatin1Char('\t'), 0, 1), QStringLiteral("Refused\t") + missing);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"

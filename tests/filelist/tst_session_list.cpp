@@ -1,0 +1,193 @@
+// The list kept on disk: its file format, what a restore makes of the rows
+// the last session left, a damaged file, and the lock between windows.
+#include "FileListModel.h"
+#include "SessionList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+FileRow row(const QString &path, RowState state, const QString &output = QString())
+{
+    FileRow r;
+    r.FilePath = path;
+    r.State = state;
+    r.Duration = QStringLiteral("00:00:10");
+    r.FileSize = QStringLiteral("1.2 MB");
+    r.OutputPath = output;
+    return r;
+}
+
+bool touch(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+} // namespace
+
+class tst_SessionList : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString at(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    // Every field survives the round trip, odd characters included; a file
+    // cut short or changed is no list.
+    void format()
+    {
+        QVector<FileRow> rows{row(QStringLiteral("/a/tab\there\\n.avi"), RowState::Complete, QStringLiteral("/o/x.mp4")),
+                              row(QStringLiteral("/a/b.avi"), RowState::Error)};
+        rows[0].CheckBox = -1;
+        rows[1].ErrorLine = QStringLiteral("Invalid data\nfound");
+        const QHash<QString, SessionList::BatchInfo> batches{
+            {rows[0].FilePath, {QStringLiteral("MP4 - H.264"), QStringLiteral("/o")}}};
+        const QByteArray text = SessionList::serialize(rows, batches);
+        QVector<FileRow> back;
+        QHash<QString, SessionList::BatchInfo> backBatches;
+        QVERIFY(SessionList::parse(text, &back, &backBatches));
+        QCOMPARE(back.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back[i].FilePath, rows[i].FilePath);
+            QCOMPARE(back[i].State, rows[i].State);
+            QCOMPARE(back[i].Duration, rows[i].Duration);
+            QCOMPARE(back[i].FileSize, rows[i].FileSize);
+            QCOMPARE(back[i].CheckBox, rows[i].CheckBox);
+            QCOMPARE(back[i].OutputPath, rows[i].OutputPath);
+            QCOMPARE(back[i].ErrorLine, rows[i].ErrorLine);
+        }
+        QCOMPARE(backBatches.value(rows[0].FilePath).format, QStringLiteral("MP4 - H.264"));
+        QCOMPARE(backBatches.value(rows[0].FilePath).folder, QStringLiteral("/o"));
+        QCOMPARE(text.count('\n'), 4); // one line a row
+
+        const QByteArray cut = text.left(text.lastIndexOf("end"));
+        for (const QByteArray &bad : {cut, text.left(text.size() - 1), QByteArray(), QByteArray("garbage\n"),
+                                      QByteArray(text).replace("complete", "finished"),
+                                      QByteArray(text).replace("end 2", "end 3")})
+            QVERIFY2(!SessionList::parse(bad, &back, &backBatches), bad.constData());
+    }
+
+    // What the next start makes of the rows: Complete only while its output
+    // is there, in work back to waiting, a vanished source marked; the
+    // counts for the offer.
+    void leftOverRows()
+    {
+        const QString dir = at(QStringLiteral("left"));
+        QVERIFY(QDir().mkpath(dir));
+        for (const char *name : {"done.avi", "done-gone.avi", "busy.avi", "paused.avi", "wait.avi", "out.mp4"})
+            QVERIFY(touch(dir + QLatin1Char('/') + QLatin1String(name)));
+        const QVector<FileRow> rows{row(dir + "/done.avi", RowState::Complete, dir + "/out.mp4"),
+                                    row(dir + "/done-gone.avi", RowState::Complete, dir + "/missing.mp4"),
+                                    row(dir + "/busy.avi", RowState::Converting, dir + "/busy.mp4"),
+                                    row(dir + "/paused.avi", RowState::Paused, dir + "/paused.mp4"),
+                                    row(dir + "/wait.avi", RowState::Waiting),
+                                    row(dir + "/vanished.avi", RowState::Complete, dir + "/out.mp4")};
+        const QString path = dir + "/list";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SessionList::serialize(rows, {}));
+        f.close();
+
+        FileListModel list;
+        SessionList store(&list, path);
+        QVERIFY(store.claim());
+        const SessionList::LeftOver found = store.readLeftOver();
+        QCOMPARE(found.rows.size(), 6);
+        QCOMPARE(found.converted, 1);
+        QCOMPARE(found.interrupted, 2);
+        QCOMPARE(found.vanished, 1);
+        const QList<RowState> states{RowState::Complete, RowState::Waiting, RowState::Waiting,
+                                     RowState::Waiting,  RowState::Waiting, RowState::Error};
+        list.appendRow(row(dir + "/wait.avi", RowState::Waiting)); // listed already: not twice
+        store.restore(found);
+        QCOMPARE(list.rowCount(), 6);
+        QCOMPARE(list.row(0).FilePath, dir + "/wait.avi");
+        for (int i = 0, r = 1; i < rows.size(); ++i) {
+            if (rows[i].FilePath == dir + "/wait.avi")
+                continue;
+            QCOMPARE(list.row(r).FilePath, rows[i].FilePath);
+            QCOMPARE(list.state(r), states[i]);
+            ++r;
+        }
+        QCOMPARE(list.row(1).OutputPath, dir + "/out.mp4");
+        QVERIFY(list.row(2).OutputPath.isEmpty());
+        QCOMPARE(list.status(1), QStringLiteral("Complete"));
+        QCOMPARE(list.status(3), QStringLiteral("Waiting Conversion"));
+        QVERIFY(!list.row(5).ErrorLine.isEmpty()); // the vanished one says why
+    }
+
+    // A damaged file is moved aside, never read as a list and never in the way.
+    void damagedFileMovedAside()
+    {
+        const QString path = at(QStringLiteral("damaged/list"));
+        QVERIFY(QDir().mkpath(at(QStringLiteral("damaged"))));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Kestrovid list 1\n/some/file\tcomplete\tx\n"); // cut short
+        f.close();
+        FileListModel list;
+        SessionList store(&list, path);
+        QVERIFY(store.claim());
+        QVERIFY(!store.readLeftOver().present());
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!store.damagedMovedTo().isEmpty());
+        QVERIFY(QFileInfo::exists(store.damagedMovedTo()));
+    }
+
+    // Changes reach the disk, gathered; progress alone writes nothing; a
+    // clean end removes the file; a second keeper is refused while the
+    // first holds the lock.
+    void keepingTheList()
+    {
+        const QString path = at(QStringLiteral("keep/list"));
+        FileListModel list;
+        SessionList store(&list, path);
+        QVERIFY(store.claim());
+        {
+            FileListModel other;
+            SessionList second(&other, path);
+            QVERIFY(!second.claim());
+        }
+        QSignalSpy written(&store, &SessionList::written);
+        store.start();
+        for (int i = 0; i < 100; ++i)
+            list.appendRow(row(QStringLiteral("/x/%1.avi").arg(i), RowState::Waiting));
+        QVERIFY(written.wait(10000));
+        QVERIFY(written.at(0).at(0).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(store.writeCount() >= 1, 10000);
+        QVERIFY(store.writeCount() <= 2); // a hundred rows, one or two writes
+        store.waitForWrites();
+        QTest::qWait(SessionList::WriteDelayMs * 2);
+        const int writes = store.writeCount();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVector<FileRow> back;
+        QHash<QString, SessionList::BatchInfo> batches;
+        QVERIFY(SessionList::parse(f.readAll(), &back, &batches));
+        f.close();
+        QCOMPARE(back.size(), 100);
+
+        ConversionProgress p = ConversionProgress::percentDone(10);
+        list.setState(5, RowState::Converting, p);
+        QVERIFY(written.wait(10000));
+        const int afterState = store.writeCount();
+        QVERIFY(afterState > writes);
+        for (int i = 11; i < 60; ++i)
+            list.setState(5, RowState::Converting, ConversionProgress::percentDone(i));
+        QTest::qWait(SessionList::WriteDelayMs * 3);
+        QCOMPARE(store.writeCount(), afterState); // progress is not what a restore needs
+
+        store.endCleanly();
+        store.waitForWrites();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SessionList)
+#include "tst_session_list.moc"
