@@ -49,7 +49,7 @@ double runBatch(const QStringList &clips, int seconds, const QString &outDir, in
     BatchConverter batch(&list);
     batch.setJobsChoice(jobs); // 0: Auto, adapting as it goes
     batch.setOutputFolder(false, outDir);
-    batch.setOptionsProvider([] { return BatchConversionOptions{kOptions.join(' '), kOptions, QStringLiteral("mp4")}; });
+    batch.setOptionsProvider([] { return BatchConversionOptions{kOptions.join(' '), kOptions, QStringLiteral("mp4"), {}}; });
     QEventLoop loop;
     QObject::connect(&batch, &BatchConverter::finished, &loop, &QEventLoop::quit);
     QElapsedTimer t;

@@ -7,10 +7,23 @@
 #
 # The programs look for their data beside themselves first (the build tree,
 # a portable copy), then in the install folders relative to bin/.
+#
+# Windows: one folder holds everything (programs, helpers, catalogs, the
+# encoder and the DLLs), as a portable copy or an installed one.
+if(WIN32)
+  set(CMAKE_INSTALL_BINDIR .)
+  set(CMAKE_INSTALL_LIBEXECDIR .)
+  set(CMAKE_INSTALL_DATADIR .)
+endif()
 include(GNUInstallDirs)
 
-set(KV_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kestrovid)
-set(KV_INSTALL_HELPERDIR ${CMAKE_INSTALL_LIBEXECDIR}/kestrovid)
+if(WIN32)
+  set(KV_INSTALL_DATADIR .)
+  set(KV_INSTALL_HELPERDIR .)
+else()
+  set(KV_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kestrovid)
+  set(KV_INSTALL_HELPERDIR ${CMAKE_INSTALL_LIBEXECDIR}/kestrovid)
+endif()
 file(RELATIVE_PATH KV_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${KV_INSTALL_DATADIR})
 file(RELATIVE_PATH KV_HELPERS_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${KV_INSTALL_HELPERDIR})
 

@@ -1,3 +1,28 @@
+# Windows: a portable zip and an NSIS installer of the program folder
+# (`cpack -G "ZIP;NSIS"`). The installer is 64-bit, has a Start menu entry
+# and an uninstaller, and installs silently with /S.
+if(WIN32)
+  set(CPACK_PACKAGE_NAME Kestrovid)
+  set(CPACK_PACKAGE_VENDOR "Holmbrake")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop video converter built on FFmpeg")
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Kestrovid)
+  set(CPACK_PACKAGE_FILE_NAME Kestrovid-${PROJECT_VERSION}-win64)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_GENERATOR "ZIP;NSIS")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_NSIS_DISPLAY_NAME Kestrovid)
+  set(CPACK_NSIS_PACKAGE_NAME Kestrovid)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME kestrovid.exe)
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_PACKAGE_EXECUTABLES kestrovid Kestrovid)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+  set(CPACK_NSIS_MODIFY_PATH OFF)
+  include(CPack)
+  return()
+endif()
+
 # The Debian package: `cpack -G DEB` in the build folder. Its dependencies
 # come from the libraries the programs link (dpkg-shlibdeps), plus what is
 # used without being linked: the encoder (a child program) and Qt's platform

@@ -73,10 +73,29 @@ bool makeFolder(const QString &folder, QString *reason)
 
 } // namespace
 
+bool windowsRefusesName(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName.endsWith(QLatin1Char('.')) || fileName.endsWith(QLatin1Char(' ')))
+        return true;
+    for (const QChar c : fileName) {
+        if (c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c))
+            return true;
+    }
+    // The device names count with any extension, and with spaces before it.
+    const QString stem = fileName.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList devices{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                     QStringLiteral("NUL")};
+    if (devices.contains(stem))
+        return true;
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+           && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
+}
+
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved)
 {
-    QString folder = sameFolder ? QDir::toNativeSeparators(QFileInfo(sourcePath).path()) : otherFolder;
+    // Native separators throughout, so that names compare as the same path.
+    QString folder = QDir::toNativeSeparators(sameFolder ? QFileInfo(sourcePath).path() : otherFolder);
 
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         QString reason;
@@ -89,10 +108,22 @@ QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QSt
     }
 
     QString base = QFileInfo(sourcePath).completeBaseName();
+#ifdef Q_OS_WIN
+    // A source from another system's disk may carry characters no Windows
+    // name can hold.
+    for (QChar &c : base) {
+        if (c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c))
+            c = QLatin1Char('_');
+    }
+#endif
     if (!endsWithSeparator(folder))
         folder += QDir::separator();
     const QString dotExt = QLatin1Char('.') + extension;
     auto taken = [reserved](const QString &path) {
+#ifdef Q_OS_WIN
+        if (windowsRefusesName(QFileInfo(path).fileName()))
+            return true;
+#endif
         return (reserved && reserved->contains(path)) || existsOnDisk(path);
     };
 

@@ -3,6 +3,12 @@
 #include <QSet>
 #include <QString>
 
+// Whether Windows refuses fileName (no folder part) as a file's name: a
+// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9) with or without an
+// extension, a name ending in a full stop or a space, or one with a control
+// character or any of <>:"/\|?*.
+bool windowsRefusesName(const QString &fileName);
+
 // Where converted files go: beside their source, or into one chosen folder.
 struct OutputFolderChoice
 {
@@ -17,6 +23,8 @@ struct OutputFolderChoice
 // the result is empty, as it is when every numbered name is taken.
 // Nothing is created at the returned path. Names in reserved (outputs of
 // conversions still running, which have no file yet) count as taken too.
+// On Windows a name Windows refuses counts as taken (con.mkv gives
+// con_Converted.<ext>), and a character it refuses becomes "_".
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved = nullptr);
 

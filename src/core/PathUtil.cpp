@@ -15,3 +15,22 @@ QString defaultOutputFolder()
     return QDir::toNativeSeparators(QDir(videos).filePath(QStringLiteral("Converted Files")));
 #endif
 }
+
+QString extendedLengthPath(const QString &path)
+{
+    QString native = path;
+    native.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+        return path;
+    if (native.startsWith(QLatin1String("\\\\")))
+        return QLatin1String("\\\\?\\UNC\\") + native.mid(2);
+    const bool drive = native.size() >= 3 && native.at(0).isLetter() && native.at(1) == QLatin1Char(':')
+                       && native.at(2) == QLatin1Char('\\');
+    if (!drive)
+        return path;
+    // The prefix turns off Windows's own clean-up of "." and "..".
+    QString clean = QDir::cleanPath(QString(native).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (clean.size() == 2)
+        clean += QLatin1Char('/'); // the drive's root
+    return QLatin1String("\\\\?\\") + clean.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include <memory>
 #include <qt_windows.h>
 #endif
 
@@ -290,18 +291,24 @@ HANDLE killOnCloseJob()
 
 void bindChildLifetime(QProcess *process, int)
 {
-    // The child joins the job as soon as it runs; what it starts later joins
-    // with it. (Between its start and this call it is outside the job.)
-    QObject::connect(process, &QProcess::started, process, [process] {
+    // The child is made suspended, joins the job, and only then runs its
+    // first instruction: nothing it starts can escape the job. The process
+    // information stays Qt's, valid while the QProcess holds the child.
+    auto info = std::make_shared<PROCESS_INFORMATION *>(nullptr);
+    process->setCreateProcessArgumentsModifier([info](QProcess::CreateProcessArguments *args) {
+        args->flags |= CREATE_SUSPENDED;
+        *info = args->processInformation;
+    });
+    QObject::connect(process, &QProcess::started, process, [info] {
+        PROCESS_INFORMATION *child = *info;
+        *info = nullptr;
+        if (!child || !child->hThread)
+            return;
         const HANDLE job = killOnCloseJob();
-        if (!job)
-            return;
-        const HANDLE child = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE,
-                                           static_cast<DWORD>(process->processId()));
-        if (!child)
-            return;
-        ::AssignProcessToJobObject(job, child);
-        ::CloseHandle(child);
+        if (!job || !::AssignProcessToJobObject(job, child->hProcess))
+            qWarning("A child program could not join the job that ends it with this program (error %lu)",
+                     static_cast<unsigned long>(::GetLastError()));
+        ::ResumeThread(child->hThread);
     });
 }
 

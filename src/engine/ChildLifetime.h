@@ -13,8 +13,9 @@ class QProcess;
 //          group of its own. A small keeper in that group ends the whole
 //          group when the child ends, so what the child starts itself (a
 //          wrapper script's real encoder) ends with it too.
-//   Windows: the child joins a job object that kills its members when the
-//          last handle to it, ours, closes.
+//   Windows: the child is created suspended, joins a job object that kills
+//          its members when the last handle to it, ours, closes, and only
+//          then runs.
 // The death signal follows the thread that starts the child: start children
 // from a thread that lives as long as the program (the GUI thread).
 // inheritedFd, when not -1, stays open in the child under the same number.

@@ -43,6 +43,10 @@ public:
 // and writes to it through its own /dev/fd/<n>, so a path that leads
 // elsewhere (another process's files, a link swapped in) is never written.
 //
+// On Windows it is always the hidden temporary, held open without delete
+// sharing (nobody can remove, rename or replace it meanwhile) and named by
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING; its path has the \\?\ prefix.
+//
 // Naming never replaces anything and never follows a link: a file, a folder,
 // a link or a dangling link at the name makes it Taken. The file is synced
 // before it gets its name and the folder after.
@@ -103,6 +107,7 @@ private:
     int m_fd = -1;  // the file, open until it has its name
     bool m_unnamed = false;
     bool m_handOver = false; // the encoder inherits m_fd
+    void *m_handle = nullptr; // Windows: the temporary, held so nobody can swap it
     bool m_named = false;
 };
 

@@ -1,12 +1,20 @@
 // Splits and joins encoder option texts; the path form the encoder is given.
 #include "EncoderArguments.h"
 
+#include "PathUtil.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 QString encoderPath(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // The prefix lets the encoder open con.mkv as a file, and paths longer
+    // than 260 characters.
+    return extendedLengthPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+#else
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+#endif
 }
 
 QStringList splitArguments(const QString &text)

@@ -23,8 +23,10 @@ QString whatItIs(const QString &path)
         return QStringLiteral("is a device");
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("is a folder");
+#ifdef S_ISSOCK
     if (S_ISSOCK(st.st_mode))
         return QStringLiteral("is a socket");
+#endif
     return QStringLiteral("is not a plain file");
 }
 

@@ -251,11 +251,27 @@ QStringList subFolderNames(const QString &folder)
 
 } // namespace
 
-QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options)
+namespace {
+
+// Whether path lies in root or below it (both canonical).
+bool insideFolder(const QString &path, const QString &root)
+{
+    if (path.isEmpty() || root.isEmpty())
+        return false;
+    if (path == root)
+        return true;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix);
+}
+
+} // namespace
+
+QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options, QStringList *linksLeftOut)
 {
     QStringList entries;
     if (folder.isEmpty())
         return entries;
+    const QString root = options.recursive ? QFileInfo(folder).canonicalFilePath() : QString();
     // Folders still to list, the next one last; each with its path relative
     // to the given folder.
     struct Pending
@@ -282,9 +298,19 @@ QStringList listFolderFiles(const QString &folder, const FolderListingOptions &o
             break;
         const QStringList folders = subFolderNames(current.path);
         for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
-            pending.push_back({QDir(current.path).filePath(*it),
-                               current.relative.isEmpty() ? *it : joinFolderAndName(current.relative, *it)});
+            const QString path = QDir(current.path).filePath(*it);
+            const QString relative = current.relative.isEmpty() ? *it : joinFolderAndName(current.relative, *it);
+            const QFileInfo info(path);
+            if (info.isSymLink() && !insideFolder(info.canonicalFilePath(), root)) {
+                // A link out of the chosen folder would walk the whole machine.
+                if (linksLeftOut)
+                    linksLeftOut->append(relative);
+                continue;
+            }
+            pending.push_back({path, relative});
         }
     }
+    if (linksLeftOut)
+        sortNatural(*linksLeftOut);
     return entries;
 }

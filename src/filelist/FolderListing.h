@@ -55,4 +55,8 @@ struct FolderListingOptions
 // folder's own files first, then each sub-folder in name order, depth first.
 // Empty when the folder cannot be read; unreadable sub-folders are left out.
 // Touches the disk: call it off the GUI thread.
-QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options = {});
+// A sub-folder that is a link leading out of the given folder (to "/", to
+// /proc/self, to a sibling) is not followed: its relative path goes to
+// linksLeftOut when given. Links that stay inside are followed, once each.
+QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options = {},
+                            QStringList *linksLeftOut = nullptr);

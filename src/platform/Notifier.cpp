@@ -1,12 +1,14 @@
 // Desktop notices through the freedesktop notification service.
 #include "Notifier.h"
 
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#endif
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -39,6 +41,13 @@ QVariantList FreedesktopNotifier::notifyArguments(const QString &title, const QS
 
 bool FreedesktopNotifier::notify(const QString &title, const QString &body, const Action &action)
 {
+#ifdef Q_OS_WIN
+    // No notification service on the bus there: nothing is shown.
+    Q_UNUSED(title);
+    Q_UNUSED(body);
+    Q_UNUSED(action);
+    return false;
+#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -65,6 +74,7 @@ bool FreedesktopNotifier::notify(const QString &title, const QString &body, cons
         w->deleteLater();
     });
     return true;
+#endif
 }
 
 void FreedesktopNotifier::onActionInvoked(uint id, const QString &actionKey)

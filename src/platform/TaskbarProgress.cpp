@@ -1,8 +1,10 @@
 // The batch's progress on the task bar's launcher entry.
 #include "TaskbarProgress.h"
 
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusMessage>
+#endif
 
 #include <algorithm>
 
@@ -24,6 +26,10 @@ QVariantMap LauncherEntryProgress::properties(std::optional<double> fraction)
 
 void LauncherEntryProgress::setProgress(std::optional<double> fraction)
 {
+#ifdef Q_OS_WIN
+    // No session bus on Windows: the task bar entry shows no progress.
+    Q_UNUSED(fraction);
+#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -32,4 +38,5 @@ void LauncherEntryProgress::setProgress(std::optional<double> fraction)
                                                      QStringLiteral("Update"));
     signal.setArguments({appUri(), properties(fraction)});
     bus.send(signal);
+#endif
 }

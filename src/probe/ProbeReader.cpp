@@ -4,8 +4,10 @@
 #include "FailureLine.h"
 #include "LengthText.h"
 #include "MediaFacts.h"
+#include "PathUtil.h"
 #include "TrackMap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,7 +18,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -101,6 +105,11 @@ probeprotocol::Answer probeFile(const QString &path)
 {
     probeprotocol::Answer answer;
     const QString absolute = QFileInfo(path).absoluteFilePath();
+#ifdef Q_OS_WIN
+    // FFmpeg takes UTF-8 names there; the prefix opens con.mkv as a file and
+    // lifts the 260-character limit, as for the encoder.
+    const QByteArray local = extendedLengthPath(QDir::toNativeSeparators(absolute)).toUtf8();
+#else
     const QByteArray local = QFile::encodeName(absolute);
 
     struct stat st;
@@ -110,6 +119,7 @@ probeprotocol::Answer probeFile(const QString &path)
         answer.reason = QStringLiteral("not a plain file");
         return answer;
     }
+#endif
 
     // The encoder opens its input the same way: the path as a URL of the
     // file protocol, stream information read when the open works. A failed

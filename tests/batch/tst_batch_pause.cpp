@@ -21,7 +21,7 @@ constexpr int kTimeoutMs = 90000;
 
 BatchConversionOptions realtimeMpeg4()
 {
-    return BatchConversionOptions{QStringLiteral("-vf realtime -c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4")};
+    return BatchConversionOptions{QStringLiteral("-vf realtime -c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4"), {}};
 }
 
 } // namespace

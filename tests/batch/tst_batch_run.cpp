@@ -40,7 +40,7 @@ bool isNumber(const QString &s)
 
 BatchConversionOptions mpeg4Mp4()
 {
-    return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4")};
+    return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -q:v 5 -c:a aac"), {}, QStringLiteral("mp4"), {}};
 }
 
 // Every Status the list has shown, row by row, in order.
@@ -222,7 +222,7 @@ private Q_SLOTS:
             return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a aac"),
                                      {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
                                       QStringLiteral("aac")},
-                                     QStringLiteral("mp4")};
+                                     QStringLiteral("mp4"), {}};
         });
         f.batch.setShutdownAfterConversion(true);
         QSignalSpy started(&f.batch, &BatchConverter::started);
@@ -594,7 +594,7 @@ private Q_SLOTS:
             ++formatAsked;
             return formatAsked == 1 ? mpeg4Mp4()
                                     : BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a libmp3lame"), {},
-                                                        QStringLiteral("avi")};
+                                                        QStringLiteral("avi"), {}};
         });
         int folderAsked = 0;
         const QString out = f.out;

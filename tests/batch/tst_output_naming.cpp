@@ -17,9 +17,10 @@ class tst_OutputNaming : public QObject
     Q_OBJECT
 
 private:
+    // With the platform's separators, as the chosen paths have them.
     QString at(const QString &relative) const
     {
-        return relative.isEmpty() ? QString() : m_dir.filePath(relative);
+        return relative.isEmpty() ? QString() : QDir::toNativeSeparators(m_dir.filePath(relative));
     }
     static bool touch(const QString &path)
     {
@@ -122,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(touch(at(e)));
         QSet<QString> names;
         for (const QString &r : reserved)
-            names.insert(QDir(m_dir.path()).filePath(r));
+            names.insert(at(r));
         const OutputFolderChoice folder{false, at("out")};
         QCOMPARE(GetOutputFilePath(folder, at("v/a.avi"), QStringLiteral("mp4"), &names), at(expected));
         // Without the reservation the plain name is free: no file has it.
@@ -146,7 +147,7 @@ private Q_SLOTS:
                 QVERIFY(touch(at(e)));
         }
         const QString folder = otherFolder.isEmpty() ? QString() : at(otherFolder);
-        QCOMPARE(folder.endsWith(QLatin1Char('/')), otherFolder.endsWith(QLatin1Char('/')));
+        QCOMPARE(folder.endsWith(QDir::separator()), otherFolder.endsWith(QLatin1Char('/')));
         testsupport::RecordingSink sink;
         const QString result = GetOutputFilePath(sameFolder, folder, at(source), extension);
 
@@ -158,10 +159,55 @@ private Q_SLOTS:
         if (!folderMessage.isEmpty()) {
             QCOMPARE(sink.messages.size(), 1);
             QCOMPARE(sink.messages.at(0).first, MessageKind::Error);
-            QCOMPARE(sink.messages.at(0).second, folderMessage.arg(QDir::toNativeSeparators(m_dir.path())));
+            QCOMPARE(sink.messages.at(0).second, QDir::toNativeSeparators(folderMessage.arg(m_dir.path())));
         } else {
             QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
         }
+    }
+
+    void windowsRefusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        const char *refused[] = {"CON", "con.mp4", "Nul.tar.gz", "aux", "PRN.mkv", "com1.avi", "LPT9",
+                                 "con .mp4", "name.", "name ", "a<b.mp4", "a>b", "a:b.mp4", "a\"b",
+                                 "a|b", "a?b", "a*b", "a\\b", "a/b", "tab\there", ""};
+        for (const char *name : refused)
+            QTest::newRow(name[0] ? name : "empty") << QString::fromUtf8(name) << true;
+        const char *usable[] = {"console.mp4", "con_Converted.mp4", "COM0.avi", "COM10", "LPT", "nul1.mkv",
+                                "a.b.c", ".hidden", "Ünïcödé.mp4", "name .mp4"};
+        for (const char *name : usable)
+            QTest::newRow(name) << QString::fromUtf8(name) << false;
+    }
+
+    void windowsRefusedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        QCOMPARE(windowsRefusesName(name), refused);
+    }
+
+    // On Windows a source named like a device still gets a usable output:
+    // the naming rule's next step.
+    void sourceWithRefusedName_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("device name") << "v/con.mkv" << "out/con_Converted.mp4";
+        QTest::newRow("device name, capitals") << "v/LPT1.avi" << "out/LPT1_Converted.mp4";
+        QTest::newRow("plain name") << "v/console.mkv" << "out/console.mp4";
+    }
+
+    void sourceWithRefusedName()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Only Windows refuses these names");
+#endif
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(at("out")));
+        const QString result = GetOutputFilePath(false, at("out"), at(source), QStringLiteral("mp4"));
+        QCOMPARE(result, at(expected));
     }
 
     // When _0 ... _10000 are all taken there is no name, and no message.

@@ -16,9 +16,11 @@
 #include <QTest>
 
 #include <algorithm>
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -366,6 +368,9 @@ private Q_SLOTS:
     // A probe helper never outlives the program, even one killed outright.
     void probeHelperDiesWithTheProgram()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a shell-script stand-in helper and SIGKILL (tests/windows kills the program with TerminateProcess)");
+#else
         const QString dir = freshDir("orphan");
         const QString pidFile = dir + "/helper.pid";
         const QString helper = writeFakeEncoder(dir, QString("echo $$ > '%1'\nexec sleep 600\n").arg(pidFile));
@@ -381,8 +386,10 @@ private Q_SLOTS:
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
+#endif
     }
 
+#ifndef _WIN32
     // Started as a shell starts a job: the program in a process group of its
     // own, which the terminal's keys signal as a whole. The stand-in encoder
     // writes its pid and runs until it is stopped; onInterrupt is what it
@@ -405,10 +412,15 @@ private Q_SLOTS:
         return waitForPidFile(pidFile, 30000);
     }
 
+#endif
+
     // Ctrl-C reaches the program alone, which stops its encoder in order:
     // Cancelled and 130, not an encoder's own exit status.
     void ctrlCReachesOnlyTheProgram()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT to a process group");
+#else
         const QString dir = freshDir("ctrl-c");
         const QString marker = dir + "/encoder-got-sigint";
         QProcess p;
@@ -422,12 +434,16 @@ private Q_SLOTS:
                  QStringList{"Cancelled\t" + m_clipA + "\t"});
         QVERIFY(!QFileInfo::exists(marker));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 5000);
+#endif
     }
 
     // Ctrl+Z stops the encoders' groups and then the program; SIGCONT (fg,
     // bg) resumes them all.
     void ctrlZStopsTheEncodersAndContinueResumes()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGTSTP and SIGCONT");
+#else
         const QString dir = freshDir("ctrl-z");
         QProcess p;
         const qint64 encoder = startJob(p, dir);
@@ -447,12 +463,16 @@ private Q_SLOTS:
         // Still working after the pause.
         QVERIFY(p.state() == QProcess::Running);
         QVERIFY(processAlive(encoder));
+#endif
     }
 
     // What the encoder starts itself (a wrapper script's real encoder) ends
     // too when the program is killed outright.
     void hardKillEndsTheEncodersOwnChildren()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder (tests/windows kills the program with TerminateProcess)");
+#else
         const QString dir = freshDir("kill-wrapper");
         const QString pidFile = dir + "/grandchild.pid";
         const QString standIn = writeFakeEncoder(
@@ -473,6 +493,7 @@ private Q_SLOTS:
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(grandchild), 5000);
+#endif
     }
 
     // In a container whose /proc is the host's, /proc/<our pid> is another
@@ -480,6 +501,9 @@ private Q_SLOTS:
     // its own view.
     void containerWithTheHostsProc()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: pid namespaces and /proc");
+#else
         QProcess check;
         check.start("unshare", {"--pid", "--fork", "true"});
         if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
@@ -496,6 +520,7 @@ private Q_SLOTS:
         QCOMPARE(report.section('\t', 0, 0), QString("Complete"));
         const QString saved = report.section('\t', 2).trimmed();
         QCOMPARE(probe(saved).videoCodec, QString("mpeg4"));
+#endif
     }
 
     void usageErrors_data()
@@ -552,6 +577,9 @@ private Q_SLOTS:
     // away) is said on standard error and the exit status is not 0.
     void unwritableStandardOutput_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: pipes and /dev/full as standard output");
+#else
         QTest::addColumn<QString>("where");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("error");
@@ -563,9 +591,13 @@ private Q_SLOTS:
             QTest::addRow("%s: a run", where) << where << QStringList{"--custom", "--custom-container", "MP4",
                                                                       "--vcodec", "mpeg4", "@clip"} << error;
         }
+#endif
     }
     void unwritableStandardOutput()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: pipes and /dev/full as standard output");
+#else
         QFETCH(QString, where);
         QFETCH(QStringList, args);
         QFETCH(int, error);
@@ -596,10 +628,14 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QVERIFY2(err.contains("kestrovid-cli: cannot write the report to standard output: " + qt_error_string(error)),
                  qPrintable(err));
+#endif
     }
 
     void messagesStartTheirOwnLineOnATerminal()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a pseudo-terminal");
+#else
         // Standard error on a terminal: the live progress line must not swallow
         // the start of a message. A missing encoder makes messages mid-file.
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -626,6 +662,7 @@ private Q_SLOTS:
             QVERIFY2(at >= 0, err.constData());
             QVERIFY2(at == 0 || err.at(at - 1) == '\n' || err.mid(at - 4, 4) == "\r\033[K", err.constData());
         }
+#endif
     }
 
     // SIGHUP (the terminal gone) and SIGTERM stop a run as SIGINT does: the
@@ -633,13 +670,20 @@ private Q_SLOTS:
     // and the report and exit status are those of an interrupt.
     void interruptStopsAndCleansUp_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT, SIGTERM and SIGHUP");
+#else
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+#endif
     }
     void interruptStopsAndCleansUp()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGINT, SIGTERM and SIGHUP");
+#else
         QFETCH(int, signalNumber);
         const QString clip = longClip();
         QVERIFY(!clip.isEmpty());
@@ -668,12 +712,16 @@ private Q_SLOTS:
         // The encoder was the program's child, not ours: look for it by its output folder.
         QTRY_VERIFY_WITH_TIMEOUT(processesWithArgument(out).isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(encoders.cbegin(), encoders.cend(), processAlive), 5000);
+#endif
     }
 
     // SIGKILL gives the program no chance to clean up: the kernel ends its
     // encoder, and the output it was writing never had a name.
     void hardKillLeavesNothing()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and /proc");
+#else
         const QString out = freshDir("out-kill");
         QProcess p;
         QVERIFY(startSlowEncode(p, out, {"--segments", "off"}));
@@ -684,6 +732,7 @@ private Q_SLOTS:
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoders.at(0)), 2000);
         QVERIFY(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+#endif
     }
 
     // A kill in the middle of a segmented encode ends every encoder and keeps
@@ -691,6 +740,9 @@ private Q_SLOTS:
     // again encodes the rest, joins, and leaves the output alone.
     void hardKillKeepsFinishedSegmentsForTheRerun()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL");
+#else
         const QString out = freshDir("out-kill-segments");
         const QStringList segments{"--segments", "2"};
         QProcess p;
@@ -726,12 +778,16 @@ private Q_SLOTS:
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{"long.MP4"});
         QVERIFY(qAbs(probe(out + "/long.MP4").duration - 30.0) < 0.05);
+#endif
     }
 
     // An encoder that never writes again does not notice that its reader is
     // gone: it ends all the same. (A stand-in: the real one always writes.)
     void hardKillEndsASilentEncoder()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QTemporaryDir scripts;
         const QString pidFile = scripts.filePath("pid");
         // The probe gets an empty answer; the conversion (the run with -y) hangs.
@@ -756,6 +812,7 @@ private Q_SLOTS:
         ::kill(p.processId(), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 2000);
+#endif
     }
 
     // Something takes the output's name while the encoder runs: nothing is
@@ -895,6 +952,9 @@ private Q_SLOTS:
     // on its one report line, written with escapes, in a run and a dry run.
     void reportLinesEscapeControlCharacters()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: names with control characters and /proc");
+#else
         const QString dir = freshDir("odd names");
         const QString source = dir + "/tab\there\nnew\rline\\slash.avi";
         QVERIFY(QFile::copy(m_clipA, source));
@@ -912,6 +972,7 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.lines(), QStringList{"Complete\t" + escapedSource + "\t" + escapedOutput});
         QVERIFY(probe(output).ok);
+#endif
     }
 
 private:

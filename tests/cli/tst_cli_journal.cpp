@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <csignal>
+#endif
 
 using namespace testsupport;
 
@@ -62,6 +64,9 @@ private Q_SLOTS:
     // file and converts the other two.
     void resumesAfterAHardKill()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a shell-script stand-in encoder and SIGKILL");
+#else
         const QString dir = m_dir.filePath(QStringLiteral("kill"));
         const QStringList src = sources(dir);
         QCOMPARE(src.size(), 3);
@@ -120,6 +125,7 @@ private Q_SLOTS:
         for (const QString &line : third.outLines())
             QVERIFY2(line.startsWith(QStringLiteral("Skipped (done)\t")), qPrintable(line));
         QCOMPARE(lines(readAll(journal)).size(), 3);
+#endif
     }
 
     // What counts as done: a Complete line whose output exists, and only the

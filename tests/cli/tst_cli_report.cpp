@@ -213,6 +213,34 @@ private Q_SLOTS:
         QCOMPARE(cli({QStringLiteral("--report"), journal, dir}).exitCode, 2);
     }
 
+    // --jobs auto inside a Slurm task counts the task's CPUs, not the node's:
+    // 8 CPUs give two at once (the second file starts before the first
+    // ends), 1 CPU one at a time, whatever this machine has.
+    void autoJobsCountTheTasksCpus_data()
+    {
+        QTest::addColumn<QString>("cpus");
+        QTest::addColumn<bool>("together");
+        QTest::newRow("8 CPUs") << "8" << true;
+        QTest::newRow("1 CPU") << "1" << false;
+    }
+    void autoJobsCountTheTasksCpus()
+    {
+        QFETCH(QString, cpus);
+        QFETCH(bool, together);
+        const QString dir = m_dir.filePath(QStringLiteral("cpus-") + cpus);
+        QVERIFY(clips(dir, {QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
+        const ProgramResult r = runProgram(program(),
+                                           {QStringLiteral("--jobs"), QStringLiteral("auto"), QStringLiteral("--out"),
+                                            dir + QStringLiteral("/out"), dir + QStringLiteral("/a.avi"),
+                                            dir + QStringLiteral("/b.avi")},
+                                           environment() + QStringList{QStringLiteral("SLURM_CPUS_PER_TASK=") + cpus});
+        QCOMPARE(r.exitCode, 0);
+        const int secondStarts = int(r.err.indexOf(QStringLiteral("[2/2] b.avi: Starting...")));
+        const int firstEnds = int(r.err.indexOf(QStringLiteral("a.avi: Complete")));
+        QVERIFY2(secondStarts >= 0 && firstEnds >= 0, qPrintable(r.err));
+        QCOMPARE(secondStarts < firstEnds, together);
+    }
+
     void summaryGroupsThousands()
     {
         const QString journal = m_dir.filePath(QStringLiteral("many"));

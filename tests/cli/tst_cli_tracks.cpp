@@ -210,7 +210,7 @@ private Q_SLOTS:
         BatchConverter batch(&model);
         batch.setOutputFolder(false, m_dir.filePath(QStringLiteral("out-window")));
         batch.setOptionsProvider([] {
-            return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a libmp3lame"), {}, QStringLiteral("avi")};
+            return BatchConversionOptions{QStringLiteral("-c:v mpeg4 -c:a libmp3lame"), {}, QStringLiteral("avi"), {}};
         });
         QSignalSpy finished(&batch, &BatchConverter::finished);
         QVERIFY(batch.ConvertBatch(false));

@@ -54,12 +54,13 @@ sbatch --wait --quiet --array=2 --cpus-per-task=1 --output="$work/alone.log" \
 diff <(grep -P '\t' "$work/alone.log" | grep '^Skipped (done)' | cut -f2 | sort) <(share_of 2 3) ||
   fail "task 2 alone did not take share 2/3: $(cat "$work/alone.log")"
 
-# A task cancelled mid-run: every encoder waits at a gate until task 2 is gone.
+# A task cancelled mid-run: every encoder waits at a gate until the first
+# task seen converting (task 1 or 2 where only one or two CPUs are free) is gone.
 gate=$work/gate
 mkdir "$gate"
 cat >"$gate/ffmpeg" <<GATE
 #!/bin/sh
-: >"$gate/started.\$\$"
+: >"$gate/started.\$SLURM_ARRAY_TASK_ID.\$\$"
 while [ ! -e "$gate/open" ]; do sleep 0.1; done
 exec $(command -v ffmpeg) "\$@"
 GATE
@@ -67,20 +68,23 @@ chmod +x "$gate/ffmpeg"
 journal=$work/journal-fault
 jid=$(KESTROVID_FFMPEG=$gate/ffmpeg KESTROVID_REPORT_JOB=no sbatch --parsable --array=1-3 --cpus-per-task=1 \
   --output="$work/fault-%a.log" "$script" "$journal" "${format[@]}" --out "$work/out-fault" --recursive "$work/in")
-started() { [ "$(find "$gate" -name 'started.*' | wc -l)" -ge 3 ]; }
-kv_wait_until 120 started || fail "the tasks did not start their encoders"
-scancel "${jid}_2"
-kv_wait_until 60 jobs_done "${jid}_2" || fail "task 2 did not end"
+converting_task() { find "$gate" -name 'started.*' -printf '%f\n' | cut -d. -f2 | sort -n | head -n 1; }
+any_converting() { [ -n "$(converting_task)" ]; }
+kv_wait_until 120 any_converting || fail "no task started its encoder"
+victim=$(converting_task)
+scancel "${jid}_$victim"
+kv_wait_until 60 jobs_done "${jid}_$victim" || fail "task $victim did not end"
 touch "$gate/open"
 kv_wait_until 180 jobs_done "$jid" || fail "the array did not end"
 
-[ "$(find "$work/out-fault" -mindepth 1 | wc -l)" -eq 8 ] || fail "after the cancel: $(ls -A "$work/out-fault")"
+[ "$(find "$work/out-fault" -mindepth 1 | wc -l)" -eq $((12 - $(share_of "$victim" 3 | wc -l))) ] ||
+  fail "after the cancel of task $victim: $(ls -A "$work/out-fault")"
 if "$cli" --report "$journal" >/dev/null 2>&1; then fail "--report says all is Complete"; fi
 # (--report exits 1 while files are missing, --missing too.)
 "$cli" --report "$journal" --missing >"$work/missing.txt" 2>/dev/null && fail "--missing exits 0"
-diff <(sort "$work/missing.txt") <(share_of 2 3) || fail "--missing is not task 2's share"
+diff <(sort "$work/missing.txt") <(share_of "$victim" 3) || fail "--missing is not task $victim's share"
 "$cli" --quiet --from-list - --journal "$journal/" "${format[@]}" --out "$work/out-fault" <"$work/missing.txt" \
   >"$work/rerun.txt" || fail "the rerun of the missing files failed: $(cat "$work/rerun.txt")"
-[ "$(grep -c ^Complete "$work/rerun.txt")" -eq 4 ] || fail "the rerun: $(cat "$work/rerun.txt")"
+[ "$(grep -c ^Complete "$work/rerun.txt")" -eq "$(wc -l <"$work/missing.txt")" ] || fail "the rerun: $(cat "$work/rerun.txt")"
 check_batch "$journal" "$work/out-fault"
 echo "PASS"

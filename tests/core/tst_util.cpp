@@ -1,6 +1,7 @@
 // The shared text, number and URL helpers.
 
 #include "NumberUtil.h"
+#include "PathUtil.h"
 #include "TextUtil.h"
 #include "UrlUtil.h"
 
@@ -11,6 +12,28 @@ class tst_Util : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void extendedLengthPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("drive path") << "C:\\Videos\\con.mkv" << "\\\\?\\C:\\Videos\\con.mkv";
+        QTest::newRow("forward slashes") << "Z:/tmp/a b/c.mp4" << "\\\\?\\Z:\\tmp\\a b\\c.mp4";
+        QTest::newRow("dots cleaned") << "C:\\a\\.\\b\\..\\c.avi" << "\\\\?\\C:\\a\\c.avi";
+        QTest::newRow("drive root") << "D:\\" << "\\\\?\\D:\\";
+        QTest::newRow("share") << "\\\\server\\share\\x.mkv" << "\\\\?\\UNC\\server\\share\\x.mkv";
+        QTest::newRow("already prefixed") << "\\\\?\\C:\\x" << "\\\\?\\C:\\x";
+        QTest::newRow("device namespace") << "\\\\.\\NUL" << "\\\\.\\NUL";
+        QTest::newRow("relative") << "videos\\a.mkv" << "videos\\a.mkv";
+        QTest::newRow("unix path") << "/home/a.mkv" << "/home/a.mkv";
+    }
+
+    void extendedLengthPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(::extendedLengthPath(path), expected);
+    }
+
     void trimSpaces_data()
     {
         QTest::addColumn<QString>("text");

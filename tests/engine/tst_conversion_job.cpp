@@ -16,10 +16,12 @@
 
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -314,6 +316,8 @@ private Q_SLOTS:
 
     void stopMidRunLeavesNothing()
     {
+
+        KV_LINUX_ONLY("the unnamed file (O_TMPFILE) reached through /proc");
         RecordingSink sink;
         JobRun run(m_dir.filePath("out-stop"));
         run.start(m_longClip, "long.mkv", 60, "-vcodec libx264 -preset veryslow -acodec aac");
@@ -404,6 +408,8 @@ private Q_SLOTS:
         if (kind == "noencoder")
             qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
         if (kind == "hangs")
+            KV_LINUX_ONLY("a shell-script stand-in encoder");
+        if (kind == "hangs")
             qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "exec sleep 600").toUtf8());
         CVideoConv job;
         if (kind == "hangs")
@@ -493,6 +499,7 @@ private Q_SLOTS:
     }
     void fakeEncoderOutput()
     {
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         QFETCH(QStringList, pieces);
         QFETCH(int, exitCode);
         QFETCH(float, length);
@@ -511,6 +518,8 @@ private Q_SLOTS:
 
     void successNeverOverwritesAFileThatAppeared()
     {
+
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         RecordingSink sink;
         JobRun run(m_dir.filePath("out-race"));
         const QString out = run.output("result.mp4");
@@ -582,6 +591,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, holder);
         QFETCH(bool, unnamed);
+#ifdef _WIN32
+        if (unnamed || holder.contains(QLatin1String("link")))
+            QSKIP("Linux only: unnamed files and symbolic links");
+#endif
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-taken-%1-%2").arg(holder).arg(unnamed).replace(' ', '-')));
         if (!unnamed)
@@ -664,10 +677,15 @@ private Q_SLOTS:
     }
     void unreadableSourceSaysWhy()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: symbolic links, named pipes, POSIX permissions and errno texts");
+#else
         QFETCH(QString, kind);
         QFETCH(int, error);
+#ifndef _WIN32
         if (kind == "unreadable" && ::geteuid() == 0)
             QSKIP("every file is readable for root");
+#endif
         const QString in = m_dir.filePath("source-" + kind + ".avi");
         if (kind == "folder")
             QVERIFY(QDir().mkpath(in));
@@ -693,6 +711,7 @@ private Q_SLOTS:
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
         QCOMPARE(sink.texts(), QStringList{"Error converting file: " + QFileInfo(in).fileName() + "\r\n" + in + ": " + reason});
         QVERIFY(run.files().isEmpty());
+#endif
     }
 
     // Hidden temporaries of ours whose writer is gone go with the next
@@ -705,6 +724,9 @@ private Q_SLOTS:
     }
     void staleTemporariesOfOursAreRemoved()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: symbolic links and the parent's process id");
+#else
         QFETCH(bool, unnamed);
         // A writer that is gone: a process that has ended.
         QProcess ended;
@@ -757,6 +779,7 @@ private Q_SLOTS:
         files.sort();
         QCOMPARE(files, expected);
         QVERIFY(QFileInfo(run.output(staleFolder)).isDir());
+#endif
     }
 
     // Each naming step refused in turn, as file systems do (a FUSE vfat mount
@@ -867,12 +890,19 @@ private Q_SLOTS:
     // with it when the conversion is stopped, and when the encoder ends.
     void encodersOwnChildrenEnd_data()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QTest::addColumn<bool>("stop");
         QTest::newRow("stopped") << true;
         QTest::newRow("the encoder ends by itself") << false;
+#endif
     }
     void encodersOwnChildrenEnd()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and a shell-script stand-in encoder");
+#else
         QFETCH(bool, stop);
         QTemporaryDir scripts;
         const QString pidFile = scripts.filePath("pid");
@@ -893,11 +923,15 @@ private Q_SLOTS:
             run.job.StopConversion();
         QVERIFY(run.done.wait(30000));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(grandchild), 5000);
+#endif
     }
 
     // An encoder killed by a signal has not converted anything.
     void killedEncoderIsAnError()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGKILL and its name");
+#else
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "for last; do :; done\necho half > \"$last\"\n"
                                                                    "kill -9 $$").toUtf8());
         RecordingSink sink;
@@ -912,6 +946,7 @@ private Q_SLOTS:
                                    .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
         QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + reason});
         QCOMPARE(run.job.errorLine(), reason);
+#endif
     }
 
     // An encoder that prints without end (with or without line breaks) costs
@@ -940,6 +975,8 @@ private Q_SLOTS:
 
     void endlessRunStopped()
     {
+
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         qputenv("KESTROVID_FFMPEG", writeFakeEncoder(m_dir.path(), "printf 'time=1.00 x\\r'\nexec sleep 600").toUtf8());
         JobRun run(m_dir.filePath("out-endless"));
         run.start(m_clip, "x.mp4", 10, QString());

@@ -256,6 +256,9 @@ private Q_SLOTS:
 
     void commandLineForDisplay()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Linux only: Unix paths (on Windows the encoder gets \\\\?\\ paths, see tst_windows)");
+#endif
         CVideoConv job;
         job.setInputFile("/v/in put.avi");
         job.setOutputFile("/o/out.mp4");

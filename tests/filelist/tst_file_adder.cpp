@@ -18,7 +18,9 @@
 #include <QThread>
 
 #ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #endif
 
 using testsupport::RecordingSink;
@@ -445,6 +447,8 @@ private Q_SLOTS:
 
     void concurrentProbesKeepTheOrder()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -529,6 +533,8 @@ private Q_SLOTS:
 
     void probeLimitAndCancel()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -569,6 +575,8 @@ private Q_SLOTS:
 
     void cancelAfterSomeRowsKeepsThem()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());
@@ -599,6 +607,7 @@ private Q_SLOTS:
     // second ("stranger" answers for nobody every time).
     void helperFailuresFallBackToTheEncoder()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString log = work.filePath(QStringLiteral("helper.log"));
@@ -663,6 +672,8 @@ private Q_SLOTS:
 
     void adderGoneWhileProbing()
     {
+
+        KV_LINUX_ONLY("shell-script stand-ins for the encoder and the helper");
         QTemporaryDir work;
         QVERIFY(work.isValid());
         useStandIns(work.path());

@@ -1,4 +1,5 @@
 #include "FolderListing.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,8 @@ private Q_SLOTS:
 
     void listings()
     {
+
+        KV_LINUX_ONLY("symbolic links");
         QTemporaryDir dir;
         QTemporaryDir outside;
         QVERIFY(dir.isValid() && outside.isValid());
@@ -145,11 +148,14 @@ private Q_SLOTS:
             QVERIFY(touch(root.filePath(QString::fromUtf8(file))));
         QVERIFY(touch(QDir(outside.path()).filePath(QStringLiteral("ext.mp4"))));
         // A link back to the top, one inside a sub-folder back to its parent,
-        // a second way to a folder listed already, and a link out of the tree.
+        // a second way to a folder listed already, and links out of the tree
+        // (to a folder beside it, to the whole machine, to our own process).
         QVERIFY(QFile::link(dir.path(), root.filePath(QStringLiteral("loop"))));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("A")), root.filePath(QStringLiteral("A/deep/up"))));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("A")), root.filePath(QStringLiteral("alias"))));
         QVERIFY(QFile::link(outside.path(), root.filePath(QStringLiteral("ext"))));
+        QVERIFY(QFile::link(QStringLiteral("/"), root.filePath(QStringLiteral("b/machine"))));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self"), root.filePath(QStringLiteral("c2/self"))));
 
         const QStringList files{".hidden.mp4", "Clip1.mp4", "clip2.mp4", "clip10.mp4", "notes.txt"};
         QCOMPARE(listFolderFiles(dir.path()), files);
@@ -157,9 +163,11 @@ private Q_SLOTS:
 
         const QStringList all = files
             + QStringList{native("A/y.mp4"), native("A/deep/z.mp4"), native("b/x.mp4"), native("c2/two.mp4"),
-                          native("c10/ten.mp4"), native("ext/ext.mp4")};
-        const QStringList recursive = listFolderFiles(dir.path(), FolderListingOptions{true});
+                          native("c10/ten.mp4")};
+        QStringList leftOut;
+        const QStringList recursive = listFolderFiles(dir.path(), FolderListingOptions{true}, &leftOut);
         QCOMPARE(recursive, all);
+        QCOMPARE(leftOut, (QStringList{native("b/machine"), native("c2/self"), "ext"}));
         for (const QString &entry : recursive)
             QVERIFY2(QFileInfo(joinFolderAndName(dir.path(), entry)).isFile(), qPrintable(entry));
         // A trailing separator makes no difference.
@@ -168,9 +176,11 @@ private Q_SLOTS:
         // A hidden folder the user names is listed; only those found inside are skipped.
         QCOMPARE(listFolderFiles(root.filePath(QStringLiteral(".cache")), FolderListingOptions{true}),
                  QStringList{"h.mp4"});
-        // Starting below a loop: the link up leads to folders not listed yet.
-        QCOMPARE(listFolderFiles(root.filePath(QStringLiteral("A/deep")), FolderListingOptions{true}),
-                 (QStringList{"z.mp4", native("up/y.mp4")}));
+        // Starting below a loop: the link up leads out of the chosen folder.
+        leftOut.clear();
+        QCOMPARE(listFolderFiles(root.filePath(QStringLiteral("A/deep")), FolderListingOptions{true}, &leftOut),
+                 QStringList{"z.mp4"});
+        QCOMPARE(leftOut, QStringList{"up"});
     }
 
     void unreadable_data()

@@ -218,6 +218,8 @@ private Q_SLOTS:
 
     void listFolder()
     {
+
+        KV_LINUX_ONLY("symbolic links");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QCOMPARE(ListFolderFiles(dir.path()), QStringList());

@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using testsupport::RecordingSink;
 
@@ -96,7 +98,11 @@ private Q_SLOTS:
         QVERIFY(testsupport::makeClip(m_mp3, 1.0, {QStringLiteral("-vn"), QStringLiteral("-c:a"),
                                                    QStringLiteral("libmp3lame")}));
         const QString helper = ProbePool::findHelper();
+#ifdef Q_OS_WIN
+        QVERIFY2(helper.endsWith(QStringLiteral("/kestrovid-probe.exe")), qPrintable(helper));
+#else
         QVERIFY2(helper.endsWith(QStringLiteral("/kestrovid-probe")), qPrintable(helper));
+#endif
         m_helper.start(helper, QStringList());
         QVERIFY(m_helper.waitForStarted());
     }
@@ -365,16 +371,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("what");
+#ifdef _WIN32
+        QTest::newRow("none on Windows") << QString() << QString();
+#else
         const QString fifo = path("pipe.mkv");
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
         QTest::newRow("named pipe") << fifo << "is a named pipe";
         const QString device = path("device.mkv");
         QFile::link(QStringLiteral("/dev/zero"), device);
         QTest::newRow("device") << device << "is a device";
+#endif
     }
 
     void pipesAndDevicesAreNeverOpened()
     {
+
+        KV_LINUX_ONLY("named pipes and /dev/zero");
         QFETCH(QString, file);
         QFETCH(QString, what);
         const probeprotocol::Answer answer = ask(file);

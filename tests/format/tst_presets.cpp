@@ -25,8 +25,10 @@
 #include <cmath>
 #include <functional>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using testsupport::RecordingSink;
 
@@ -169,11 +171,16 @@ struct Job
 // Whether the folder can hold unnamed files; there every output is written into one.
 bool takesUnnamedFiles(const QString &folder)
 {
+#ifdef _WIN32
+    Q_UNUSED(folder);
+    return false; // never there: always the hidden temporary
+#else
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     ::close(fd);
     return true;
+#endif
 }
 
 } // namespace
@@ -408,6 +415,11 @@ QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingS
         const Span sound = decodedSpan(job.output, QStringLiteral("a"));
         if (!job.expected.audio.isEmpty() && std::abs(sound.seconds - job.length) > slack)
             failures << job.name + QStringLiteral(": sound lasts %1 s of %2").arg(sound.seconds).arg(job.length);
+#ifdef _WIN32
+        // The Windows build's FFmpeg encodes AV1 but has no decoder for it.
+        if (job.expected.video == QLatin1String("av1"))
+            continue;
+#endif
         const Span picture = decodedSpan(job.output, QStringLiteral("v"));
         if (!job.expected.video.isEmpty() && picture.frames > 2 && std::abs(picture.seconds - job.length) > slack)
             failures << job.name + QStringLiteral(": picture lasts %1 s of %2 (%3 frames)")

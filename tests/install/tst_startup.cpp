@@ -63,6 +63,9 @@ void tst_Startup::init()
 // Beside the executable first (build tree, portable copy), then the install.
 void tst_Startup::dataFolderOrder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Linux only: the share/ and libexec/ install layout (on Windows everything is in one folder)");
+#endif
     const QString &bin = m_bin;
     const QString share = m_usr + QStringLiteral("/share/kestrovid");
 
@@ -83,6 +86,9 @@ void tst_Startup::dataFolderOrder()
 
 void tst_Startup::helperOrder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Linux only: the share/ and libexec/ install layout (on Windows everything is in one folder)");
+#endif
     const QString &bin = m_bin;
     const QString libexec = m_usr + QStringLiteral("/libexec/kestrovid");
     const QString name = QStringLiteral("kestrovid-probe");
@@ -104,6 +110,9 @@ void tst_Startup::helperOrder()
 
 void tst_Startup::encoderBesideExecutable()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Linux only: the test programs run beside no encoder there; on Windows ffmpeg.exe is deployed beside them");
+#endif
     // No encoder lies in the build's bin/.
     QVERIFY(datapaths::programBesideExecutable(QStringLiteral("ffmpeg")).isEmpty());
     // The test program itself does.
@@ -137,6 +146,9 @@ void tst_Startup::displayAvailable_data()
 
 void tst_Startup::displayAvailable()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Linux only: the X11 and Wayland display check (Windows always has its desktop)");
+#endif
     QFETCH(QStringList, env);
     QFETCH(QStringList, args);
     QFETCH(bool, available);

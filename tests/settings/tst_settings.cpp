@@ -166,9 +166,13 @@ void tst_Settings::firstStart()
     QVERIFY(w.other->isChecked());
     QVERIFY(!w.same->isChecked());
     QCOMPARE(w.path->text(), defaultOutputFolder());
+#ifdef Q_OS_WIN
+    QCOMPARE(w.path->text(), QStringLiteral("C:\\Converted Files"));
+#else
     QCOMPARE(w.path->text(),
              QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
                                           .filePath(QStringLiteral("Converted Files"))));
+#endif
     QVERIFY(w.path->isEnabled());
     QVERIFY(w.browse->isEnabled());
 

@@ -1,7 +1,12 @@
 #include "TestSupport.h"
 
+#ifdef _WIN32
+#include <qt_windows.h>
+#include <tlhelp32.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -74,6 +79,21 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
     return r;
 }
 
+namespace {
+
+// A tool of FFmpeg's: on Windows the copy beside the test program (the
+// build puts ffmpeg.exe and ffprobe.exe there), else the one on PATH.
+QString ffmpegTool(const QString &name)
+{
+#ifdef _WIN32
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name + QLatin1String(".exe"));
+    if (QFileInfo(beside).isFile())
+        return beside;
+#endif
+    return QStandardPaths::findExecutable(name);
+}
+
+} // namespace
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -88,7 +108,7 @@ bool writeAll(const QString &path, const QByteArray &data)
 
 QString realEncoder()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    return ffmpegTool(QStringLiteral("ffmpeg"));
 }
 
 bool makeClip(const QString &path, double seconds, const QStringList &codecArgs, const QString &size)
@@ -103,7 +123,7 @@ bool makeClip(const QString &path, double seconds, const QStringList &codecArgs,
                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:duration=%1").arg(d)};
     args << codecArgs << QStringLiteral("-shortest") << QStringLiteral("-y") << path;
-    p.start(QStringLiteral("ffmpeg"), args);
+    p.start(realEncoder(), args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("makeClip failed for %s: %s", qPrintable(path), p.readAll().constData());
         return false;
@@ -146,7 +166,7 @@ ProbeResult probe(const QString &path)
     ProbeResult r;
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("ffprobe"),
+    p.start(ffmpegTool(QStringLiteral("ffprobe")),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
              QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -208,6 +228,67 @@ bool deliverPostedEvents(int timeoutMs)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&delivered] { return delivered; }, timeoutMs);
 }
+
+#ifdef _WIN32
+
+bool processAlive(qint64 pid)
+{
+    const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h)
+        return false;
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(h);
+    return running;
+}
+
+char processState(qint64 pid)
+{
+    return processAlive(pid) ? 'R' : 0;
+}
+
+QList<qint64> childProcessesOf(qint64 parent)
+{
+    QList<qint64> out;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return out;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    for (bool more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        if (qint64(entry.th32ParentProcessID) == parent && processAlive(entry.th32ProcessID))
+            out << qint64(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
+    return out;
+}
+
+QList<qint64> childProcesses()
+{
+    return childProcessesOf(::GetCurrentProcessId());
+}
+
+QList<qint64> processesWithArgument(const QString &text)
+{
+    // Other processes' command lines are out of reach here: match the
+    // program's file name instead (tests pass the encoder's name).
+    QList<qint64> out;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return out;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    const QString wanted = QFileInfo(text).fileName();
+    for (bool more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        const QString exe = QString::fromWCharArray(entry.szExeFile);
+        if (entry.th32ProcessID != ::GetCurrentProcessId() && exe.contains(wanted, Qt::CaseInsensitive))
+            out << qint64(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
+    return out;
+}
+
+#else
 
 char processState(qint64 pid)
 {
@@ -291,6 +372,8 @@ QList<qint64> processesWithArgument(const QString &text)
     return out;
 }
 
+#endif
+
 namespace {
 
 QByteArray contentOf(const QString &path)
@@ -337,6 +420,7 @@ QString nameHolderChange(const QString &kind, const QString &path, const QString
 
 } // namespace testsupport
 
+#ifndef _WIN32
 QByteArray testsupport::readTerminal(int master, int idleMs)
 {
     QByteArray text;
@@ -352,3 +436,4 @@ QByteArray testsupport::readTerminal(int master, int idleMs)
     }
     return text;
 }
+#endif

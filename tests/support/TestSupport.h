@@ -11,6 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+// Skips, on Windows, a test of a Linux mechanism (shell-script stand-in
+// encoders, /proc, signals, symbolic links, POSIX permissions); the tests in
+// tests/windows check Windows's own mechanisms.
+#ifdef _WIN32
+#define KV_LINUX_ONLY(why) QSKIP("Linux only: " why)
+#else
+#define KV_LINUX_ONLY(why) \
+    do { \
+    } while (false)
+#endif
+
 namespace testsupport {
 
 // Records every message instead of showing it; installs itself for its life.
@@ -121,7 +132,9 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
 
 // Everything written to a terminal's master side until the program closes
 // its end or writes nothing for idleMs.
+#ifndef _WIN32
 QByteArray readTerminal(int master, int idleMs);
+#endif
 
 // A file's bytes (empty when it cannot be read), and a file written whole.
 QByteArray readAll(const QString &path);

@@ -194,6 +194,7 @@ void tst_WindowKeys::tooltipsNameTheShortcuts()
 
 void tst_WindowKeys::closeShortcutDuringBatch()
 {
+    KV_LINUX_ONLY("a shell-script stand-in encoder");
     // An encoder that runs until it is stopped keeps the batch going.
     const QString fake = testsupport::writeFakeEncoder(m_dir.path(), QStringLiteral("while :; do sleep 0.05; done\n"));
     qputenv("KESTROVID_FFMPEG", QFile::encodeName(fake));

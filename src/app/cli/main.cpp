@@ -21,10 +21,36 @@
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Whether standard error is a terminal, and its width in columns (-1: unknown).
+bool stderrTerminal(int *columns)
+{
+    *columns = -1;
+#ifdef Q_OS_WIN
+    if (::_isatty(::_fileno(stderr)) == 0)
+        return false;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+        *columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return true;
+#else
+    if (::isatty(STDERR_FILENO) != 1)
+        return false;
+    struct winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
+        *columns = size.ws_col;
+    return true;
+#endif
+}
 
 // Boxes of the window become lines on standard error, with the same texts.
 class StderrSink : public MessageSink
@@ -71,7 +97,9 @@ int main(int argc, char *argv[])
 {
     // A reader of the report that went away is a write error to report,
     // not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN); // (Windows has no such signal: a failed write is an error there)
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovid"));
     QCoreApplication::setOrganizationName(QStringLiteral("Holmbrake"));
@@ -93,11 +121,11 @@ int main(int argc, char *argv[])
         return reportExitStatus(0);
     }
 
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    int columns = -1;
+    const bool terminal = stderrTerminal(&columns);
     ProgressOutput progress(terminal, options.quiet);
-    struct winsize size{};
-    if (terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
-        progress.setWidth(size.ws_col);
+    if (columns >= 0)
+        progress.setWidth(columns);
     StderrSink sink(progress);
     ScopedMessageSink installed(&sink);
 

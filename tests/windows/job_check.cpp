@@ -1,0 +1,29 @@
+// Says, as its very first work, whether it runs inside a job object and
+// whether that job ends its members when the job's last handle closes:
+// "job=<0|1> kill-on-close=<0|1>". Started by tst_windows as a child.
+// With KV_JOB_CHECK_SLEEP=<file> it stands in for a long encoder run: it
+// writes its process id into the file and sleeps.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main()
+{
+    BOOL inJob = FALSE;
+    IsProcessInJob(GetCurrentProcess(), nullptr, &inJob);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION info = {};
+    bool killOnClose = false;
+    if (inJob && QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation, &info, sizeof info, nullptr))
+        killOnClose = (info.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE) != 0;
+    std::printf("job=%d kill-on-close=%d\n", inJob ? 1 : 0, killOnClose ? 1 : 0);
+    std::fflush(stdout);
+    if (const char *pidFile = std::getenv("KV_JOB_CHECK_SLEEP")) {
+        if (FILE *f = std::fopen(pidFile, "w")) {
+            std::fprintf(f, "%lu\n", GetCurrentProcessId());
+            std::fclose(f);
+        }
+        Sleep(600000);
+    }
+    return 0;
+}
