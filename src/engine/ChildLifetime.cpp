@@ -312,34 +312,18 @@ void bindChildLifetime(QProcess *process, int)
     });
 }
 
-void childStarted(QProcess *)
-{
-}
-
-void killChildGroup(QProcess *process)
-{
-    process->kill();
-}
-
-void superviseChildren()
-{
-}
-
-void holdChildGroup(qint64, bool)
-{
-}
-
-QList<qint64> childGroups()
-{
-    return {};
-}
-
 #else
 
 void bindChildLifetime(QProcess *, int)
 {
 }
 
+#endif
+
+#if !defined(Q_OS_LINUX)
+
+// Without process groups of our own: a stop ends the child alone, and there
+// is no job control to keep by hand.
 void childStarted(QProcess *)
 {
 }
