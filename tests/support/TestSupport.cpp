@@ -290,7 +290,9 @@ QList<qint64> processesWithArgument(const QString &text)
 
 #else
 
-char processState(qint64 pid)
+namespace {
+
+char rawProcessState(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -298,6 +300,24 @@ char processState(qint64 pid)
     const QByteArray line = stat.readAll();
     const int close = line.lastIndexOf(')');
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+} // namespace
+
+char processState(qint64 pid)
+{
+    const char state = rawProcessState(pid);
+    // dash starts simple commands with vfork: a stand-in encoder stopped
+    // while its `sleep` had not yet exec'd waits uninterruptibly ('D') on
+    // that stopped child. The group is stopped all the same.
+    if (state == 'D') {
+        const QList<qint64> children = childProcessesOf(pid);
+        for (const qint64 child : children) {
+            if (rawProcessState(child) == 'T')
+                return 'T';
+        }
+    }
+    return state;
 }
 
 bool processAlive(qint64 pid)
