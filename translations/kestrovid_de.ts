@@ -410,7 +410,7 @@
     </message>
     <message>
         <source>Please Stop Conversion first.</source>
-        <translation>Bitte halten Sie zuerst die Umwandlung an.</translation>
+        <translation>Bitte stoppen Sie zuerst die Umwandlung.</translation>
     </message>
     <message>
         <source>Output Video Formats</source>
@@ -562,7 +562,7 @@
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Convert All</source>
