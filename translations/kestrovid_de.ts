@@ -282,6 +282,14 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1: führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

@@ -282,6 +282,14 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1 : mène hors du dossier</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1 : mène hors du dossier, vers %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
