@@ -318,6 +318,14 @@
         <source>is not a plain file</source>
         <translation>ist keine gewöhnliche Datei</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1: führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

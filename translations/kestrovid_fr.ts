@@ -318,6 +318,14 @@
         <source>is not a plain file</source>
         <translation>n’est pas un fichier ordinaire</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1 : mène hors du dossier</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1 : mène hors du dossier, vers %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
