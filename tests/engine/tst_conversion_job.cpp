@@ -3,6 +3,7 @@
 #include "CVideoConv.h"
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstring>
@@ -957,6 +959,21 @@ private Q_SLOTS:
                                    .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
         QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + reason});
         QCOMPARE(run.job.errorLine(), reason);
+
+        // In German the box says it in German; the row keeps the English
+        // line (it is saved with the list) and shows it translated.
+        QTranslator german;
+        QVERIFY(german.load(QCoreApplication::applicationDirPath() + "/translations/kestrovid_de"));
+        QCoreApplication::installTranslator(&german);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        RecordingSink germanSink;
+        JobRun again(m_dir.filePath("out-killed-de"));
+        QVERIFY(again.convert(m_clip, "x.mp4", 4, QString(), 30000));
+        const QString grund = QString("Der Encoder %1 wurde durch das Signal 9 (%2) beendet.")
+                                  .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
+        QCOMPARE(germanSink.texts(), QStringList{"Fehler beim Umwandeln der Datei: clip.avi\r\n" + grund});
+        QCOMPARE(again.job.errorLine(), reason);
+        QCOMPARE(showntext::shown(again.job.errorLine()), grund);
 #endif
     }
 
