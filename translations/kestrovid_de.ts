@@ -282,6 +282,10 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
+    <message>
+        <source>no picture or sound a decoder can read</source>
+        <translation>kein Bild und kein Ton, den ein Decoder lesen kann</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -400,6 +404,25 @@
     <message>
         <source>%1 Seconds Converted</source>
         <translation>%1 Sekunden umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>TrackMap</name>
+    <message>
+        <source>video track %1 (%2)</source>
+        <translation>Videospur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>audio track %1 (%2)</source>
+        <translation>Tonspur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>subtitle track %1 (%2)</source>
+        <translation>Untertitelspur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Dropped: %1</source>
+        <translation>Weggelassen: %1</translation>
     </message>
 </context>
 <context>

@@ -282,6 +282,10 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
+    <message>
+        <source>no picture or sound a decoder can read</source>
+        <translation>aucune image ni aucun son lisible par un décodeur</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -400,6 +404,25 @@
     <message>
         <source>%1 Seconds Converted</source>
         <translation>%1 secondes converties</translation>
+    </message>
+</context>
+<context>
+    <name>TrackMap</name>
+    <message>
+        <source>video track %1 (%2)</source>
+        <translation>piste vidéo %1 (%2)</translation>
+    </message>
+    <message>
+        <source>audio track %1 (%2)</source>
+        <translation>piste audio %1 (%2)</translation>
+    </message>
+    <message>
+        <source>subtitle track %1 (%2)</source>
+        <translation>piste de sous-titres %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Dropped: %1</source>
+        <translation>Pistes omises : %1</translation>
     </message>
 </context>
 <context>
