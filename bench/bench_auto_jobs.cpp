@@ -6,7 +6,7 @@
 // take turns in a rotating order; each core set prints its runs, the medians
 // and Auto's time over the best N's.
 //
-//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 6 s)
+//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 20 s at 720p)
 #include "BenchSupport.h"
 #include "Encoder.h"
 #include "FormatCatalog.h"
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 3;
-    const double seconds = argc > 2 ? atof(argv[2]) : 6;
+    const double seconds = argc > 2 ? atof(argv[2]) : 20;
     const int count = argc > 3 ? atoi(argv[3]) : 8;
     const QString options = presetOptions();
     if (options.isEmpty()) {
@@ -119,7 +119,8 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QStringList clips =
-        bench::makeClips(dir.path(), count, seconds, QStringLiteral("mp4"), {"-c:v", "mpeg4", "-c:a", "aac"});
+        bench::makeClips(dir.path(), count, seconds, QStringLiteral("mp4"), {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "aac"},
+                         QStringLiteral("1280x720"));
     if (clips.isEmpty()) {
         std::fprintf(stderr, "no clips\n");
         return 1;
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
     const QString settings = dir.filePath(QStringLiteral("settings"));
     const QList<int> own = ownCpus();
     const int cores = int(own.size());
-    std::printf("%d clips of %g s, 640x480 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
+    std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
                 qPrintable(options), runs, cores);
     QList<QPair<QString, QString>> sets{{QStringLiteral("all %1 cores").arg(cores), QString()}};
     for (const int n : {8, 4, 2})

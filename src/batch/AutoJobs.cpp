@@ -3,10 +3,11 @@
 #include "MachineLoad.h"
 
 #include <algorithm>
+#include <cmath>
 
 AutoJobs::AutoJobs(QObject *parent) : QObject(parent)
 {
-    m_timer.setInterval(500);
+    m_timer.setInterval(250);
     connect(&m_timer, &QTimer::timeout, this, &AutoJobs::sample);
 }
 
@@ -39,8 +40,14 @@ void AutoJobs::start(int floor, std::function<int()> running, std::function<int(
     m_running = std::move(running);
     m_waiting = std::move(waiting);
     m_readings.clear();
+    m_switched = false;
     load()->idleCoresSinceLastCall(); // the first reading only sets the start
     m_timer.start();
+}
+
+void AutoJobs::jobsChanged()
+{
+    m_switched = true;
 }
 
 void AutoJobs::stop()
@@ -54,7 +61,11 @@ void AutoJobs::sample()
 {
     MachineLoad *machine = load();
     const std::optional<double> idle = machine->idleCoresSinceLastCall();
-    if (!idle) {
+    // A reading over a job's start or end holds the gap between two
+    // encoders, not idle cores: it does not count.
+    const bool switched = m_switched;
+    m_switched = false;
+    if (!idle || switched) {
         m_readings.clear();
         return;
     }
@@ -74,7 +85,9 @@ void AutoJobs::sample()
     const int cores = machine->usableCores();
     const int running = std::max(1, m_running ? m_running() : m_limit);
     const double perJob = std::max(1.0, (cores - least) / running);
-    int more = std::max(1, int(least / perJob));
+    // The idle cores are filled rather than left: a job fewer than they hold
+    // costs more than one too many sharing them.
+    int more = std::max(1, int(std::ceil(least / perJob - 0.05)));
     more = std::min({more, waiting, ceiling() - m_limit});
     if (const std::optional<qint64> memory = machine->availableMemory())
         more = std::min<qint64>(more, *memory / MemoryPerJob);

@@ -11,9 +11,10 @@ class MachineLoad;
 
 // "Auto" conversions at once while a batch runs: it starts at a floor (one
 // job per four cores) and adds jobs while the cores this process may use
-// have sat idle for a few readings in a row: as many as the idle cores
-// would keep busy at what each running job uses now, never more jobs than
-// those cores, nor than the memory left allows. It never takes a job away.
+// sit idle, read four times a second (a reading over a job's start or end
+// is left out): as many as the idle cores would keep busy at what each
+// running job uses now, never more jobs than those cores, nor than the
+// memory left allows. It never takes a job away.
 class AutoJobs : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     // slot is free anyway).
     void start(int floor, std::function<int()> running, std::function<int()> waiting);
     void stop();
+    // A job started or ended: the reading over that moment is left out.
+    void jobsChanged();
     bool isRunning() const { return m_timer.isActive(); }
 
     // Jobs allowed now: the floor plus what was added.
@@ -43,8 +46,10 @@ public:
 
     // Free memory each further job needs.
     static constexpr qint64 MemoryPerJob = 512ll * 1024 * 1024;
-    // An idle core counts from this much idle time on average.
-    static constexpr double IdleCore = 0.9;
+    // Idle time worth another job, in cores on average over a reading: an
+    // encoder that runs beside others fills even a tenth of a core left
+    // between their threads.
+    static constexpr double IdleCore = 0.1;
 
 Q_SIGNALS:
     // limit() grew: another job may start.
@@ -60,7 +65,8 @@ private:
     std::function<int()> m_running;
     std::function<int()> m_waiting;
     std::deque<double> m_readings;
-    int m_window = 4; // two seconds
+    int m_window = 1; // a quarter of a second without a job starting or ending
+    bool m_switched = false;
     int m_floor = 1;
     int m_limit = 1;
 };

@@ -343,6 +343,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
 
     m_reserved.insert(file.output);
     m_running.push_back(file);
+    m_auto->jobsChanged();
     m_list->setErrorLine(file.row, QString());
     m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
@@ -377,6 +378,7 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
         return;
     const Running file = *it;
     m_running.erase(it);
+    m_auto->jobsChanged();
     m_reserved.remove(file.output);
     job->deleteLater();
     // A failed or stopped run never shows as done, and has left nothing.
