@@ -33,11 +33,10 @@ int AutoJobs::ceiling() const
     return std::max(m_floor, machine->usableCores());
 }
 
-void AutoJobs::start(int floor, std::function<int()> running, std::function<int()> waiting)
+void AutoJobs::start(int floor, std::function<int()> waiting)
 {
     m_floor = std::max(1, floor);
     m_limit = m_floor;
-    m_running = std::move(running);
     m_waiting = std::move(waiting);
     m_readings.clear();
     m_switched = false;
@@ -79,15 +78,10 @@ void AutoJobs::sample()
     const int waiting = m_waiting ? m_waiting() : 1;
     if (least < IdleCore || m_limit >= ceiling() || waiting <= 0)
         return;
-    // What one job keeps busy now (the machine's other work counts against
-    // it, so a shared machine gets fewer), and so how many more the idle
-    // cores hold.
-    const int cores = machine->usableCores();
-    const int running = std::max(1, m_running ? m_running() : m_limit);
-    const double perJob = std::max(1.0, (cores - least) / running);
-    // The idle cores are filled rather than left: a job fewer than they hold
-    // costs more than one too many sharing them.
-    int more = std::max(1, int(std::ceil(least / perJob - 0.05)));
+    // One more job per idle core, rounded up: an encoder beside the others
+    // fills at least that much, and one job too many costs far less than
+    // one too few.
+    int more = std::max(1, int(std::ceil(least - 0.05)));
     more = std::min({more, waiting, ceiling() - m_limit});
     if (const std::optional<qint64> memory = machine->availableMemory())
         more = std::min<qint64>(more, *memory / MemoryPerJob);

@@ -12,9 +12,8 @@ class MachineLoad;
 // "Auto" conversions at once while a batch runs: it starts at a floor (one
 // job per four cores) and adds jobs while the cores this process may use
 // sit idle, read four times a second (a reading over a job's start or end
-// is left out): as many as the idle cores would keep busy at what each
-// running job uses now, never more jobs than those cores, nor than the
-// memory left allows. It never takes a job away.
+// is left out): one job per idle core, never more jobs than those cores,
+// nor than the memory left allows. It never takes a job away.
 class AutoJobs : public QObject
 {
     Q_OBJECT
@@ -30,10 +29,9 @@ public:
     void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
     void setWindow(int readings) { m_window = qMax(1, readings); }
 
-    // Starts watching with floor jobs allowed; running gives the jobs that
-    // run now, waiting the files that another job could take (0 while a
-    // slot is free anyway).
-    void start(int floor, std::function<int()> running, std::function<int()> waiting);
+    // Starts watching with floor jobs allowed; waiting gives the files that
+    // another job could take (0 while a slot is free anyway).
+    void start(int floor, std::function<int()> waiting);
     void stop();
     // A job started or ended: the reading over that moment is left out.
     void jobsChanged();
@@ -62,7 +60,6 @@ private:
     QTimer m_timer;
     std::unique_ptr<MachineLoad> m_own;
     MachineLoad *m_load = nullptr;
-    std::function<int()> m_running;
     std::function<int()> m_waiting;
     std::deque<double> m_readings;
     int m_window = 1; // a quarter of a second without a job starting or ending

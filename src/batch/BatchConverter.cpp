@@ -96,19 +96,17 @@ int BatchConverter::jobLimit() const
 void BatchConverter::startAuto()
 {
     // Another job helps only when every one has a file and more wait.
-    m_auto->start(
-        m_maxJobs, [this] { return int(m_running.size()); },
-        [this] {
-            if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
-                return 0;
-            int waiting = 0;
-            for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
-                const FileRow &r = m_list->row(row);
-                if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
-                    ++waiting;
-            }
-            return waiting;
-        });
+    m_auto->start(m_maxJobs, [this] {
+        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+            return 0;
+        int waiting = 0;
+        for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
+            const FileRow &r = m_list->row(row);
+            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                ++waiting;
+        }
+        return waiting;
+    });
 }
 
 int BatchConverter::autoJobCount(int cores)
