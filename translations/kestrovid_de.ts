@@ -282,6 +282,22 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
+    <message>
+        <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
+        <translation>%1: %2, angegeben in KESTROVID_FFMPEG (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The saved format choice %1 in %2 names nothing that can be chosen; it is not used.</source>
+        <translation>Die gespeicherte Formatwahl %1 in %2 bezeichnet nichts Wählbares; sie wird nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>the registry</source>
+        <translation>der Registrierung</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

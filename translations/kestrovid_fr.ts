@@ -282,6 +282,22 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
+    <message>
+        <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
+        <translation>%1 : %2, indiqué par KESTROVID_FFMPEG (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1 : %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The saved format choice %1 in %2 names nothing that can be chosen; it is not used.</source>
+        <translation>Le choix de format enregistré %1 dans %2 ne désigne rien de sélectionnable ; il n'est pas utilisé.</translation>
+    </message>
+    <message>
+        <source>the registry</source>
+        <translation>le registre</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

@@ -64,6 +64,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     , m_progress(progress)
 {
     m_adder = new FileAdder(&m_list, this);
+    m_adder->setEncoderMissingShown(false); // every conversion's Error says it
     connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
         // The files of one choice are answered in their order: the reason is
         // the first waiting copy's. (A repeated path is refused as listed,

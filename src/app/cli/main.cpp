@@ -164,7 +164,10 @@ int main(int argc, char *argv[])
     saved.load(store);
     Settings::OutputFolderState savedFolder;
     saved.applyFolder(savedFolder);
-    saved.applyFormat(format, catalog);
+    QStringList unusable;
+    saved.applyFormat(format, catalog, &unusable);
+    if (!unusable.isEmpty())
+        showMessage(MessageKind::Exclamation, unusableSavedFormatText(unusable));
     OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
