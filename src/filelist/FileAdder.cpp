@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+
 namespace {
 
 // Helpers kept by default: more rarely pays, since each reads files too.
@@ -129,19 +131,27 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
     updateBusy();
     const quint64 generation = m_generation;
     auto *watcher = new QFutureWatcher<QStringList>(this);
-    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, folder, generation] {
+    auto problem = std::make_shared<QString>(); // why nothing was listed, when it cannot be read
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, folder, generation, problem] {
         const QStringList names = watcher->result();
         watcher->deleteLater();
         if (generation != m_generation)
             return; // cancelled meanwhile
         --m_listings;
-        if (names.isEmpty())
+        if (!problem->isEmpty())
+            showMessage(MessageKind::Exclamation, *problem);
+        else if (names.isEmpty())
             showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
         else
             AddMultipleFiles(QStringList{folder} + names);
         updateBusy();
     });
-    watcher->setFuture(QtConcurrent::run([folder, options] { return listFolderFiles(folder, options); }));
+    watcher->setFuture(QtConcurrent::run([folder, options, problem] {
+        QStringList names = listFolderFiles(folder, options);
+        if (names.isEmpty())
+            *problem = folderReadProblem(folder);
+        return names;
+    }));
 }
 
 void FileAdder::enqueue(const QStringList &paths, bool summary)

@@ -555,6 +555,23 @@ private Q_SLOTS:
 #endif
     }
 
+    // A 255-byte name whose extension grows is cut to fit before the
+    // encoder starts, and the conversion is saved.
+    void longNameIsCutToFit()
+    {
+        const QString source = m_dir.filePath("src/" + QString(252, QLatin1Char('l')) + ".ts");
+        QVERIFY(QFile::copy(m_clipA, source));
+        const auto cleanUp = qScopeGuard([source] { QFile::remove(source); });
+        const QString out = freshDir("out-long");
+        const CliResult r =
+            run({"--custom", "--custom-container", "MP4", "--vcodec", "mpeg4", "--acodec", "aac", "--out", out, source});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines().value(0).section('\t', 0, 0), QString("Complete"));
+        const QString saved = r.lines().value(0).section('\t', 2);
+        QCOMPARE(QFileInfo(saved).fileName(), QString(251, QLatin1Char('l')) + ".MP4"); // the list's own spelling
+        QVERIFY(QFileInfo(saved).size() > 0);
+    }
+
     // A full disk is the reason the message gives first, not the encoders'
     // closing statistics. A 4 kB file system of its own (a mount namespace).
     void fullDiskIsTheReason()

@@ -172,8 +172,12 @@ void CliRun::start(const QStringList &paths)
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
-            if (names.isEmpty())
-                showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
+            if (names.isEmpty()) {
+                const QString problem = folderReadProblem(absolute);
+                showMessage(MessageKind::Exclamation, problem.isEmpty() ? QCoreApplication::translate(
+                                                                              "Messages", "Selected Folder is empty.")
+                                                                        : problem);
+            }
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
