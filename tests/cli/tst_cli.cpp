@@ -245,6 +245,24 @@ private Q_SLOTS:
         QCOMPARE(r.err.count(said), 1);
     }
 
+    // A damaged store is named; the command line never writes the store, so
+    // it stays as it is for the window to keep aside.
+    void damagedStoreIsNamed()
+    {
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QDir().mkpath(m_settingsDir);
+        const QByteArray damaged("[HKEY_LOCAL_MACHINE]\n\0\0\x01binary", 26);
+        QVERIFY(writeAll(store, damaged));
+        const CliResult r = run({"--dry-run", "--out", freshDir("out-damaged"), m_clipB});
+        const QByteArray after = readAll(store);
+        QFile::remove(store);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err.count("The settings file " + QDir::toNativeSeparators(store)
+                             + " could not be read (not a text file); the first-start choices are used."),
+                 1);
+        QCOMPARE(after, damaged);
+    }
+
     // An encoder that cannot be started is said once per file, in its
     // Error, with the program and the variable that named it.
     void missingEncoderSaidOnce()
