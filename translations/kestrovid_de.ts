@@ -462,7 +462,7 @@
     </message>
     <message>
         <source>Please Stop Conversion first.</source>
-        <translation>Bitte halten Sie zuerst die Umwandlung an.</translation>
+        <translation>Bitte stoppen Sie zuerst die Umwandlung.</translation>
     </message>
     <message>
         <source>Output Video Formats</source>
@@ -614,7 +614,7 @@
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Convert All</source>
