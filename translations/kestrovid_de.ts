@@ -331,6 +331,50 @@
         <translation>Die Einstellungsdatei %1 konnte nicht gelesen (%2) und nicht beiseitegelegt werden (%3); es gelten die Einstellungen des ersten Starts.</translation>
     </message>
     <message>
+        <source>The file is no longer there.</source>
+        <translation>Die Datei ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>The format&apos;s options cannot be used: %1 (the choice is kept in %2)</source>
+        <translation>Die Optionen des Formats sind nicht verwendbar: %1 (die Wahl steht in %2)</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>is a named pipe</source>
+        <translation>ist eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>is a device</source>
+        <translation>ist ein Gerät</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>is a socket</source>
+        <translation>ist ein Socket</translation>
+    </message>
+    <message>
+        <source>is not a plain file</source>
+        <translation>ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1: führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
+    <message>
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2); es gelten die Einstellungen des ersten Starts.</translation>
     </message>

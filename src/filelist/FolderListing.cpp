@@ -344,3 +344,13 @@ QStringList listFolderFiles(const QString &folder, const FolderListingOptions &o
         sortNatural(*linksLeftOut);
     return entries;
 }
+
+QString leftOutLinkText(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString target = QFileInfo(path).symLinkTarget();
+    if (target.isEmpty())
+        return QCoreApplication::translate("Messages", "%1: leads out of the folder").arg(shown);
+    return QCoreApplication::translate("Messages", "%1: leads out of the folder, to %2")
+        .arg(shown, QDir::toNativeSeparators(target));
+}
