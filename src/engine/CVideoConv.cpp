@@ -7,12 +7,11 @@
 #include "DOSOutputs.h"
 #include "Encoder.h"
 #include "MuxerName.h"
+#include "NamingWorker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 #include <cstring>
@@ -219,22 +218,12 @@ void CVideoConv::saveOutput()
 
 void CVideoConv::nameOutput(const QString &target, int attempt)
 {
-    // Syncing and, on some file systems, copying take time: they run on a
-    // worker, which keeps the file alive even if this job goes meanwhile.
-    struct Outcome
-    {
-        PendingOutput::Naming naming;
-        QString reason;
-    };
-    const std::shared_ptr<PendingOutput> pending = m_pending;
-    const QString fileName = QFileInfo(target).fileName();
-    auto *watcher = new QFutureWatcher<Outcome>(this);
+    // On a worker, which keeps the file alive even if this job goes meanwhile.
     m_naming = true;
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, target, attempt] {
+    nameOnWorker(this, m_pending, QFileInfo(target).fileName(),
+                 [this, target, attempt](PendingOutput::Naming naming, QString reason) {
         m_naming = false;
-        watcher->deleteLater();
-        const Outcome outcome = watcher->result();
-        if (outcome.naming == PendingOutput::Naming::Saved) {
+        if (naming == PendingOutput::Naming::Saved) {
             m_pending.reset();
             discardSegments(); // the output has its name: the pieces go
             m_finalOutput = target;
@@ -244,9 +233,8 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         }
         // One step that never replaces: a name taken meanwhile (by a file, a
         // folder or a link) means the next free name, never a write through it.
-        QString reason = outcome.reason;
         QString next;
-        if (outcome.naming == PendingOutput::Naming::Taken) {
+        if (naming == PendingOutput::Naming::Taken) {
             reason = qt_error_string(EEXIST);
             if (m_nameChooser && attempt < kNameAttempts)
                 next = m_nameChooser();
@@ -260,16 +248,6 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         }
         nameOutput(next, attempt + 1);
     });
-    // The worker lets go of the file before the job hears the outcome: one
-    // that failed to get its name goes when the job drops it, not later on
-    // the worker (nor never, when the program ends at once).
-    auto held = std::make_shared<std::shared_ptr<PendingOutput>>(pending);
-    watcher->setFuture(QtConcurrent::run([held, fileName] {
-        Outcome outcome;
-        outcome.naming = (*held)->giveName(fileName, &outcome.reason);
-        held->reset();
-        return outcome;
-    }));
 }
 
 double CVideoConv::elapsedSeconds() const

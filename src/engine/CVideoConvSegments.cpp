@@ -45,6 +45,7 @@ bool CVideoConv::startSegments()
     setup.output = m_output;
     setup.cores = m_segmentCores;
     setup.choice = m_segmentsChoice;
+    setup.fileSystem = m_fileSystem;
     m_segmented->start(setup);
     return true;
 }

@@ -232,6 +232,55 @@ private Q_SLOTS:
         const testsupport::ProgramResult run = testsupport::runProgram(cli, {QStringLiteral("--dry-run"), missing}, env);
         QCOMPARE(run.outLines().value(0).section(QLatin1Char('\t'), 0, 1), QStringLiteral("Refused\t") + missing);
     }
+
+    // --help is composed from one text per option and paragraph: in every
+    // language each option stands at the start of its line, in the same
+    // order, and the lines are wrapped to the terminal's width.
+    void cliHelpInTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("en") << "en_US.UTF-8" << "Usage: kestrovid-cli [options] PATH..." << "write beside each source";
+        QTest::newRow("de") << "de_DE.UTF-8" << "Aufruf: kestrovid-cli [Optionen] PFAD..." << "neben jede Quelle schreiben";
+        QTest::newRow("fr") << "fr_FR.UTF-8" << "Usage : kestrovid-cli [options] CHEMIN..." << "écrire à côté de chaque source";
+    }
+    void cliHelpInTheLocalesLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, said);
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+        auto help = [&](const QString &language) {
+            const testsupport::ProgramResult r = testsupport::runProgram(
+                cli, {QStringLiteral("--help")},
+                {QStringLiteral("LANG=") + language, QStringLiteral("LC_ALL"), QStringLiteral("LANGUAGE"),
+                 QStringLiteral("LC_MESSAGES")});
+            return r.exitCode == 0 ? r.outLines() : QStringList();
+        };
+        static const QRegularExpression optionAt(QStringLiteral("^  (--[a-z-]+)"));
+        auto options = [](const QStringList &lines) {
+            QStringList found;
+            for (const QString &line : lines)
+                if (const QRegularExpressionMatch m = optionAt.match(line); m.hasMatch())
+                    found << m.captured(1);
+            return found;
+        };
+        const QStringList english = help(QStringLiteral("C"));
+        const QStringList lines = help(lang);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), firstLine);
+        QVERIFY2(lines.join(QLatin1Char(' ')).contains(said), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(options(english).size() > 30);
+        QCOMPARE(options(lines), options(english));
+        for (const QString &line : lines)
+            QVERIFY2(line.size() < 80, qPrintable(line));
+        // An option's text starts in the same column in every language.
+        const qsizetype column = english.filter(QStringLiteral("  --recursive ")).value(0).indexOf(QStringLiteral("folders"));
+        for (const QString &line : lines)
+            if (optionAt.match(line).hasMatch() && line.size() > column)
+                QVERIFY2(line.at(column - 1) == QLatin1Char(' ') && line.at(column) != QLatin1Char(' '), qPrintable(line));
+    }
 };
 
 QTEST_MAIN(TestTranslations)

@@ -2,6 +2,8 @@
 // source whose pictures carry their own number, joined and checked picture
 // by picture against the source and a one-process encode.
 #include "CVideoConv.h"
+#include "ConversionFiles.h"
+#include "NamingWorker.h"
 #include "SegmentPlan.h"
 #include "SegmentedEncode.h"
 #include "TestSupport.h"
@@ -12,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <cerrno>
 
 using namespace testsupport;
 
@@ -116,6 +121,27 @@ QStringList vp9Args()
     return {"-c:v", "libvpx-vp9", "-b:v", "800k", "-crf", "32", "-deadline", "good", "-cpu-used", "5", "-row-mt", "1",
             "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"};
 }
+
+// Hidden temporaries only (no unnamed files), and every name ending in
+// `refused` fails to be given with an input/output error.
+struct RefusingFileSystem : ConversionFileSystem
+{
+    QByteArray refused;
+    explicit RefusingFileSystem(QByteArray suffix) : refused(std::move(suffix)) {}
+    int openUnnamed(int) const override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    int renameNoReplace(int dir, const char *from, const char *to) const override
+    {
+        if (QByteArray(to).endsWith(refused)) {
+            errno = EIO;
+            return -1;
+        }
+        return ConversionFileSystem::renameNoReplace(dir, from, to);
+    }
+};
 
 } // namespace
 
@@ -540,6 +566,43 @@ private Q_SLOTS:
         QCOMPARE(done.first().first().value<CVideoConv::Result>(), CVideoConv::Result::Stopped);
         for (qint64 pid : pids)
             QTRY_VERIFY(!processAlive(pid));
+        QCOMPARE(entriesOf(out.path()), QStringList());
+    }
+
+    // A file that fails to get its name is gone when the outcome is heard:
+    // the worker does not hold it any longer (a held file keeps its folder
+    // on Windows). Segments name their pieces through the same path.
+    void failedNamingLetsGoOfTheFile()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the naming steps cannot be refused one by one on Windows");
+#endif
+        QTemporaryDir out;
+        const auto fs = std::make_shared<RefusingFileSystem>(".nut");
+        auto pending = std::make_shared<PendingOutput>(fs);
+        QString reason;
+        QVERIFY2(pending->create(out.filePath("piece.nut"), true, &reason), qPrintable(reason));
+        QVERIFY(!pending->isUnnamed());
+        const std::weak_ptr<PendingOutput> watched = pending;
+        bool heard = false;
+        QStringList left;
+        nameOnWorker(this, std::move(pending), "piece.nut", [&](PendingOutput::Naming naming, const QString &why) {
+            heard = true;
+            QCOMPARE(naming, PendingOutput::Naming::Failed);
+            QVERIFY(!why.isEmpty());
+            QVERIFY(watched.expired());
+            left = entriesOf(out.path());
+        });
+        QTRY_VERIFY(heard);
+        QCOMPARE(left, QStringList());
+
+        // A plan whose piece cannot be named fails, and leaves nothing.
+        SegmentedEncode plan;
+        SegmentedEncode::Setup setup = setupFor(x264Args(), out.filePath("refused.mp4"), 2);
+        setup.fileSystem = fs;
+        QCOMPARE(runPlan(plan, setup), SegmentedEncode::Outcome::Failed);
+        QVERIFY2(plan.reason().contains("could not be saved"), qPrintable(plan.reason()));
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCOMPARE(entriesOf(out.path()), QStringList());
     }
 

@@ -326,18 +326,18 @@ QString CliRun::liveLine() const
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
         } else if (r.State == RowState::Paused && r.Progress.kind == ConversionProgress::Kind::Percent) {
-            part += QStringLiteral("paused, ") + progressCellText(r.Progress.percent);
+            part += QCoreApplication::translate("kestrovid-cli", "paused, %1").arg(progressCellText(r.Progress.percent));
         } else if (r.State == RowState::Paused) {
-            part += QStringLiteral("paused");
+            part += QCoreApplication::translate("kestrovid-cli", "paused");
         } else {
-            part += m_list.status(row);
+            part += QCoreApplication::translate("Status", m_list.status(row).toUtf8().constData());
         }
         files << part;
     }
     // The batch's part first, so that it stays when the line is cut.
     QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
     if (m_feedback.paused())
-        batch += QStringLiteral(", paused");
+        batch += QCoreApplication::translate("kestrovid-cli", ", paused");
     else if (const std::optional<double> left = m_feedback.secondsLeft())
         batch += QStringLiteral(", ") + aboutTimeLeft(*left);
     return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
@@ -356,7 +356,7 @@ void CliRun::togglePause()
     if (m_progress.live())
         m_progress.line(liveLine(), false);
     else
-        m_progress.line(pausing ? QStringLiteral("paused") : QStringLiteral("resumed"), true);
+        m_progress.line(pausing ? QCoreApplication::translate("kestrovid-cli", "paused") : QCoreApplication::translate("kestrovid-cli", "resumed"), true);
 }
 
 void CliRun::onBatchFinished()

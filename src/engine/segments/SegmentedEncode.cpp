@@ -7,6 +7,7 @@
 #include "EncodeProgress.h"
 #include "Encoder.h"
 #include "MuxerName.h"
+#include "NamingWorker.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,9 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QProcess>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -431,7 +430,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     slot->segment = segment;
     slot->position = 0;
     slot->rest.clear();
-    slot->pending = std::make_shared<PendingOutput>();
+    slot->pending = std::make_shared<PendingOutput>(m_setup.fileSystem);
     QString reason;
     if (!slot->pending->create(segmentFile(segment), true, &reason)) {
         slot->segment = -1;
@@ -505,38 +504,23 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
 void SegmentedEncode::nameLater(std::shared_ptr<PendingOutput> pending, const QString &path,
                                 const std::function<void()> &named)
 {
-    // Syncing takes time: it runs on a worker, which keeps the file alive
-    // even if this plan goes meanwhile.
-    struct Result
-    {
-        PendingOutput::Naming naming;
-        QString reason;
-    };
     ++m_naming;
-    auto *watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, path, named] {
-        watcher->deleteLater();
+    nameOnWorker(this, std::move(pending), QFileInfo(path).fileName(),
+                 [this, path, named](PendingOutput::Naming naming, const QString &reason) {
         --m_naming;
-        const Result result = watcher->result();
         if (!m_running)
             return;
-        if (result.naming != PendingOutput::Naming::Saved)
+        if (naming != PendingOutput::Naming::Saved)
             return end(Outcome::Failed, QStringLiteral("The piece %1 could not be saved: %2")
-                                            .arg(QDir::toNativeSeparators(path), result.reason));
+                                            .arg(QDir::toNativeSeparators(path), reason));
         named();
     });
-    const QString name = QFileInfo(path).fileName();
-    watcher->setFuture(QtConcurrent::run([pending, name] {
-        Result r;
-        r.naming = pending->giveName(name, &r.reason);
-        return r;
-    }));
 }
 
 void SegmentedEncode::startSound()
 {
     m_sound = std::make_unique<Slot>();
-    m_sound->pending = std::make_shared<PendingOutput>();
+    m_sound->pending = std::make_shared<PendingOutput>(m_setup.fileSystem);
     QString reason;
     if (!m_sound->pending->create(soundFile(), true, &reason))
         return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")

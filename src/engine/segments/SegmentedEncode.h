@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ConversionFileSystem;
 class DOSOutputs;
 class PendingOutput;
 class QProcess;
@@ -40,6 +41,7 @@ public:
         QString output;        // the final name: folder, container
         int cores = 1;         // the share of the machine this file may use
         SegmentsChoice choice;
+        std::shared_ptr<const ConversionFileSystem> fileSystem; // the pieces' files; null: the system's
     };
 
     explicit SegmentedEncode(QObject *parent = nullptr);
