@@ -74,7 +74,8 @@ QString CVideoConv::errorMessageText(const QString &fileName, const QString &pla
 
 QString CVideoConv::lastErrorLine(const QString &text)
 {
-    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ 0x[0-9a-fA-F]+\\] "));
+    // "[ac3 @ 0x55d0c0e0]"; Windows's C library writes the address without "0x".
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ (?:0x)?[0-9a-fA-F]+\\] "));
     static const QRegularExpression noise(QStringLiteral(
         "^(Conversion failed!|Press \\[q\\].*|.*Qavg: .*|.*frames left in the queue on closing|"
         "video:.* audio:.*|Exiting normally.*|.*Last message repeated.*)$"));
