@@ -282,6 +282,50 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
+    <message>
+        <source>The file is no longer there.</source>
+        <translation>Die Datei ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>The format&apos;s options cannot be used: %1 (the choice is kept in %2)</source>
+        <translation>Die Optionen des Formats sind nicht verwendbar: %1 (die Wahl steht in %2)</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>is a named pipe</source>
+        <translation>ist eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>is a device</source>
+        <translation>ist ein Gerät</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>is a socket</source>
+        <translation>ist ein Socket</translation>
+    </message>
+    <message>
+        <source>is not a plain file</source>
+        <translation>ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1: führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -410,7 +454,7 @@
     </message>
     <message>
         <source>Please Stop Conversion first.</source>
-        <translation>Bitte halten Sie zuerst die Umwandlung an.</translation>
+        <translation>Bitte stoppen Sie zuerst die Umwandlung.</translation>
     </message>
     <message>
         <source>Output Video Formats</source>
@@ -562,7 +606,7 @@
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Convert All</source>

@@ -282,6 +282,50 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
+    <message>
+        <source>The file is no longer there.</source>
+        <translation>Le fichier n’est plus là.</translation>
+    </message>
+    <message>
+        <source>The format&apos;s options cannot be used: %1 (the choice is kept in %2)</source>
+        <translation>Les options du format sont inutilisables : %1 (le choix est gardé dans %2)</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>accès refusé</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>fichier introuvable</translation>
+    </message>
+    <message>
+        <source>is a named pipe</source>
+        <translation>est un tube nommé</translation>
+    </message>
+    <message>
+        <source>is a device</source>
+        <translation>est un périphérique</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>est un dossier</translation>
+    </message>
+    <message>
+        <source>is a socket</source>
+        <translation>est un socket</translation>
+    </message>
+    <message>
+        <source>is not a plain file</source>
+        <translation>n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1 : mène hors du dossier</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1 : mène hors du dossier, vers %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

@@ -127,7 +127,7 @@ void CVideoConv::startEncoder(bool join)
     QString reason;
     if (!m_pending->create(m_output, !muxer.isEmpty(), &reason)) {
         m_pending.reset();
-        failLater(QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
+        failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
         return;
     }
@@ -197,7 +197,7 @@ void CVideoConv::finishConversion(const QString &output)
     }
     if (m_dos->exitSignal() > 0) {
         // Killed or crashed: that is the reason, whatever it printed before.
-        failConversion(QCoreApplication::translate("Messages", "The encoder %1 was ended by signal %2 (%3).")
+        failConversion(QStringLiteral("The encoder %1 was ended by signal %2 (%3).")
                            .arg(QDir::toNativeSeparators(m_dos->program()))
                            .arg(m_dos->exitSignal())
                            .arg(signalName(m_dos->exitSignal())));
@@ -242,7 +242,7 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
                 next.clear(); // the file can only be named where it was made
         }
         if (next.isEmpty()) {
-            failConversion(QCoreApplication::translate("Messages", "The converted file could not be saved as %1: %2")
+            failConversion(QStringLiteral("The converted file could not be saved as %1: %2")
                                .arg(QDir::toNativeSeparators(target), reason));
             return;
         }

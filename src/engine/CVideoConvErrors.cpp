@@ -6,6 +6,7 @@
 #include "EncoderArguments.h"
 #include "FailureLine.h"
 #include "Messages.h"
+#include "ShownText.h"
 #include "TextUtil.h"
 
 #include <QCoreApplication>
@@ -59,11 +60,12 @@ void CVideoConv::failConversion(const QString &details)
     if (m_errorLine.isEmpty())
         m_errorLine = excerpt.section(QLatin1Char('\n'), -1).trimmed().left(MaxErrorLineLength);
     // A one-line excerpt is shown as it is; a long one stays in the details,
-    // so the box never grows past the screen.
+    // so the box never grows past the screen. The row keeps the English line;
+    // the box says it in the user's language.
     if (oneLine)
-        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), details));
+        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), showntext::shown(excerpt)));
     else
-        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), m_errorLine), details);
+        showMessage(MessageKind::Error, errorMessageText(fileNamePart(m_input), showntext::shown(m_errorLine)), details);
     Q_EMIT finished(Result::Failed);
 }
 

@@ -4,6 +4,8 @@
 // The programs pick the language from the locale; kestrovid-cli's report
 // lines stay English.
 #include "FileGrid.h"
+#include "FileListModel.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +210,42 @@ private Q_SLOTS:
         QCOMPARE(delegate.displayText(QStringLiteral("Waiting Conversion"), c), QStringLiteral("Waiting Conversion"));
     }
 
+    // Kept texts stay English where they are kept and are translated where
+    // they are shown, their filled parts as they were; the encoder's own
+    // words are shown as they are.
+    void keptTextsShownTranslated_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("plain") << "The file is no longer there." << "Die Datei ist nicht mehr vorhanden.";
+        QTest::newRow("filled") << "The encoder /opt/ff mpeg was ended by signal 9 (Killed)."
+                                << "Der Encoder /opt/ff mpeg wurde durch das Signal 9 (Killed) beendet.";
+        QTest::newRow("a name with a placeholder") << "The converted file could not be saved as /v/%2 (%1).mp4: File exists"
+                                                   << "Die umgewandelte Datei konnte nicht als /v/%2 (%1).mp4 gespeichert werden: File exists";
+        QTest::newRow("the encoder's words") << "Unknown encoder 'libx999'" << "Unknown encoder 'libx999'";
+        QTest::newRow("a kept text inside another") << "x The file is no longer there." << "x The file is no longer there.";
+    }
+    void keptTextsShownTranslated()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, german);
+        QCOMPARE(showntext::shown(kept), kept); // English: as it is
+        QTranslator translator;
+        QVERIFY(translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/kestrovid_de")));
+        QCoreApplication::installTranslator(&translator);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(showntext::shown(kept), german);
+        // A row keeps it English and shows it in German.
+        FileListModel model;
+        FileRow row;
+        row.FilePath = QStringLiteral("/v/a.avi");
+        row.State = RowState::Error;
+        row.ErrorLine = kept;
+        model.appendRow(row);
+        QCOMPARE(model.row(0).ErrorLine, kept);
+        QCOMPARE(model.data(model.index(0, FileListModel::ColStatus), Qt::ToolTipRole).toString(), german);
+    }
+
     // kestrovid-cli speaks the locale's language, its report lines do not.
     void cliInTheLocalesLanguage_data()
     {
@@ -231,6 +270,57 @@ private Q_SLOTS:
         const QString missing = m_dir.filePath(QStringLiteral("missing.avi"));
         const testsupport::ProgramResult run = testsupport::runProgram(cli, {QStringLiteral("--dry-run"), missing}, env);
         QCOMPARE(run.outLines().value(0).section(QLatin1Char('\t'), 0, 1), QStringLiteral("Refused\t") + missing);
+    }
+
+    // Every shipped language has its help page, built beside the programs,
+    // with the English page's sections, anchors, links within the page and
+    // table rows, in the same order: a section added in English is missing
+    // here until every language has it.
+    void helpPagesHaveTheEnglishSections_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &l : std::as_const(m_languages))
+            QTest::newRow(qPrintable(l)) << l;
+    }
+    void helpPagesHaveTheEnglishSections()
+    {
+        QFETCH(QString, language);
+        auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        // The page's skeleton: headings with their ids, anchors, in-page
+        // links, table rows and list items, in order.
+        auto skeleton = [](const QString &html) {
+            static const QRegularExpression mark(QStringLiteral(
+                "<(h[1-6]|table|tr|li|nav|a)\\b(?:[^>]*?\\b(?:id|href)=\"([^\"]*)\")?[^>]*>"));
+            QStringList marks;
+            for (auto it = mark.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString target = m.captured(2);
+                // Links out of the page may differ; where they go within it may not.
+                marks << m.captured(1) + (target.startsWith(QLatin1Char('#')) || m.captured(1) != QLatin1String("a")
+                                              ? QLatin1Char(' ') + target
+                                              : QString());
+            }
+            return marks;
+        };
+        const QString english = read(QStringLiteral(KV_SOURCE_DIR "/data/Help.html"));
+        const QString page = QStringLiteral("Help_%1.html").arg(language);
+        const QString translated = read(QStringLiteral(KV_SOURCE_DIR "/data/") + page);
+        QVERIFY2(!translated.isEmpty(), qPrintable(QStringLiteral("data/%1 is missing").arg(page)));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page));
+        QVERIFY(translated.contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
+        const QStringList want = skeleton(english);
+        const QStringList have = skeleton(translated);
+        QVERIFY(want.filter(QStringLiteral("h2 ")).size() >= 10);
+        for (qsizetype i = 0; i < qMax(want.size(), have.size()); ++i)
+            QVERIFY2(want.value(i) == have.value(i),
+                     qPrintable(QStringLiteral("data/%1 differs from data/Help.html at mark %2: \"%3\" where English has "
+                                               "\"%4\" (same sections, anchors, rows and items in every language)")
+                                    .arg(page)
+                                    .arg(i + 1)
+                                    .arg(have.value(i), want.value(i))));
     }
 
     // --help is composed from one text per option and paragraph: in every

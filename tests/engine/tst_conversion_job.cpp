@@ -3,6 +3,7 @@
 #include "CVideoConv.h"
 #include "ConversionFiles.h"
 #include "DOSOutputs.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstring>
@@ -702,6 +704,7 @@ private Q_SLOTS:
         QTest::newRow("a folder") << "folder" << EISDIR;
         QTest::newRow("a loop of links") << "loop" << ELOOP;
         QTest::newRow("not readable") << "unreadable" << EACCES;
+        QTest::newRow("a link to what nobody may read") << "refused" << EACCES;
         QTest::newRow("a named pipe now") << "fifo" << 0;
         QTest::newRow("a device now") << "device" << 0;
     }
@@ -712,18 +715,28 @@ private Q_SLOTS:
 #else
         QFETCH(QString, kind);
         QFETCH(int, error);
-#ifndef _WIN32
-        if (kind == "unreadable" && ::geteuid() == 0)
-            QSKIP("every file is readable for root");
-#endif
+        // Root reads any file whatever its mode, but not a kernel setting
+        // that is write-only for everyone: a link to one stands in there.
+        const char *const writeOnly = "/proc/sys/vm/drop_caches";
+        const bool viaLink = kind == "refused" || (kind == "unreadable" && ::geteuid() == 0);
+        if (viaLink) {
+            const int fd = ::open(writeOnly, O_RDONLY | O_CLOEXEC);
+            const int openError = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (fd >= 0 || openError != EACCES)
+                QSKIP("no kernel setting here that refuses reading");
+        }
         const QString in = m_dir.filePath("source-" + kind + ".avi");
+        if (viaLink)
+            QVERIFY(QFile::link(QString::fromLatin1(writeOnly), in));
         if (kind == "folder")
             QVERIFY(QDir().mkpath(in));
         if (kind == "loop") {
             QVERIFY(QFile::link(in + ".other", in));
             QVERIFY(QFile::link(in, in + ".other"));
         }
-        if (kind == "unreadable") {
+        if (kind == "unreadable" && !viaLink) {
             QVERIFY(QFile::copy(m_clip, in));
             QVERIFY(QFile::setPermissions(in, QFile::WriteOwner));
         }
@@ -978,6 +991,21 @@ private Q_SLOTS:
                                    .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
         QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + reason});
         QCOMPARE(run.job.errorLine(), reason);
+
+        // In German the box says it in German; the row keeps the English
+        // line (it is saved with the list) and shows it translated.
+        QTranslator german;
+        QVERIFY(german.load(QCoreApplication::applicationDirPath() + "/translations/kestrovid_de"));
+        QCoreApplication::installTranslator(&german);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        RecordingSink germanSink;
+        JobRun again(m_dir.filePath("out-killed-de"));
+        QVERIFY(again.convert(m_clip, "x.mp4", 4, QString(), 30000));
+        const QString grund = QString("Der Encoder %1 wurde durch das Signal 9 (%2) beendet.")
+                                  .arg(qEnvironmentVariable("KESTROVID_FFMPEG"), QString::fromLocal8Bit(::strsignal(SIGKILL)));
+        QCOMPARE(germanSink.texts(), QStringList{"Fehler beim Umwandeln der Datei: clip.avi\r\n" + grund});
+        QCOMPARE(again.job.errorLine(), reason);
+        QCOMPARE(showntext::shown(again.job.errorLine()), grund);
 #endif
     }
 

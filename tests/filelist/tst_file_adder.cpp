@@ -128,10 +128,12 @@ class TestFileAdder : public QObject
     }
 
     // A stand-in probe helper with the same manners, logging to the same
-    // file, and "answered <file>" once it has answered.
+    // file, and "answered <file>" once it has answered. It reads one line at
+    // a time, so a drop always comes after its answer and is passed over.
     static QString fakeHelper(const QString &dir)
     {
-        return standIn(dir, QStringLiteral("while IFS=\"$(printf '\\t')\" read -r id f; do\n"),
+        return standIn(dir, QStringLiteral("while IFS=\"$(printf '\\t')\" read -r id f; do\n"
+                                           "case \"$id\" in drop*) continue;; esac\n"),
                        QStringLiteral("case \"$f\" in *bad*) printf '%s\\tno\\tError\\tInvalid data\\n' \"$id\";;\n"
                                       "*) printf '%s\\tyes\\t00:00:02\\t\\n' \"$id\";; esac\n"
                                       "echo \"answered $f\" >> '%1'\n"
