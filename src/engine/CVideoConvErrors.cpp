@@ -21,10 +21,11 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-// The "[codec @ 0x…] " in front of an encoder's line.
+// The "[codec @ 0x…] " in front of an encoder's line ("[ac3 @ 0x55d0c0e0]";
+// Windows's C library writes the address without "0x").
 const QRegularExpression &encoderTag()
 {
-    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ 0x[0-9a-fA-F]+\\] "));
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ (?:0x)?[0-9a-fA-F]+\\] "));
     return tag;
 }
 

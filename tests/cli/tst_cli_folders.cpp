@@ -127,13 +127,13 @@ private Q_SLOTS:
         QList<QPair<QString, QString>> expected;
         for (const QString &l : std::as_const(lines)) {
             const int at = l.indexOf(QLatin1Char('@'));
-            expected.append({l.left(at - 1), in(l.mid(at + 1))});
+            expected.append({l.left(at - 1), reportField(in(l.mid(at + 1)))});
         }
         QCOMPARE(report(r), expected);
         QCOMPARE(r.exitCode, exitCode);
         // The window's warning still names what was not added; a duplicate says why it is Skipped.
         for (QString text : std::as_const(said))
-            QVERIFY2(r.err.contains(text.replace(QLatin1Char('@'), m_tree + QLatin1Char('/'))), qPrintable(r.err));
+            QVERIFY2(r.err.contains(text.replace(QLatin1Char('@'), shown(m_tree + QLatin1Char('/')))), qPrintable(r.err));
         if (!said.contains(QStringLiteral("Some files are not supported or already exist and will not be added")))
             QVERIFY2(!r.err.contains(QStringLiteral("Some files are not supported")), qPrintable(r.err));
     }
@@ -228,6 +228,7 @@ private Q_SLOTS:
     // orderly end, which a killed one never reaches.
     void helpersEndBeforeTheProgram()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper");
         const QString marker = m_dir.filePath(QStringLiteral("helper ends"));
         const QString helper = writeFakeEncoder(
             m_dir.path(), QStringLiteral("\"%1\"\necho ended >> \"%2\"")
