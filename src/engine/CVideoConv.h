@@ -91,9 +91,13 @@ public:
 
     // Starts a probe of the file; FileSupported follows. A file counts as
     // supported unless the encoder's failure line for it says it does not
-    // know its format. A probe that runs past its limit, or an encoder that
-    // cannot start, counts as yes: the conversion decides.
+    // know its format, or the encoder opened it but lists no picture or
+    // sound a decoder can read. A probe that runs past its limit, or an
+    // encoder that cannot start, counts as yes: the conversion decides.
     void IsFileSupported(const QString &mediaFile);
+    // The tracks the last probe listed (TrackMap.h's text form); empty when
+    // the encoder listed none or the probe was cut off.
+    QString probedTracks() const { return m_probedTracks; }
     void setProbeTimeout(int ms) { m_probeTimeoutMs = ms; }
 
     // The command for display: program, -i, input, options, output.
@@ -137,8 +141,15 @@ public:
     // is neither a report, a stream listing nor the closing "Conversion
     // failed!", the generic "Error initializing output stream" only when
     // nothing more telling comes before it; the "[codec @ 0x…] " tag goes.
-    // Empty when there is none.
+    // A line that ends in a storage failure ("No space left on device",
+    // "Disk quota exceeded", ...) wins over every later line. Empty when
+    // there is none.
     static QString lastErrorLine(const QString &text);
+    // The last line of the encoder's text that ends in a storage failure
+    // ("<what>: No space left on device", a quota, a file too large, an I/O
+    // error), without its tag; empty when there is none. FFmpeg 5 exits 0
+    // when only the trailer could not be written, so this decides too.
+    static QString storageFailureLine(const QString &text);
     // The error message's text: "Error converting file: <name>" and the
     // plain line; the whole excerpt goes to the message's details. A short
     // one-line excerpt is shown whole and the details stay empty.
@@ -210,6 +221,7 @@ private:
     bool m_paused = false;
     QString m_errorLine;
     bool m_probeTimedOut = false;
+    QString m_probedTracks;
     SegmentsChoice m_segmentsChoice{SegmentsChoice::Mode::Off, 0};
     int m_segmentCores = 1;
     SegmentedEncode *m_segmented = nullptr;

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 namespace {
 
 const QString kWaiting = QStringLiteral("Waiting Conversion");
@@ -105,6 +109,8 @@ public:
     std::optional<double> idleCoresSinceLastCall() override
     {
         ++readings;
+        if (switching)
+            switching->jobsChanged(); // every reading spans a job's start or end
         return idle;
     }
     std::optional<qint64> availableMemory() const override { return memory; }
@@ -113,6 +119,7 @@ public:
     double idle = 0;
     qint64 memory = 8ll << 30;
     int readings = 0;
+    AutoJobs *switching = nullptr;
 };
 
 } // namespace
@@ -247,7 +254,7 @@ private Q_SLOTS:
             QCOMPARE(fileHash(sources.at(row)), hashes.at(row));
         }
         QCOMPARE(fileStarted.at(2).at(1).toString(), sources.at(2));
-        QCOMPARE(fileStarted.at(2).at(2).toString(), QDir(f.out).filePath("three.mp4"));
+        QCOMPARE(fileStarted.at(2).at(2).toString(), testsupport::shown(QDir(f.out).filePath("three.mp4")));
         QCOMPARE(f.outputs(), (QStringList{"one.mp4", "three.mp4", "two.mp4"}));
         for (const QString &name : f.outputs()) {
             const auto p = testsupport::probe(QDir(f.out).filePath(name));
@@ -521,7 +528,7 @@ private Q_SLOTS:
         }
         // The fixed text, then what stands in the way.
         QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created.\r\n"
-                                                    + blocker.fileName() + " is a file, not a folder."));
+                                                    + testsupport::shown(blocker.fileName()) + " is a file, not a folder."));
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Error);
     }
 
@@ -538,6 +545,8 @@ private Q_SLOTS:
     void nameTakenWhileConverting()
     {
         QFETCH(QString, holder);
+        if (holder != "file")
+            KV_LINUX_ONLY("symbolic links");
         Fixture f;
         const QString a = f.clip("a.avi");
         QVERIFY(!a.isEmpty());
@@ -552,12 +561,12 @@ private Q_SLOTS:
         QSignalSpy fileFinished(&f.batch, &BatchConverter::fileFinished);
         bool any = false;
         QVERIFY(runBatch(f, false, &any));
-        QCOMPARE(announced, name);
+        QCOMPARE(announced, testsupport::shown(name));
         QVERIFY2(f.sink.messages.isEmpty(), qPrintable(f.sink.texts().join('|')));
         QCOMPARE(f.list.status(0), QStringLiteral("Complete"));
         QCOMPARE(fileFinished.size(), 1);
         QCOMPARE(fileFinished.at(0).at(1).value<RowState>(), RowState::Complete);
-        const QString saved = QDir(f.out).filePath("a_Converted.mp4");
+        const QString saved = testsupport::shown(QDir(f.out).filePath("a_Converted.mp4"));
         QCOMPARE(fileFinished.at(0).at(2).toString(), saved);
         QCOMPARE(f.list.row(0).OutputPath, saved); // the row follows the name it was saved under
         QVERIFY(testsupport::probe(saved).ok);
@@ -658,17 +667,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("idle");
         QTest::addColumn<qint64>("memory");
-        QTest::addColumn<int>("jobs"); // running once the readings have settled
-        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << 4;
-        QTest::newRow("no idle core") << 0.5 << (qint64(8) << 30) << 1;
-        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << 1;
+        QTest::addColumn<bool>("switching"); // every reading over a job's start or end
+        QTest::addColumn<int>("jobs");       // running once the readings have settled
+        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << false << 4;
+        QTest::newRow("a fifth of a core idle") << 0.2 << (qint64(8) << 30) << false << 4;
+        QTest::newRow("no idle core") << 0.05 << (qint64(8) << 30) << false << 1;
+        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << false << 1;
+        QTest::newRow("idle only between jobs") << 3.0 << (qint64(8) << 30) << true << 1;
     }
 
     void autoAddsJobsWhileCoresStayIdle()
     {
         QFETCH(double, idle);
         QFETCH(qint64, memory);
+        QFETCH(bool, switching);
         QFETCH(int, jobs);
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         Fixture f;
         const QString encoder = testsupport::writeFakeEncoder(f.dir.path(), QStringLiteral("exec sleep 120"));
         qputenv("KESTROVID_FFMPEG", encoder.toUtf8());
@@ -680,6 +694,7 @@ private Q_SLOTS:
         StandInLoad load;
         load.idle = idle;
         load.memory = memory;
+        load.switching = switching ? f.batch.autoJobs() : nullptr;
         f.batch.autoJobs()->setMachineLoad(&load);
         f.batch.autoJobs()->setInterval(10);
         f.batch.autoJobs()->setWindow(2);
@@ -705,6 +720,7 @@ private Q_SLOTS:
     // idle cores between two readings within them, some memory.
     void machineLoadReadsTheKernel()
     {
+        KV_LINUX_ONLY("the kernel's accounting in /proc (elsewhere the load is not read)");
         MachineLoad machine;
         QVERIFY(machine.usableCores() >= 1);
         QVERIFY(machine.usableCores() <= QThread::idealThreadCount());
@@ -718,6 +734,31 @@ private Q_SLOTS:
         QVERIFY(idle);
         QVERIFY(*idle >= 0 && *idle <= machine.usableCores() + 0.01);
         QVERIFY(machine.availableMemory().value_or(0) > 0);
+
+#ifdef Q_OS_LINUX
+        // Held to one CPU (as under taskset), only that CPU's idle time counts,
+        // however idle the rest of the machine is.
+        cpu_set_t all;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &all))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        MachineLoad held;
+        QCOMPARE(held.usableCores(), 1);
+        held.idleCoresSinceLastCall();
+        std::optional<double> heldIdle;
+        for (int i = 0; i < 200 && !heldIdle; ++i) {
+            QTest::qWait(50);
+            heldIdle = held.idleCoresSinceLastCall();
+        }
+        QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+        QVERIFY(heldIdle);
+        QVERIFY2(*heldIdle >= 0 && *heldIdle <= 1.01, qPrintable(QString::number(*heldIdle)));
+#endif
     }
 
     // Three rows at two at a time: taken in list order, two running at once,
@@ -844,8 +885,8 @@ private Q_SLOTS:
         QCOMPARE(running.peak, 2);
         QCOMPARE(f.list.state(0), RowState::Complete);
         QCOMPARE(f.list.state(1), RowState::Complete);
-        const QString first = QDir(f.out).filePath("clip.mp4");
-        const QString second = QDir(f.out).filePath("clip_Converted.mp4");
+        const QString first = testsupport::shown(QDir(f.out).filePath("clip.mp4"));
+        const QString second = testsupport::shown(QDir(f.out).filePath("clip_Converted.mp4"));
         QCOMPARE(fileStarted.at(0).at(2).toString(), first);
         QCOMPARE(fileStarted.at(1).at(2).toString(), second);
         QCOMPARE(f.outputs(), (QStringList{"clip.mp4", "clip_Converted.mp4"}));

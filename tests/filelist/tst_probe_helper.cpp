@@ -134,13 +134,17 @@ class TestProbeHelper : public QObject
         return answer;
     }
 
-    static bool encoderSays(const QString &file)
+    // The encoder's probe (the fall-back after a helper's crash or hang):
+    // its verdict, and the tracks it listed into *tracks.
+    static bool encoderSays(const QString &file, QString *tracks = nullptr)
     {
         CVideoConv probe;
         QSignalSpy spy(&probe, &CVideoConv::FileSupported);
         probe.IsFileSupported(file);
         if (!spy.wait(60000))
             return false;
+        if (tracks)
+            *tracks = probe.probedTracks();
         return spy.at(0).at(0).toBool();
     }
 
@@ -195,6 +199,7 @@ private Q_SLOTS:
     // memory: it fails on the file it was on, and is not kept waiting for.
     void floodingHelperIsBounded()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper and /proc");
         const QString helper = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("head -c 300000000 /dev/zero | tr '\\0' x\nexec sleep 600"));
         const auto residentKb = [] {
@@ -390,6 +395,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, supported);
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "dangling link")
+            KV_LINUX_ONLY("symbolic links");
+        if (tag == "name with line end, tab and backslash")
+            KV_LINUX_ONLY("Windows refuses such a name");
         const probeprotocol::Answer answer = ask(file);
         QCOMPARE(encoderSays(file), supported);
         QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
@@ -398,9 +408,11 @@ private Q_SLOTS:
             QVERIFY(!answer.reason.isEmpty());
     }
 
-    // Files as real folders hold them. The helper says yes to every file the
+    // Files as real folders hold them. The helper, and the encoder's probe
+    // that stands in after a helper's crash, say yes to every file the
     // encoder decodes two seconds of, and no to what holds no picture or
-    // sound a decoder can read, though libavformat opens it at a guess.
+    // sound a decoder can read, though libavformat opens it at a guess;
+    // both list the same tracks.
     void verdictOnRealWorldFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -450,17 +462,27 @@ private Q_SLOTS:
         QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
         if (!supported)
             QVERIFY(!answer.reason.isEmpty());
+        QString encoderTracks;
+        QCOMPARE(encoderSays(file, &encoderTracks), supported);
+        QCOMPARE(encoderTracks, answer.tracks);
 
-        // Through the adder the file is a row either way: waiting, or "Unkown Format".
-        RecordingSink sink;
-        FileListModel model;
-        FileAdder adder(&model);
-        adder.addDroppedFiles({file});
-        QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
-        if (model.rowCount() == 1)
-            QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
-        else
-            QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
+        // Through the adder the file is a row either way, with the helper or
+        // measured by the encoder: waiting with its tracks, or "Unkown Format".
+        for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
+            qputenv("KESTROVID_PROBE", helper);
+            RecordingSink sink;
+            FileListModel model;
+            FileAdder adder(&model);
+            adder.addDroppedFiles({file});
+            QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+            if (model.rowCount() == 1) {
+                QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
+                QCOMPARE(model.row(0).Tracks, answer.tracks);
+            } else {
+                QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
+            }
+        }
+        qunsetenv("KESTROVID_PROBE");
     }
 
     // MediaInfoLib knows no length for a Theora-only Ogg or an animated GIF;
@@ -483,6 +505,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, encoderArgs);
         QFETCH(bool, mediaInfoKnows);
+#ifdef _WIN32
+        if (encoderArgs.contains(QStringLiteral("libtheora")))
+            QSKIP("the Windows encoder is built without libtheora (the GIF row reads the same way)");
+#endif
         QVERIFY(testsupport::runEncoder(encoderArgs + QStringList{file}));
         QCOMPARE(GetMediaDuration(file) != QLatin1String("Error"), mediaInfoKnows);
         const probeprotocol::Answer answer = ask(file);
@@ -515,6 +541,10 @@ private Q_SLOTS:
         QCOMPARE(tracks.at(3).kind, SourceTrack::Kind::Subtitle);
         QVERIFY(tracks.at(3).textSubtitle);
         QVERIFY(hasMovingPicture(tracks));
+        // The encoder's probe lists the same.
+        QString listed;
+        QVERIFY(encoderSays(file, &listed));
+        QCOMPARE(listed, answer.tracks);
     }
 
     // A pipe or a device is never opened: the helper answers at once, and
@@ -566,6 +596,13 @@ private Q_SLOTS:
     {
         QStringList files{m_clip, writeFile("a-notes.avi", "plain text\n"), writeFile("z-zero.mkv", {}),
                           path("folder.mkv"), path("dangling.mp4"), m_mkv, m_clip};
+#ifdef _WIN32
+        // No symbolic links there (QFile::link made a shortcut file).
+        const bool links = false;
+        files.removeAll(path("dangling.mp4"));
+#else
+        const bool links = true;
+#endif
         QList<QStringList> rows;
         QList<QStringList> messages;
         for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
@@ -585,16 +622,17 @@ private Q_SLOTS:
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
         // The helper that cannot start is said once; the rest is the same.
-        const QString noHelper = QStringLiteral("The probe helper /nonexistent/kestrovid-probe could not start; the files "
-                                                "are measured without it.");
+        const QString noHelper = QStringLiteral("The probe helper ") + testsupport::shown("/nonexistent/kestrovid-probe")
+                                 + QStringLiteral(" could not start; the files are measured without it.");
         QCOMPARE(messages.at(1).count(noHelper), 1);
         messages[1].removeAll(noHelper);
         QCOMPARE(messages.at(0), messages.at(1));
         const QString error = QStringLiteral("An error occured while Adding File\r");
-        QCOMPARE(messages.at(0),
-                 (QStringList{error + path("folder.mkv") + QStringLiteral(": is a folder"),
-                              error + path("dangling.mp4") + QStringLiteral(": no such file"),
-                              QStringLiteral("Some files are not supported or already exist and will not be added")}));
+        QStringList expected{error + testsupport::shown(path("folder.mkv")) + QStringLiteral(": is a folder")};
+        if (links)
+            expected << error + path("dangling.mp4") + QStringLiteral(": no such file");
+        expected << QStringLiteral("Some files are not supported or already exist and will not be added");
+        QCOMPARE(messages.at(0), expected);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
+#include "TrackMap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     , m_progress(progress)
 {
     m_adder = new FileAdder(&m_list, this);
+    m_adder->setEncoderMissingShown(false); // every conversion's Error says it
     connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
         // The files of one choice are answered in their order: the reason is
         // the first waiting copy's. (A repeated path is refused as listed,
@@ -115,7 +117,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                         true);
         // Tracks the conversion left out follow, indented as a message's details are.
         if (!r.DroppedTracks.isEmpty())
-            m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
+            m_progress.line(QStringLiteral("  ") + droppedTextShown(r.DroppedTracks), true);
         if (m_watch) {
             if (saved)
                 m_watch->exclude(out); // an output inside the watched folder is never taken
@@ -172,8 +174,12 @@ void CliRun::start(const QStringList &paths)
         if (info.isDir()) {
             QStringList links;
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive}, &links);
-            if (names.isEmpty())
-                showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
+            if (names.isEmpty()) {
+                const QString problem = folderReadProblem(absolute);
+                showMessage(MessageKind::Exclamation, problem.isEmpty() ? QCoreApplication::translate(
+                                                                              "Messages", "Selected Folder is empty.")
+                                                                        : problem);
+            }
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform

@@ -77,6 +77,8 @@ void unlockFile(int fd)
 #ifdef Q_OS_UNIX
     if (fd >= 0)
         ::close(fd);
+#else
+    Q_UNUSED(fd);
 #endif
 }
 
