@@ -322,6 +322,19 @@ private Q_SLOTS:
                                                        EncoderFamily::Vp9, 2, "/w", 0)
                                 .join(' ');
         QVERIFY2(vp9.contains("-c:v libvpx-vp9 -threads 2 -an") && !vp9.contains("-threads 8"), qPrintable(vp9));
+
+        // A VP8 segment after the first starts its rate control with a
+        // quarter second of bits, as a stream going on, not one starting.
+        const QStringList vp8 = {"-c:v", "libvpx", "-b:v", "1M", "-crf", "10"};
+        QVERIFY(segments::segmentArguments("/a.mp4", vp8, seg, false, EncoderFamily::Vp8, 1, "/w", 0)
+                    .join(' ')
+                    .contains("-crf 10 -threads 1 -rc_init_occupancy 250000 -an"));
+        const Segment first{0, 2000000, 0, 50};
+        QVERIFY(!segments::segmentArguments("/a.mp4", vp8, first, false, EncoderFamily::Vp8, 1, "/w", 0)
+                     .contains("-rc_init_occupancy"));
+        QVERIFY(!segments::segmentArguments("/a.mp4", {"-c:v", "libvpx", "-crf", "10"}, seg, false,
+                                            EncoderFamily::Vp8, 1, "/w", 0)
+                     .contains("-rc_init_occupancy"));
     }
 
     void threadSizing_data()
@@ -340,6 +353,9 @@ private Q_SLOTS:
         QTest::newRow("off") << int(EncoderFamily::Vp9) << 15 << "off" << 1 << 15;
         QTest::newRow("fixed 3 of 14") << int(EncoderFamily::X264) << 14 << "3" << 3 << 4;
         QTest::newRow("fixed beyond cores") << int(EncoderFamily::X264) << 2 << "4" << 4 << 1;
+        // VP8's own threads cost quality and size: one each, however many cores.
+        QTest::newRow("vp8, 15 cores") << int(EncoderFamily::Vp8) << 15 << "auto" << 8 << 1;
+        QTest::newRow("vp8, fixed 2 of 8") << int(EncoderFamily::Vp8) << 8 << "2" << 2 << 1;
     }
 
     void threadSizing()
@@ -355,6 +371,31 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(layout.encoders, encoders);
         QCOMPARE(layout.threads, threads);
+    }
+
+    // Slot by slot: the rest of an uneven division to the first slots, one
+    // core left to the sound job while it runs.
+    void slotThreads()
+    {
+        const struct
+        {
+            EncoderFamily family;
+            int cores, encoders;
+            bool sound;
+            QList<int> threads;
+        } cases[] = {
+            {EncoderFamily::Vp9, 15, 8, false, {2, 2, 2, 2, 2, 2, 2, 1}},
+            {EncoderFamily::Vp9, 15, 8, true, {2, 2, 2, 2, 2, 2, 1, 1}},
+            {EncoderFamily::X264, 15, 4, true, {4, 4, 3, 3}},
+            {EncoderFamily::Vp9, 2, 2, true, {1, 1}}, // never below one
+            {EncoderFamily::Vp8, 15, 8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+        };
+        for (const auto &c : cases) {
+            QList<int> got;
+            for (int slot = 0; slot < c.encoders; ++slot)
+                got << segments::slotThreads(c.family, c.cores, c.encoders, slot, c.sound);
+            QCOMPARE(got, c.threads);
+        }
     }
 
     void choiceText()
@@ -391,7 +432,9 @@ private Q_SLOTS:
         QCOMPARE(runPlan(plan, setupFor(args, output)), SegmentedEncode::Outcome::Ready);
         QVERIFY(plan.segmentCount() >= 4);
         QCOMPARE(plan.encoders(), 3);
-        QCOMPARE(plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2), 4); // the cores, no more
+        // The cores and no more, one of them the sound job's while it ran.
+        const int threads = plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2);
+        QVERIFY2(threads == 3 || threads == 4, qPrintable(QString::number(threads)));
         QCOMPARE(plan.encodedSegments(), plan.segmentCount());
         QCOMPARE(plan.convertedSeconds(), 24.0);
         QString text;

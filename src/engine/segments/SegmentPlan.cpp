@@ -165,6 +165,23 @@ QStringList withParam(const QStringList &args, const QString &option, const QStr
     return out << option << param;
 }
 
+// A bit rate as the encoder reads it: "800000", "1800k", "1M"; 0 when unreadable.
+qint64 parseBitRate(QString text)
+{
+    double scale = 1;
+    if (text.endsWith(QLatin1Char('k')) || text.endsWith(QLatin1Char('K')))
+        scale = 1e3;
+    else if (text.endsWith(QLatin1Char('M')))
+        scale = 1e6;
+    else if (text.endsWith(QLatin1Char('G')))
+        scale = 1e9;
+    if (scale > 1)
+        text.chop(1);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value > 0 ? qint64(std::llround(value * scale)) : 0;
+}
+
 QString seconds(qint64 us)
 {
     return QStringLiteral("%1.%2").arg(us / 1000000).arg(us % 1000000, 6, 10, QLatin1Char('0'));
@@ -369,6 +386,23 @@ int threadsUsedWell(EncoderFamily family)
     return 1;
 }
 
+int threadsPerEncoderAtMost(EncoderFamily family)
+{
+    // libvpx's VP8 encoder spends more bits for less quality with threads of
+    // its own (its rate control sees the frames late) and its threads wait
+    // busily on each other, which a loaded machine turns into minutes.
+    return family == EncoderFamily::Vp8 ? 1 : 0;
+}
+
+int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning)
+{
+    encoders = qMax(1, encoders);
+    const int available = qMax(encoders, cores - (soundRunning ? 1 : 0));
+    const int threads = available / encoders + (slot < available % encoders ? 1 : 0);
+    const int most = threadsPerEncoderAtMost(family);
+    return most > 0 ? qMin(most, threads) : threads;
+}
+
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice)
 {
     cores = qMax(1, cores);
@@ -389,6 +423,8 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
     // Together they fill the cores and no more; the pool gives the rest of
     // an uneven division one thread at a time.
     layout.threads = qMax(1, cores / layout.encoders);
+    if (const int most = threadsPerEncoderAtMost(family))
+        layout.threads = qMin(layout.threads, most);
     return layout;
 }
 
@@ -491,6 +527,21 @@ QStringList segmentArguments(const QString &source, const QStringList &args, con
     default:
         video << QStringLiteral("-threads") << t;
         break;
+    }
+    if (family == EncoderFamily::Vp8 && segment.firstFrame > 0) {
+        // libvpx gives a stream's first frame half of its starting buffer:
+        // at every cut that is a key frame several times as big as one in
+        // the middle of a stream. A quarter second of bits starts a later
+        // segment as the stream would go on.
+        qint64 rate = 0;
+        bool own = false;
+        for (const Option &o : parseOptions(video)) {
+            if (o.base == QLatin1String("b") && (o.spec.isEmpty() || o.spec.startsWith(QLatin1Char('v'))))
+                rate = parseBitRate(o.value);
+            own = own || o.base == QLatin1String("rc_init_occupancy");
+        }
+        if (rate > 0 && !own)
+            video << QStringLiteral("-rc_init_occupancy") << QString::number(rate / 4);
     }
     return out + video
            + QStringList{QStringLiteral("-an"), QStringLiteral("-sn"), QStringLiteral("-dn"), QStringLiteral("-f"),

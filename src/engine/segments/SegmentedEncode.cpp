@@ -212,6 +212,7 @@ void SegmentedEncode::start(const Setup &setup)
     m_reused = 0;
     m_encoded = 0;
     m_soundReady = false;
+    m_soundRunning = false;
     m_layout = SegmentLayout();
 
     auto later = [this](const QString &reason) {
@@ -292,19 +293,18 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     const int encoders = qBound(1, qMin(m_layout.encoders, todo), m_layout.encoders);
     const int cores = qMax(1, m_setup.cores);
     m_layout.encoders = encoders;
-    m_layout.threads = qMax(1, cores / encoders);
-    for (int i = 0; i < encoders; ++i) {
-        auto *slot = new Slot;
-        slot->threads = qMax(1, cores / encoders + (i < cores % encoders ? 1 : 0));
-        m_slots << slot;
-    }
+    m_layout.threads = segments::slotThreads(family, cores, encoders, encoders - 1, false);
+    for (int i = 0; i < encoders; ++i)
+        m_slots << new Slot;
     Q_EMIT planned();
     if (!m_running)
         return;
     m_soundNeeded = index.otherStreams > 0 && !m_setup.arguments.contains(QStringLiteral("-an"));
     m_soundReady = !m_soundNeeded || QFileInfo(soundFile()).isFile();
     if (!m_soundReady)
-        startSound();
+        startSound(); // first, so the first segments leave it its core
+    if (!m_running)
+        return;
     fillSlots();
     finishIfDone();
 }
@@ -443,6 +443,8 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
         connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
     }
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
+    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()),
+                                          int(m_slots.indexOf(slot)), m_soundRunning);
     // The encoder writes into the inherited file through its own /dev/fd.
     slot->runner->setInheritedDescriptor(slot->pending->descriptor());
     slot->runner->ExecuteCommand(encoderProgram(),
@@ -527,6 +529,7 @@ void SegmentedEncode::startSound()
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     m_sound->runner = new DOSOutputs(this);
     connect(m_sound->runner, &DOSOutputs::finished, this, &SegmentedEncode::onSoundEnded);
+    m_soundRunning = true;
     m_sound->runner->setInheritedDescriptor(m_sound->pending->descriptor());
     m_sound->runner->ExecuteCommand(encoderProgram(),
                                     segments::soundArguments(m_setup.source, m_setup.arguments, m_muxer,
@@ -537,6 +540,7 @@ void SegmentedEncode::onSoundEnded()
 {
     if (!m_running || !m_sound)
         return;
+    m_soundRunning = false;
     DOSOutputs *runner = m_sound->runner;
     if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
         const QString text = runner->Outputs();
@@ -629,6 +633,7 @@ void SegmentedEncode::killAll()
             m_sound->runner->deleteLater();
         }
         m_sound.reset();
+        m_soundRunning = false;
     }
 }
 
