@@ -369,19 +369,17 @@ QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
 
 int threadsUsedWell(EncoderFamily family)
 {
-    switch (family) {
-    case EncoderFamily::X264:
-    case EncoderFamily::X265:
-        return 4;
-    case EncoderFamily::SvtAv1:
-        return 8;
-    case EncoderFamily::Mpeg4:
-    case EncoderFamily::Mpeg2:
-        return 2;
-    case EncoderFamily::Vp8:
-    case EncoderFamily::Vp9:
-    case EncoderFamily::None:
-        break;
+    struct Entry
+    {
+        EncoderFamily family;
+        int threads;
+    };
+    static const Entry table[] = {
+#include "ThreadScaling.inc"
+    };
+    for (const Entry &e : table) {
+        if (e.family == family)
+            return qMax(1, e.threads);
     }
     return 1;
 }

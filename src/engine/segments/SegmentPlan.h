@@ -91,7 +91,8 @@ QString optionsBlocker(const QStringList &args, double sourceRate);
 QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName);
 
 // Threads one encoder of the family turns into speed about as well as the
-// same threads spread over segments.
+// same threads spread over segments: the shipped table ThreadScaling.inc,
+// which `bench_segments --scaling --write` measures and rewrites.
 int threadsUsedWell(EncoderFamily family);
 // The most threads one segment encoder of the family gets (0: no limit).
 int threadsPerEncoderAtMost(EncoderFamily family);
