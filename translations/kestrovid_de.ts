@@ -282,6 +282,14 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1: führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -410,7 +418,7 @@
     </message>
     <message>
         <source>Please Stop Conversion first.</source>
-        <translation>Bitte halten Sie zuerst die Umwandlung an.</translation>
+        <translation>Bitte stoppen Sie zuerst die Umwandlung.</translation>
     </message>
     <message>
         <source>Output Video Formats</source>
@@ -562,7 +570,7 @@
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Convert All</source>
@@ -684,6 +692,309 @@ Wiederherstellen?</translation>
     <message>
         <source>cannot open the journal %1: %2</source>
         <translation>das Journal %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>no preset category &quot;%1&quot;; categories: %2</source>
+        <translation>keine Kategorie „%1“ unter den Voreinstellungen; Kategorien: %2</translation>
+    </message>
+    <message>
+        <source>no preset &quot;%1&quot; in category &quot;%2&quot;; labels: %3</source>
+        <translation>keine Voreinstellung „%1“ in der Kategorie „%2“; Namen: %3</translation>
+    </message>
+    <message>
+        <source>no container &quot;%1&quot; for preset &quot;%2&quot;; containers: %3</source>
+        <translation>kein Container „%1“ für die Voreinstellung „%2“; Container: %3</translation>
+    </message>
+    <message>
+        <source>no output format chosen; choose an output format with --custom-container</source>
+        <translation>kein Ausgabeformat gewählt; wählen Sie eines mit --custom-container</translation>
+    </message>
+    <message>
+        <source>no output format chosen; choose an output format with --category, --codec and --container (see --list-presets)</source>
+        <translation>kein Ausgabeformat gewählt; wählen Sie eines mit --category, --codec und --container (siehe --list-presets)</translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation>nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>--%1 needs a value</source>
+        <translation>--%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>--%1 takes no value</source>
+        <translation>--%1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>--out needs a folder</source>
+        <translation>--out braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>--journal needs a file</source>
+        <translation>--journal braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>--watch needs a folder</source>
+        <translation>--watch braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>--jobs takes auto or a number from 1 to %1</source>
+        <translation>--jobs nimmt auto oder eine Zahl von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>--segments takes auto, off or a number from 2 to 64</source>
+        <translation>--segments nimmt auto, off oder eine Zahl von 2 bis 64</translation>
+    </message>
+    <message>
+        <source>unknown option --%1</source>
+        <translation>unbekannte Option --%1</translation>
+    </message>
+    <message>
+        <source>--watch and --dry-run exclude each other</source>
+        <translation>--watch und --dry-run schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--out and --same-folder exclude each other</source>
+        <translation>--out und --same-folder schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--missing needs --report DIR</source>
+        <translation>--missing braucht --report DIR</translation>
+    </message>
+    <message>
+        <source>--report reads a journal folder: it takes no files, --from-list or --shard</source>
+        <translation>--report liest einen Journal-Ordner: es nimmt keine Dateien, kein --from-list und kein --shard</translation>
+    </message>
+    <message>
+        <source>preset options (--category, --codec, --container) and custom options exclude each other</source>
+        <translation>Optionen der Voreinstellungen (--category, --codec, --container) und des eigenen Formats schließen einander aus</translation>
+    </message>
+    <message>
+        <source>cannot read the list %1: %2</source>
+        <translation>die Liste %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: not a path as a report writes it (a lone backslash, or an unknown escape)</source>
+        <translation>%1, Zeile %2: kein Pfad, wie ein Bericht ihn schreibt (ein einzelner Backslash oder eine unbekannte Escape-Folge)</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>paused, %1</source>
+        <translation>angehalten, %1</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>, paused</source>
+        <translation>, angehalten</translation>
+    </message>
+    <message>
+        <source>resumed</source>
+        <translation>fortgesetzt</translation>
+    </message>
+    <message>
+        <source>--shard auto needs a Slurm array task (SLURM_ARRAY_TASK_ID and SLURM_ARRAY_TASK_COUNT are not set)</source>
+        <translation>--shard auto braucht eine Slurm-Array-Aufgabe (SLURM_ARRAY_TASK_ID und SLURM_ARRAY_TASK_COUNT sind nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>--shard auto: array task %1 is not one of %2 tasks from %3 in steps of %4; give the array as a range (--array=1-N) or use --shard K/N</source>
+        <translation>--shard auto: die Array-Aufgabe %1 ist keine von %2 Aufgaben ab %3 in Schritten von %4; geben Sie das Array als Bereich an (--array=1-N) oder nehmen Sie --shard K/N</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with K from 1 to N (1/4 ... 4/4), or auto</source>
+        <translation>--shard nimmt K/N mit K von 1 bis N (1/4 ... 4/4) oder auto</translation>
+    </message>
+</context>
+<context>
+    <name>kestrovid-cli help</name>
+    <message>
+        <source>Usage: kestrovid-cli [options] PATH...</source>
+        <translation>Aufruf: kestrovid-cli [Optionen] PFAD...</translation>
+    </message>
+    <message>
+        <source>Converts video files with FFmpeg. Each PATH is a file, or a folder whose files are all added in name order.</source>
+        <translation>Wandelt Videodateien mit FFmpeg um. Jeder PFAD ist eine Datei oder ein Ordner, dessen Dateien alle nach Namen geordnet hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>folders: the files of their sub-folders too (hidden ones skipped)</source>
+        <translation>Ordner: auch die Dateien ihrer Unterordner (versteckte ausgenommen)</translation>
+    </message>
+    <message>
+        <source>Format (default: the format saved by the Kestrovid window, or its first-start choice):</source>
+        <translation>Format (Vorgabe: das vom Kestrovid-Fenster gespeicherte Format oder seine Wahl beim ersten Start):</translation>
+    </message>
+    <message>
+        <source>preset category, as the window lists it</source>
+        <translation>Kategorie der Voreinstellung, wie das Fenster sie aufführt</translation>
+    </message>
+    <message>
+        <source>preset label within the category</source>
+        <translation>Name der Voreinstellung in der Kategorie</translation>
+    </message>
+    <message>
+        <source>preset extension within the label</source>
+        <translation>Dateiendung der Voreinstellung unter dem Namen</translation>
+    </message>
+    <message>
+        <source>custom format; the options below imply it</source>
+        <translation>eigenes Format; die folgenden Optionen setzen es voraus</translation>
+    </message>
+    <message>
+        <source>WMV, ASF, AVI, MOV, FLV, MPG, MPEG, MP4, RM or yuv</source>
+        <translation>WMV, ASF, AVI, MOV, FLV, MPG, MPEG, MP4, RM oder yuv</translation>
+    </message>
+    <message>
+        <source>video codec: a description as listed, or a codec name</source>
+        <translation>Video-Codec: eine Beschreibung wie aufgeführt oder ein Codec-Name</translation>
+    </message>
+    <message>
+        <source>audio codec: a description as listed, or a codec name</source>
+        <translation>Audio-Codec: eine Beschreibung wie aufgeführt oder ein Codec-Name</translation>
+    </message>
+    <message>
+        <source>video bit rate (1 to 4 digits)</source>
+        <translation>Video-Bitrate (1 bis 4 Ziffern)</translation>
+    </message>
+    <message>
+        <source>audio bit rate (1 to 4 digits)</source>
+        <translation>Audio-Bitrate (1 bis 4 Ziffern)</translation>
+    </message>
+    <message>
+        <source>frame size: an entry as listed, its short form (vga, hd720), or input</source>
+        <translation>Bildgröße: ein Eintrag wie aufgeführt, seine Kurzform (vga, hd720) oder input</translation>
+    </message>
+    <message>
+        <source>4:3, 16:9, 1.3333, 1.7777 or input</source>
+        <translation>4:3, 16:9, 1.3333, 1.7777 oder input</translation>
+    </message>
+    <message>
+        <source>frame rate, e.g. 25 or 29.97</source>
+        <translation>Bildrate, z. B. 25 oder 29.97</translation>
+    </message>
+    <message>
+        <source>8, 11.025, 12, 16, 22.05, 24, 32, 44.1 or 48 (KHz)</source>
+        <translation>8, 11.025, 12, 16, 22.05, 24, 32, 44.1 oder 48 (KHz)</translation>
+    </message>
+    <message>
+        <source>audio channels, 1 to 9</source>
+        <translation>Audiokanäle, 1 bis 9</translation>
+    </message>
+    <message>
+        <source>Output (default: the folder saved by the window):</source>
+        <translation>Ausgabe (Vorgabe: der vom Fenster gespeicherte Ordner):</translation>
+    </message>
+    <message>
+        <source>write into DIR (created when missing)</source>
+        <translation>in DIR schreiben (fehlt er, wird er angelegt)</translation>
+    </message>
+    <message>
+        <source>write beside each source</source>
+        <translation>neben jede Quelle schreiben</translation>
+    </message>
+    <message>
+        <source>Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...</source>
+        <translation>Vorhandene Dateien werden nie überschrieben: ein vergebener Name bekommt _Converted, dann _0, _1, ...</translation>
+    </message>
+    <message>
+        <source>conversions at once, 1 to 8; auto: one per four cores to start, more while cores stay idle (never more than the cores) (default: the choice saved by the window, first auto)</source>
+        <translation>gleichzeitige Umwandlungen, 1 bis 8; auto: zu Beginn eine je vier Kerne, mehr, solange Kerne ungenutzt bleiben (nie mehr als Kerne) (Vorgabe: die vom Fenster gespeicherte Wahl, zuerst auto)</translation>
+    </message>
+    <message>
+        <source>a long file&apos;s video in segments encoded side by side, at most N of one file at once; auto decides from the cores and the encoder; off: one encoder per file (default: the window&apos;s saved choice)</source>
+        <translation>das Video einer langen Datei in Segmenten, die nebeneinander kodiert werden, höchstens N einer Datei zugleich; auto entscheidet nach Kernen und Encoder; off: ein Encoder je Datei (Vorgabe: die gespeicherte Wahl des Fensters)</translation>
+    </message>
+    <message>
+        <source>append each file&apos;s report line to FILE as soon as it ends (synced); a run with the same FILE skips the sources it says are Complete while their output exists, reporting them Skipped (done)</source>
+        <translation>die Berichtszeile jeder Datei an FILE anhängen, sobald sie endet (auf die Platte geschrieben); ein Lauf mit derselben FILE überspringt die Quellen, die dort Complete heißen, solange ihre Ausgabe besteht, und meldet sie als Skipped (done)</translation>
+    </message>
+    <message>
+        <source>run until stopped, converting each new file in DIR (with --recursive, its sub-folders too) once it has stopped growing, and print its report line when it ends; with --journal a file is never converted twice across restarts. The output folder, hidden files and the outputs written are never taken</source>
+        <translation>laufen, bis es beendet wird, und jede neue Datei in DIR (mit --recursive auch in seinen Unterordnern) umwandeln, sobald sie nicht mehr wächst, und ihre Berichtszeile ausgeben, wenn sie endet; mit --journal wird eine Datei auch über Neustarts hinweg nie zweimal umgewandelt. Der Ausgabeordner, versteckte Dateien und die geschriebenen Ausgaben werden nie genommen</translation>
+    </message>
+    <message>
+        <source>add the files and print what a run would start from, without converting or creating anything: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT&lt;TAB&gt;DURATION</source>
+        <translation>die Dateien hinzufügen und ausgeben, womit ein Lauf beginnen würde, ohne etwas umzuwandeln oder anzulegen: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT&lt;TAB&gt;DURATION</translation>
+    </message>
+    <message>
+        <source>no progress and no summary on standard error; only the report lines (and messages) are printed</source>
+        <translation>kein Fortschritt und keine Zusammenfassung auf der Standardfehlerausgabe; nur die Berichtszeilen (und Meldungen) werden ausgegeben</translation>
+    </message>
+    <message>
+        <source>Many machines (kestrovid-cli on every node over a shared folder):</source>
+        <translation>Viele Rechner (kestrovid-cli auf jedem Knoten über einen gemeinsamen Ordner):</translation>
+    </message>
+    <message>
+        <source>convert only share K of N (1/3, 2/3, 3/3) of the files: each file&apos;s share follows from its path relative to the folder named (or its full path), the same on every node; auto: the share of the Slurm array task (--jobs auto then counts the task&apos;s CPUs)</source>
+        <translation>nur den Teil K von N (1/3, 2/3, 3/3) der Dateien umwandeln: der Teil jeder Datei folgt aus ihrem Pfad relativ zum genannten Ordner (oder ihrem vollen Pfad), auf jedem Knoten derselbe; auto: der Teil der Slurm-Array-Aufgabe (--jobs auto zählt dann die CPUs der Aufgabe)</translation>
+    </message>
+    <message>
+        <source>a journal folder (the name ends in /): append to DIR/shard-K-of-N.journal, list the share beside it, and skip what any journal in DIR says is Complete</source>
+        <translation>ein Journal-Ordner (der Name endet auf /): an DIR/shard-K-of-N.journal anhängen, den Teil daneben auflisten und überspringen, was irgendein Journal in DIR Complete nennt</translation>
+    </message>
+    <message>
+        <source>also the paths in FILE, one a line, escaped as in the report (whole report lines are read for their SOURCE); - reads standard input</source>
+        <translation>auch die Pfade in FILE, einer je Zeile, maskiert wie im Bericht (ganze Berichtszeilen werden nach ihrer SOURCE gelesen); - liest die Standardeingabe</translation>
+    </message>
+    <message>
+        <source>print the merged report of the journals in DIR in name order, and the summary on standard error; exit 0 only when every file is Complete</source>
+        <translation>den zusammengeführten Bericht der Journale in DIR nach Namen geordnet ausgeben und die Zusammenfassung auf der Standardfehlerausgabe; Ende mit 0 nur, wenn jede Datei Complete ist</translation>
+    </message>
+    <message>
+        <source>with --report: only the paths no shard has finished, one a line (for --from-list)</source>
+        <translation>mit --report: nur die Pfade, die kein Teil fertig hat, einer je Zeile (für --from-list)</translation>
+    </message>
+    <message>
+        <source>print category, label and extension of every preset</source>
+        <translation>Kategorie, Name und Dateiendung jeder Voreinstellung ausgeben</translation>
+    </message>
+    <message>
+        <source>print type, description and name of every codec</source>
+        <translation>Art, Beschreibung und Namen jedes Codecs ausgeben</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>dieser Text</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>die Version</translation>
+    </message>
+    <message>
+        <source>On a terminal one live line shows the files converting, their time left and speed, and the batch&apos;s position; otherwise a line when a file starts and at 25, 50, 75 and 100 %.</source>
+        <translation>Im Terminal zeigt eine laufend erneuerte Zeile die Dateien in Umwandlung, ihre Restzeit und Geschwindigkeit und den Stand des Stapels; sonst eine Zeile, wenn eine Datei beginnt, und bei 25, 50, 75 und 100 %.</translation>
+    </message>
+    <message>
+        <source>After a batch a summary on standard error: &quot;5 Complete, 1 Error, 1 Cancelled in 4:12&quot;.</source>
+        <translation>Nach einem Stapel eine Zusammenfassung auf der Standardfehlerausgabe: „5 fertig, 1 Fehler, 1 abgebrochen in 4:12“.</translation>
+    </message>
+    <message>
+        <source>At the end one line per file on standard output: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT; a tab, newline, carriage return or backslash in a path is written \t, \n, \r, \\.</source>
+        <translation>Am Ende eine Zeile je Datei auf der Standardausgabe: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT; Tabulator, Zeilenumbruch, Wagenrücklauf oder Backslash in einem Pfad werden als \t, \n, \r, \\ geschrieben.</translation>
+    </message>
+    <message>
+        <source>A file found in a folder that is not a video (not one the encoder can read, or of an excluded type such as .txt or .mp3) is reported Skipped and does not count against the exit status; a file named on the command line that is refused does. A file given twice (named twice, or named and inside a folder given) is converted once; the copy is reported Skipped, with the reason on standard error, and leaves the exit status alone.</source>
+        <translation>Eine in einem Ordner gefundene Datei, die kein Video ist (keines, das der Encoder lesen kann, oder eines ausgeschlossenen Typs wie .txt oder .mp3), wird als Skipped gemeldet und zählt nicht gegen den Exit-Status; eine auf der Befehlszeile genannte Datei, die abgelehnt wird, schon. Eine doppelt angegebene Datei (zweimal genannt, oder genannt und in einem angegebenen Ordner) wird einmal umgewandelt; die Kopie wird als Skipped gemeldet, mit dem Grund auf der Standardfehlerausgabe, und lässt den Exit-Status unberührt.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise, 2 for a usage error (or a journal that cannot be opened), 130 when interrupted (SIGINT, SIGTERM or SIGHUP).</source>
+        <translation>Exit-Status: 0, wenn jede Datei Complete ist (Skipped ausgenommen, mindestens eine), sonst 1, 2 bei einem Aufruffehler (oder einem Journal, das sich nicht öffnen lässt), 130 bei Unterbrechung (SIGINT, SIGTERM oder SIGHUP).</translation>
     </message>
 </context>
 </TS>

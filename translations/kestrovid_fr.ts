@@ -282,6 +282,14 @@
         <source>The encoder %1 was ended by signal %2 (%3).</source>
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
+    <message>
+        <source>%1: leads out of the folder</source>
+        <translation>%1 : mène hors du dossier</translation>
+    </message>
+    <message>
+        <source>%1: leads out of the folder, to %2</source>
+        <translation>%1 : mène hors du dossier, vers %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -684,6 +692,309 @@ Les rétablir ?</translation>
     <message>
         <source>cannot open the journal %1: %2</source>
         <translation>impossible d’ouvrir le journal %1 : %2</translation>
+    </message>
+    <message>
+        <source>no preset category &quot;%1&quot;; categories: %2</source>
+        <translation>aucune catégorie de préréglages « %1 » ; catégories : %2</translation>
+    </message>
+    <message>
+        <source>no preset &quot;%1&quot; in category &quot;%2&quot;; labels: %3</source>
+        <translation>aucun préréglage « %1 » dans la catégorie « %2 » ; libellés : %3</translation>
+    </message>
+    <message>
+        <source>no container &quot;%1&quot; for preset &quot;%2&quot;; containers: %3</source>
+        <translation>aucun conteneur « %1 » pour le préréglage « %2 » ; conteneurs : %3</translation>
+    </message>
+    <message>
+        <source>no output format chosen; choose an output format with --custom-container</source>
+        <translation>aucun format de sortie choisi ; choisissez-en un avec --custom-container</translation>
+    </message>
+    <message>
+        <source>no output format chosen; choose an output format with --category, --codec and --container (see --list-presets)</source>
+        <translation>aucun format de sortie choisi ; choisissez-en un avec --category, --codec et --container (voir --list-presets)</translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation>non ouvert</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>--%1 needs a value</source>
+        <translation>--%1 demande une valeur</translation>
+    </message>
+    <message>
+        <source>--%1 takes no value</source>
+        <translation>--%1 ne prend pas de valeur</translation>
+    </message>
+    <message>
+        <source>--out needs a folder</source>
+        <translation>--out demande un dossier</translation>
+    </message>
+    <message>
+        <source>--journal needs a file</source>
+        <translation>--journal demande un fichier</translation>
+    </message>
+    <message>
+        <source>--watch needs a folder</source>
+        <translation>--watch demande un dossier</translation>
+    </message>
+    <message>
+        <source>--jobs takes auto or a number from 1 to %1</source>
+        <translation>--jobs prend auto ou un nombre de 1 à %1</translation>
+    </message>
+    <message>
+        <source>--segments takes auto, off or a number from 2 to 64</source>
+        <translation>--segments prend auto, off ou un nombre de 2 à 64</translation>
+    </message>
+    <message>
+        <source>unknown option --%1</source>
+        <translation>option inconnue --%1</translation>
+    </message>
+    <message>
+        <source>--watch and --dry-run exclude each other</source>
+        <translation>--watch et --dry-run s’excluent</translation>
+    </message>
+    <message>
+        <source>--out and --same-folder exclude each other</source>
+        <translation>--out et --same-folder s’excluent</translation>
+    </message>
+    <message>
+        <source>--missing needs --report DIR</source>
+        <translation>--missing demande --report DIR</translation>
+    </message>
+    <message>
+        <source>--report reads a journal folder: it takes no files, --from-list or --shard</source>
+        <translation>--report lit un dossier de journaux : il ne prend ni fichiers, ni --from-list, ni --shard</translation>
+    </message>
+    <message>
+        <source>preset options (--category, --codec, --container) and custom options exclude each other</source>
+        <translation>les options de préréglage (--category, --codec, --container) et celles du format personnalisé s’excluent</translation>
+    </message>
+    <message>
+        <source>cannot read the list %1: %2</source>
+        <translation>impossible de lire la liste %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: not a path as a report writes it (a lone backslash, or an unknown escape)</source>
+        <translation>%1, ligne %2 : pas un chemin tel qu’un rapport l’écrit (une barre oblique inverse seule, ou un échappement inconnu)</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>entrée standard</translation>
+    </message>
+    <message>
+        <source>paused, %1</source>
+        <translation>en pause, %1</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>, paused</source>
+        <translation>, en pause</translation>
+    </message>
+    <message>
+        <source>resumed</source>
+        <translation>reprise</translation>
+    </message>
+    <message>
+        <source>--shard auto needs a Slurm array task (SLURM_ARRAY_TASK_ID and SLURM_ARRAY_TASK_COUNT are not set)</source>
+        <translation>--shard auto demande une tâche de tableau Slurm (SLURM_ARRAY_TASK_ID et SLURM_ARRAY_TASK_COUNT ne sont pas définies)</translation>
+    </message>
+    <message>
+        <source>--shard auto: array task %1 is not one of %2 tasks from %3 in steps of %4; give the array as a range (--array=1-N) or use --shard K/N</source>
+        <translation>--shard auto : la tâche de tableau %1 n’est pas l’une des %2 tâches à partir de %3 par pas de %4 ; donnez le tableau comme plage (--array=1-N) ou utilisez --shard K/N</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with K from 1 to N (1/4 ... 4/4), or auto</source>
+        <translation>--shard prend K/N avec K de 1 à N (1/4 ... 4/4), ou auto</translation>
+    </message>
+</context>
+<context>
+    <name>kestrovid-cli help</name>
+    <message>
+        <source>Usage: kestrovid-cli [options] PATH...</source>
+        <translation>Usage : kestrovid-cli [options] CHEMIN...</translation>
+    </message>
+    <message>
+        <source>Converts video files with FFmpeg. Each PATH is a file, or a folder whose files are all added in name order.</source>
+        <translation>Convertit des fichiers vidéo avec FFmpeg. Chaque CHEMIN est un fichier, ou un dossier dont tous les fichiers sont ajoutés par ordre de nom.</translation>
+    </message>
+    <message>
+        <source>folders: the files of their sub-folders too (hidden ones skipped)</source>
+        <translation>dossiers : aussi les fichiers de leurs sous-dossiers (sauf les cachés)</translation>
+    </message>
+    <message>
+        <source>Format (default: the format saved by the Kestrovid window, or its first-start choice):</source>
+        <translation>Format (par défaut : le format enregistré par la fenêtre de Kestrovid, ou son choix au premier démarrage) :</translation>
+    </message>
+    <message>
+        <source>preset category, as the window lists it</source>
+        <translation>catégorie de préréglage, telle que la fenêtre la liste</translation>
+    </message>
+    <message>
+        <source>preset label within the category</source>
+        <translation>libellé du préréglage dans la catégorie</translation>
+    </message>
+    <message>
+        <source>preset extension within the label</source>
+        <translation>extension du préréglage sous le libellé</translation>
+    </message>
+    <message>
+        <source>custom format; the options below imply it</source>
+        <translation>format personnalisé ; les options ci-dessous l’impliquent</translation>
+    </message>
+    <message>
+        <source>WMV, ASF, AVI, MOV, FLV, MPG, MPEG, MP4, RM or yuv</source>
+        <translation>WMV, ASF, AVI, MOV, FLV, MPG, MPEG, MP4, RM ou yuv</translation>
+    </message>
+    <message>
+        <source>video codec: a description as listed, or a codec name</source>
+        <translation>codec vidéo : une description telle que listée, ou un nom de codec</translation>
+    </message>
+    <message>
+        <source>audio codec: a description as listed, or a codec name</source>
+        <translation>codec audio : une description telle que listée, ou un nom de codec</translation>
+    </message>
+    <message>
+        <source>video bit rate (1 to 4 digits)</source>
+        <translation>débit vidéo (1 à 4 chiffres)</translation>
+    </message>
+    <message>
+        <source>audio bit rate (1 to 4 digits)</source>
+        <translation>débit audio (1 à 4 chiffres)</translation>
+    </message>
+    <message>
+        <source>frame size: an entry as listed, its short form (vga, hd720), or input</source>
+        <translation>taille d’image : une entrée telle que listée, sa forme courte (vga, hd720), ou input</translation>
+    </message>
+    <message>
+        <source>4:3, 16:9, 1.3333, 1.7777 or input</source>
+        <translation>4:3, 16:9, 1.3333, 1.7777 ou input</translation>
+    </message>
+    <message>
+        <source>frame rate, e.g. 25 or 29.97</source>
+        <translation>fréquence d’images, p. ex. 25 ou 29.97</translation>
+    </message>
+    <message>
+        <source>8, 11.025, 12, 16, 22.05, 24, 32, 44.1 or 48 (KHz)</source>
+        <translation>8, 11.025, 12, 16, 22.05, 24, 32, 44.1 ou 48 (KHz)</translation>
+    </message>
+    <message>
+        <source>audio channels, 1 to 9</source>
+        <translation>canaux audio, 1 à 9</translation>
+    </message>
+    <message>
+        <source>Output (default: the folder saved by the window):</source>
+        <translation>Sortie (par défaut : le dossier enregistré par la fenêtre) :</translation>
+    </message>
+    <message>
+        <source>write into DIR (created when missing)</source>
+        <translation>écrire dans DIR (créé s’il manque)</translation>
+    </message>
+    <message>
+        <source>write beside each source</source>
+        <translation>écrire à côté de chaque source</translation>
+    </message>
+    <message>
+        <source>Existing files are never overwritten: a taken name gets _Converted, then _0, _1, ...</source>
+        <translation>Les fichiers existants ne sont jamais écrasés : un nom déjà pris reçoit _Converted, puis _0, _1, ...</translation>
+    </message>
+    <message>
+        <source>conversions at once, 1 to 8; auto: one per four cores to start, more while cores stay idle (never more than the cores) (default: the choice saved by the window, first auto)</source>
+        <translation>conversions simultanées, 1 à 8 ; auto : une pour quatre cœurs au départ, davantage tant que des cœurs restent inoccupés (jamais plus que de cœurs) (par défaut : le choix enregistré par la fenêtre, d’abord auto)</translation>
+    </message>
+    <message>
+        <source>a long file&apos;s video in segments encoded side by side, at most N of one file at once; auto decides from the cores and the encoder; off: one encoder per file (default: the window&apos;s saved choice)</source>
+        <translation>la vidéo d’un long fichier en segments encodés côte à côte, au plus N d’un même fichier à la fois ; auto décide d’après les cœurs et l’encodeur ; off : un encodeur par fichier (par défaut : le choix enregistré par la fenêtre)</translation>
+    </message>
+    <message>
+        <source>append each file&apos;s report line to FILE as soon as it ends (synced); a run with the same FILE skips the sources it says are Complete while their output exists, reporting them Skipped (done)</source>
+        <translation>ajouter la ligne de rapport de chaque fichier à FILE dès qu’il se termine (synchronisé) ; une exécution avec le même FILE saute les sources qu’il dit Complete tant que leur sortie existe, et les signale Skipped (done)</translation>
+    </message>
+    <message>
+        <source>run until stopped, converting each new file in DIR (with --recursive, its sub-folders too) once it has stopped growing, and print its report line when it ends; with --journal a file is never converted twice across restarts. The output folder, hidden files and the outputs written are never taken</source>
+        <translation>tourner jusqu’à l’arrêt, en convertissant chaque nouveau fichier de DIR (avec --recursive, aussi de ses sous-dossiers) dès qu’il cesse de grossir, et afficher sa ligne de rapport quand il se termine ; avec --journal un fichier n’est jamais converti deux fois, même après un redémarrage. Le dossier de sortie, les fichiers cachés et les sorties écrites ne sont jamais pris</translation>
+    </message>
+    <message>
+        <source>add the files and print what a run would start from, without converting or creating anything: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT&lt;TAB&gt;DURATION</source>
+        <translation>ajouter les fichiers et afficher ce dont partirait une exécution, sans rien convertir ni créer : STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT&lt;TAB&gt;DURATION</translation>
+    </message>
+    <message>
+        <source>no progress and no summary on standard error; only the report lines (and messages) are printed</source>
+        <translation>ni progression ni résumé sur la sortie d’erreur ; seules les lignes de rapport (et les messages) sont affichées</translation>
+    </message>
+    <message>
+        <source>Many machines (kestrovid-cli on every node over a shared folder):</source>
+        <translation>Plusieurs machines (kestrovid-cli sur chaque nœud, sur un dossier partagé) :</translation>
+    </message>
+    <message>
+        <source>convert only share K of N (1/3, 2/3, 3/3) of the files: each file&apos;s share follows from its path relative to the folder named (or its full path), the same on every node; auto: the share of the Slurm array task (--jobs auto then counts the task&apos;s CPUs)</source>
+        <translation>ne convertir que la part K sur N (1/3, 2/3, 3/3) des fichiers : la part de chaque fichier découle de son chemin relatif au dossier nommé (ou de son chemin complet), la même sur chaque nœud ; auto : la part de la tâche de tableau Slurm (--jobs auto compte alors les CPU de la tâche)</translation>
+    </message>
+    <message>
+        <source>a journal folder (the name ends in /): append to DIR/shard-K-of-N.journal, list the share beside it, and skip what any journal in DIR says is Complete</source>
+        <translation>un dossier de journaux (le nom finit par /) : ajouter à DIR/shard-K-of-N.journal, lister la part à côté, et sauter ce qu’un journal de DIR dit Complete</translation>
+    </message>
+    <message>
+        <source>also the paths in FILE, one a line, escaped as in the report (whole report lines are read for their SOURCE); - reads standard input</source>
+        <translation>aussi les chemins de FILE, un par ligne, échappés comme dans le rapport (des lignes de rapport entières sont lues pour leur SOURCE) ; - lit l’entrée standard</translation>
+    </message>
+    <message>
+        <source>print the merged report of the journals in DIR in name order, and the summary on standard error; exit 0 only when every file is Complete</source>
+        <translation>afficher le rapport fusionné des journaux de DIR par ordre de nom, et le résumé sur la sortie d’erreur ; code 0 seulement si chaque fichier est Complete</translation>
+    </message>
+    <message>
+        <source>with --report: only the paths no shard has finished, one a line (for --from-list)</source>
+        <translation>avec --report : seulement les chemins qu’aucune part n’a terminés, un par ligne (pour --from-list)</translation>
+    </message>
+    <message>
+        <source>print category, label and extension of every preset</source>
+        <translation>afficher catégorie, libellé et extension de chaque préréglage</translation>
+    </message>
+    <message>
+        <source>print type, description and name of every codec</source>
+        <translation>afficher type, description et nom de chaque codec</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>ce texte</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>la version</translation>
+    </message>
+    <message>
+        <source>On a terminal one live line shows the files converting, their time left and speed, and the batch&apos;s position; otherwise a line when a file starts and at 25, 50, 75 and 100 %.</source>
+        <translation>Dans un terminal, une ligne mise à jour montre les fichiers en conversion, leur temps restant et leur vitesse, et la position du lot ; sinon une ligne quand un fichier commence et à 25, 50, 75 et 100 %.</translation>
+    </message>
+    <message>
+        <source>After a batch a summary on standard error: &quot;5 Complete, 1 Error, 1 Cancelled in 4:12&quot;.</source>
+        <translation>Après un lot, un résumé sur la sortie d’erreur : « 5 terminé(s), 1 en erreur, 1 annulé(s) en 4:12 ».</translation>
+    </message>
+    <message>
+        <source>At the end one line per file on standard output: STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT; a tab, newline, carriage return or backslash in a path is written \t, \n, \r, \\.</source>
+        <translation>À la fin, une ligne par fichier sur la sortie standard : STATUS&lt;TAB&gt;SOURCE&lt;TAB&gt;OUTPUT ; une tabulation, un saut de ligne, un retour chariot ou une barre oblique inverse dans un chemin s’écrivent \t, \n, \r, \\.</translation>
+    </message>
+    <message>
+        <source>A file found in a folder that is not a video (not one the encoder can read, or of an excluded type such as .txt or .mp3) is reported Skipped and does not count against the exit status; a file named on the command line that is refused does. A file given twice (named twice, or named and inside a folder given) is converted once; the copy is reported Skipped, with the reason on standard error, and leaves the exit status alone.</source>
+        <translation>Un fichier trouvé dans un dossier qui n’est pas une vidéo (que l’encodeur ne sait pas lire, ou d’un type exclu comme .txt ou .mp3) est signalé Skipped et ne compte pas contre le code de sortie ; un fichier nommé sur la ligne de commande et refusé, si. Un fichier donné deux fois (nommé deux fois, ou nommé et dans un dossier donné) est converti une fois ; la copie est signalée Skipped, avec la raison sur la sortie d’erreur, et ne change pas le code de sortie.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file is Complete (Skipped ones aside, at least one), 1 otherwise, 2 for a usage error (or a journal that cannot be opened), 130 when interrupted (SIGINT, SIGTERM or SIGHUP).</source>
+        <translation>Code de sortie : 0 si chaque fichier est Complete (les Skipped mis à part, au moins un), 1 sinon, 2 pour une erreur d’usage (ou un journal impossible à ouvrir), 130 en cas d’interruption (SIGINT, SIGTERM ou SIGHUP).</translation>
     </message>
 </context>
 </TS>

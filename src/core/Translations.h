@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QCoreApplication;
+class QLocale;
 
 // The program in the user's language: its own texts from
 // kestrovid_<language>.qm (the data folder's translations/: beside the
@@ -22,5 +23,15 @@ QStringList shippedLanguages(const QString &exeFolder);
 // which follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG). Returns the
 // language installed, or an empty text for English.
 QString install(QCoreApplication *app);
+// The same for `locale`; a second call replaces what the first installed.
+QString install(QCoreApplication *app, const QLocale &locale);
+
+// The language of the installed translation, as its file names it ("de",
+// "fr"); empty for English.
+QString installedLanguage();
+
+// A data file in the installed language: "Help.html" is Help_de.html in
+// German where the data folder has it, else Help.html.
+QString localizedDataFile(const QString &name);
 
 } // namespace translations

@@ -128,23 +128,41 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
     ++m_listings;
     updateBusy();
     const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<QStringList>(this);
-    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, folder, generation] {
-        const QStringList names = watcher->result();
+    struct Listing
+    {
+        QStringList names;
+        QStringList leftOut; // what is said of each link not followed
+    };
+    auto *watcher = new QFutureWatcher<Listing>(this);
+    connect(watcher, &QFutureWatcher<Listing>::finished, this, [this, watcher, folder, generation] {
+        const Listing listing = watcher->result();
         watcher->deleteLater();
         if (generation != m_generation)
             return; // cancelled meanwhile
         --m_listings;
-        if (names.isEmpty())
-            showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
-        else
-            AddMultipleFiles(QStringList{folder} + names);
+        if (listing.names.isEmpty()) {
+            showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."),
+                        listing.leftOut.join(QLatin1Char('\n')));
+        } else {
+            QStringList paths;
+            paths.reserve(listing.names.size());
+            for (const QString &name : listing.names)
+                paths << joinFolderAndName(folder, name);
+            enqueue(paths, true, listing.leftOut);
+        }
         updateBusy();
     });
-    watcher->setFuture(QtConcurrent::run([folder, options] { return listFolderFiles(folder, options); }));
+    watcher->setFuture(QtConcurrent::run([folder, options] {
+        Listing listing;
+        QStringList links;
+        listing.names = listFolderFiles(folder, options, &links);
+        for (const QString &link : std::as_const(links))
+            listing.leftOut << leftOutLinkText(joinFolderAndName(folder, link));
+        return listing;
+    }));
 }
 
-void FileAdder::enqueue(const QStringList &paths, bool summary)
+void FileAdder::enqueue(const QStringList &paths, bool summary, const QStringList &leftOut)
 {
     if (paths.isEmpty())
         return;
@@ -156,6 +174,7 @@ void FileAdder::enqueue(const QStringList &paths, bool summary)
     }
     auto choice = std::make_shared<Choice>();
     choice->summary = summary;
+    choice->leftOut = leftOut;
     choice->remaining = paths.size();
     for (const QString &given : paths) {
         auto item = std::make_unique<Item>();

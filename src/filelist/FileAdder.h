@@ -74,7 +74,9 @@ public:
     void AddFile2Grid(const QString &path);
     // Lists the folder's plain files (and with options.recursive those of
     // its sub-folders) off the GUI thread and adds them in name order as one
-    // choice; an empty folder gives "Selected Folder is empty.".
+    // choice; an empty folder gives "Selected Folder is empty.". Links to
+    // folders outside it are not followed; the summary's details name each
+    // (leftOutLinkText), so it is shown even when every file was added.
     void addFolder(const QString &folder, const FolderListingOptions &options = {});
 
     // Drops every file not yet added (running probes are ended); rows that
@@ -125,7 +127,8 @@ private:
     struct Item;
     enum class Kind { Missing, Regular, Directory, Special };
 
-    void enqueue(const QStringList &paths, bool summary);
+    // leftOut: detail lines the choice's summary adds after its files'.
+    void enqueue(const QStringList &paths, bool summary, const QStringList &leftOut = {});
     void pump();
     void startItem(Item *item);
     void onInspected(Item *item, Kind kind);

@@ -17,6 +17,7 @@ struct FileAdder::Choice
     int refused = 0;
     bool summary = false; // dialog or folder: tell once if something was left out
     QStringList refusals;  // "path: why", in the order of the choice
+    QStringList leftOut;   // links of a folder that were not followed, said after the refusals
 };
 
 struct FileAdder::Item

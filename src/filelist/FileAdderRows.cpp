@@ -80,10 +80,10 @@ void FileAdder::finishItem(Item &item)
     Q_EMIT fileDone(item.path, added);
     Q_EMIT progress(m_done, m_total);
     if (choice.remaining == 0 && choice.summary) {
-        if (choice.refused > 0)
+        if (choice.refused > 0 || !choice.leftOut.isEmpty())
             showMessage(MessageKind::Exclamation,
                         QCoreApplication::translate("Messages", "Some files are not supported or already exist and will not be added"),
-                        choice.refusals.join(QLatin1Char('\n')));
+                        (choice.refusals + choice.leftOut).join(QLatin1Char('\n')));
         Q_EMIT choiceFinished(choice.added, choice.refused);
     }
 }

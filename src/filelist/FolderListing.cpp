@@ -1,6 +1,7 @@
 // Lists a folder's files in name order, and normalises the paths added.
 #include "FolderListing.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -313,4 +314,14 @@ QStringList listFolderFiles(const QString &folder, const FolderListingOptions &o
     if (linksLeftOut)
         sortNatural(*linksLeftOut);
     return entries;
+}
+
+QString leftOutLinkText(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString target = QFileInfo(path).symLinkTarget();
+    if (target.isEmpty())
+        return QCoreApplication::translate("Messages", "%1: leads out of the folder").arg(shown);
+    return QCoreApplication::translate("Messages", "%1: leads out of the folder, to %2")
+        .arg(shown, QDir::toNativeSeparators(target));
 }

@@ -60,3 +60,7 @@ struct FolderListingOptions
 // linksLeftOut when given. Links that stay inside are followed, once each.
 QStringList listFolderFiles(const QString &folder, const FolderListingOptions &options = {},
                             QStringList *linksLeftOut = nullptr);
+
+// What is said of a link listFolderFiles left out, given its full path:
+// "<path>: leads out of the folder, to <where it points>". Reads the link.
+QString leftOutLinkText(const QString &path);

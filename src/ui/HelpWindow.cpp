@@ -1,10 +1,10 @@
-// Kestrovid's own help window, for when no desktop opener shows Help.html.
+// Kestrovid's own help window, for when no desktop opener shows the help page.
 #include "HelpWindow.h"
 
-#include "DataPaths.h"
 #include "DocumentOpener.h"
 #include "MyButton.h"
 #include "MyFrame.h"
+#include "Translations.h"
 #include "VbColor.h"
 
 #include <QHBoxLayout>
@@ -116,7 +116,7 @@ void HelpWindow::followLink(const QUrl &link)
 
 HelpWindow *openHelp(DocumentOpener *opener, QWidget *owner, const ColorScheme &colors)
 {
-    const QUrl page = QUrl::fromLocalFile(datapaths::dataFile(QStringLiteral("Help.html")));
+    const QUrl page = QUrl::fromLocalFile(translations::localizedDataFile(QStringLiteral("Help.html")));
     if (opener->open(page))
         return nullptr;
     auto *window = owner ? owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

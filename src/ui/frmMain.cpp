@@ -7,6 +7,7 @@
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
 #include "DataPaths.h"
+#include "Translations.h"
 #include "DocumentOpener.h"
 #include "HelpWindow.h"
 #include "FileAdder.h"
@@ -52,7 +53,7 @@ QString frmMain::makerAddress()
     const QString configured = configuredMakerAddress();
     if (!configured.isEmpty())
         return configured;
-    return QUrl::fromLocalFile(datapaths::dataFile(QStringLiteral("Help.html"))).toString();
+    return QUrl::fromLocalFile(translations::localizedDataFile(QStringLiteral("Help.html"))).toString();
 }
 
 QString frmMain::webSiteCaption(const QString &configured)

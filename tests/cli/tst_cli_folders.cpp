@@ -132,6 +132,43 @@ private Q_SLOTS:
             QVERIFY2(!r.err.contains(QStringLiteral("Some files are not supported")), qPrintable(r.err));
     }
 
+    // With --recursive a link that leads out of the folder (here to the
+    // folder around it) is not followed: it is reported Skipped, and
+    // standard error says where it leads.
+    void linksOutOfTheFolderAreSkipped_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("run") << false;
+        QTest::newRow("dry run") << true;
+    }
+    void linksOutOfTheFolderAreSkipped()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("symbolic links to folders need rights Windows seldom gives");
+#else
+        QFETCH(bool, dryRun);
+        const QString tree = m_dir.filePath(QStringLiteral("linked"));
+        if (!QFileInfo::exists(tree)) {
+            QVERIFY(QDir().mkpath(tree));
+            QVERIFY(QFile::copy(m_clip, tree + QStringLiteral("/v.avi")));
+            QVERIFY(QFile::link(m_dir.path(), tree + QStringLiteral("/around")));
+        }
+        QStringList args{QStringLiteral("--recursive"), QStringLiteral("--out"),
+                         m_dir.filePath(dryRun ? QStringLiteral("out-links-dry") : QStringLiteral("out-links")), tree};
+        if (dryRun)
+            args.prepend(QStringLiteral("--dry-run"));
+        const ProgramResult r = cli(args);
+        const QList<QPair<QString, QString>> expected{
+            {dryRun ? QStringLiteral("Waiting Conversion") : QStringLiteral("Complete"), tree + QStringLiteral("/v.avi")},
+            {QStringLiteral("Skipped"), tree + QStringLiteral("/around")}};
+        QCOMPARE(report(r), expected);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("kestrovid-cli: ") + tree + QStringLiteral("/around: leads out of the folder, to ")
+                                + m_dir.path() + QLatin1Char('\n')),
+                 qPrintable(r.err));
+#endif
+    }
+
     // The probe helpers a run starts are told to quit and have ended when
     // the program exits: a stand-in around the real helper notes its own
     // orderly end, which a killed one never reaches.

@@ -232,6 +232,106 @@ private Q_SLOTS:
         const testsupport::ProgramResult run = testsupport::runProgram(cli, {QStringLiteral("--dry-run"), missing}, env);
         QCOMPARE(run.outLines().value(0).section(QLatin1Char('\t'), 0, 1), QStringLiteral("Refused\t") + missing);
     }
+
+    // Every shipped language has its help page, built beside the programs,
+    // with the English page's sections, anchors, links within the page and
+    // table rows, in the same order: a section added in English is missing
+    // here until every language has it.
+    void helpPagesHaveTheEnglishSections_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &l : std::as_const(m_languages))
+            QTest::newRow(qPrintable(l)) << l;
+    }
+    void helpPagesHaveTheEnglishSections()
+    {
+        QFETCH(QString, language);
+        auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        // The page's skeleton: headings with their ids, anchors, in-page
+        // links, table rows and list items, in order.
+        auto skeleton = [](const QString &html) {
+            static const QRegularExpression mark(QStringLiteral(
+                "<(h[1-6]|table|tr|li|nav|a)\\b(?:[^>]*?\\b(?:id|href)=\"([^\"]*)\")?[^>]*>"));
+            QStringList marks;
+            for (auto it = mark.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString target = m.captured(2);
+                // Links out of the page may differ; where they go within it may not.
+                marks << m.captured(1) + (target.startsWith(QLatin1Char('#')) || m.captured(1) != QLatin1String("a")
+                                              ? QLatin1Char(' ') + target
+                                              : QString());
+            }
+            return marks;
+        };
+        const QString english = read(QStringLiteral(KV_SOURCE_DIR "/data/Help.html"));
+        const QString page = QStringLiteral("Help_%1.html").arg(language);
+        const QString translated = read(QStringLiteral(KV_SOURCE_DIR "/data/") + page);
+        QVERIFY2(!translated.isEmpty(), qPrintable(QStringLiteral("data/%1 is missing").arg(page)));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page));
+        QVERIFY(translated.contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
+        const QStringList want = skeleton(english);
+        const QStringList have = skeleton(translated);
+        QVERIFY(want.filter(QStringLiteral("h2 ")).size() >= 10);
+        for (qsizetype i = 0; i < qMax(want.size(), have.size()); ++i)
+            QVERIFY2(want.value(i) == have.value(i),
+                     qPrintable(QStringLiteral("data/%1 differs from data/Help.html at mark %2: \"%3\" where English has "
+                                               "\"%4\" (same sections, anchors, rows and items in every language)")
+                                    .arg(page)
+                                    .arg(i + 1)
+                                    .arg(have.value(i), want.value(i))));
+    }
+
+    // --help is composed from one text per option and paragraph: in every
+    // language each option stands at the start of its line, in the same
+    // order, and the lines are wrapped to the terminal's width.
+    void cliHelpInTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("en") << "en_US.UTF-8" << "Usage: kestrovid-cli [options] PATH..." << "write beside each source";
+        QTest::newRow("de") << "de_DE.UTF-8" << "Aufruf: kestrovid-cli [Optionen] PFAD..." << "neben jede Quelle schreiben";
+        QTest::newRow("fr") << "fr_FR.UTF-8" << "Usage : kestrovid-cli [options] CHEMIN..." << "écrire à côté de chaque source";
+    }
+    void cliHelpInTheLocalesLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, said);
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+        auto help = [&](const QString &language) {
+            const testsupport::ProgramResult r = testsupport::runProgram(
+                cli, {QStringLiteral("--help")},
+                {QStringLiteral("LANG=") + language, QStringLiteral("LC_ALL"), QStringLiteral("LANGUAGE"),
+                 QStringLiteral("LC_MESSAGES")});
+            return r.exitCode == 0 ? r.outLines() : QStringList();
+        };
+        static const QRegularExpression optionAt(QStringLiteral("^  (--[a-z-]+)"));
+        auto options = [](const QStringList &lines) {
+            QStringList found;
+            for (const QString &line : lines)
+                if (const QRegularExpressionMatch m = optionAt.match(line); m.hasMatch())
+                    found << m.captured(1);
+            return found;
+        };
+        const QStringList english = help(QStringLiteral("C"));
+        const QStringList lines = help(lang);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), firstLine);
+        QVERIFY2(lines.join(QLatin1Char(' ')).contains(said), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(options(english).size() > 30);
+        QCOMPARE(options(lines), options(english));
+        for (const QString &line : lines)
+            QVERIFY2(line.size() < 80, qPrintable(line));
+        // An option's text starts in the same column in every language.
+        const qsizetype column = english.filter(QStringLiteral("  --recursive ")).value(0).indexOf(QStringLiteral("folders"));
+        for (const QString &line : lines)
+            if (optionAt.match(line).hasMatch() && line.size() > column)
+                QVERIFY2(line.at(column - 1) == QLatin1Char(' ') && line.at(column) != QLatin1Char(' '), qPrintable(line));
+    }
 };
 
 QTEST_MAIN(TestTranslations)

@@ -672,6 +672,7 @@ private Q_SLOTS:
         QTest::newRow("a folder") << "folder" << EISDIR;
         QTest::newRow("a loop of links") << "loop" << ELOOP;
         QTest::newRow("not readable") << "unreadable" << EACCES;
+        QTest::newRow("a link to what nobody may read") << "refused" << EACCES;
         QTest::newRow("a named pipe now") << "fifo" << 0;
         QTest::newRow("a device now") << "device" << 0;
     }
@@ -682,18 +683,28 @@ private Q_SLOTS:
 #else
         QFETCH(QString, kind);
         QFETCH(int, error);
-#ifndef _WIN32
-        if (kind == "unreadable" && ::geteuid() == 0)
-            QSKIP("every file is readable for root");
-#endif
+        // Root reads any file whatever its mode, but not a kernel setting
+        // that is write-only for everyone: a link to one stands in there.
+        const char *const writeOnly = "/proc/sys/vm/drop_caches";
+        const bool viaLink = kind == "refused" || (kind == "unreadable" && ::geteuid() == 0);
+        if (viaLink) {
+            const int fd = ::open(writeOnly, O_RDONLY | O_CLOEXEC);
+            const int openError = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (fd >= 0 || openError != EACCES)
+                QSKIP("no kernel setting here that refuses reading");
+        }
         const QString in = m_dir.filePath("source-" + kind + ".avi");
+        if (viaLink)
+            QVERIFY(QFile::link(QString::fromLatin1(writeOnly), in));
         if (kind == "folder")
             QVERIFY(QDir().mkpath(in));
         if (kind == "loop") {
             QVERIFY(QFile::link(in + ".other", in));
             QVERIFY(QFile::link(in, in + ".other"));
         }
-        if (kind == "unreadable") {
+        if (kind == "unreadable" && !viaLink) {
             QVERIFY(QFile::copy(m_clip, in));
             QVERIFY(QFile::setPermissions(in, QFile::WriteOwner));
         }

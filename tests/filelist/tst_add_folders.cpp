@@ -181,6 +181,58 @@ private Q_SLOTS:
         QCOMPARE(sink.details, QStringList{good + QStringLiteral(": already in the list")});
     }
 
+    // With sub-folders, a link that leads out of the folder is not followed,
+    // and the summary names it with where it points, even when every file
+    // was added; without sub-folders no link is looked at.
+    void linksOutOfTheFolderAreNamed_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<bool>("withFiles");
+        QTest::newRow("with sub-folders") << true << true;
+        QTest::newRow("without sub-folders") << false << true;
+        QTest::newRow("nothing but links") << true << false;
+    }
+    void linksOutOfTheFolderAreNamed()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("symbolic links to folders need rights Windows seldom gives");
+#else
+        QFETCH(bool, recursive);
+        QFETCH(bool, withFiles);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        const QString outside = QFileInfo(m_clip).absolutePath(); // a clip and an mp3
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/sub")));
+        if (withFiles) {
+            QVERIFY(QFile::copy(m_clip, tree + QStringLiteral("/a.mp4")));
+            QVERIFY(QFile::copy(m_clip, tree + QStringLiteral("/sub/b.mp4")));
+        }
+        QVERIFY(QFile::link(outside, tree + QStringLiteral("/sub/elsewhere")));
+        QVERIFY(QFile::link(QStringLiteral("/"), tree + QStringLiteral("/whole machine")));
+
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addFolder(tree, FolderListingOptions{recursive});
+        QVERIFY(waitIdle(adder));
+        QStringList rows;
+        if (withFiles)
+            rows << tree + QStringLiteral("/a.mp4");
+        if (withFiles && recursive)
+            rows << tree + QStringLiteral("/sub/b.mp4");
+        QCOMPARE(paths(model), rows);
+        if (!recursive) {
+            QVERIFY(sink.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(sink.texts(), QStringList{withFiles ? NotAdded : QStringLiteral("Selected Folder is empty.")});
+        QCOMPARE(sink.details, QStringList{tree + QStringLiteral("/sub/elsewhere: leads out of the folder, to ") + outside
+                                           + QStringLiteral("\n") + tree
+                                           + QStringLiteral("/whole machine: leads out of the folder, to /")});
+#endif
+    }
+
     void droppedFilesGiveNoSummary()
     {
         RecordingSink sink;

@@ -7,12 +7,14 @@
 #include "HelpWindow.h"
 #include "MyButton.h"
 #include "Startup.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,8 @@ private Q_SLOTS:
 
     void helpWithoutOpener();
     void helpWithOpener();
+    void helpInTheWindowsLanguage_data();
+    void helpInTheWindowsLanguage();
     void playWithoutPlayer();
     void startupPaths();
     void startupFoldersFollowTheSubFolderBox();
@@ -130,6 +134,52 @@ void tst_WindowInstall::helpWithOpener()
     QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("MyButton1")), Qt::LeftButton);
     QCOMPARE(m_opener->opened.size(), 1);
     QVERIFY(!helpWindow());
+}
+
+// The help comes in the window's language, chosen as its texts are; a
+// language without a help page of its own gets the English one.
+void tst_WindowInstall::helpInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Help_de.html" << "Kestrovid-Hilfe";
+    QTest::newRow("Austrian German") << QLocale(QLocale::German, QLocale::Austria) << "Help_de.html" << "Kestrovid-Hilfe";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::Canada) << "Help_fr.html" << "Aide de Kestrovid";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "Help.html" << "Kestrovid Help";
+    QTest::newRow("untranslated") << QLocale(QLocale::Italian, QLocale::Italy) << "Help.html" << "Kestrovid Help";
+}
+
+void tst_WindowInstall::helpInTheWindowsLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    m_fixture.stop();
+    const auto english = qScopeGuard([] { translations::install(qApp, QLocale::c()); });
+    translations::install(qApp, locale);
+    QVERIFY(m_fixture.start(m_dir.filePath(QStringLiteral("store"))));
+    m_window = m_fixture.window.get();
+    m_opener = m_fixture.opener.get();
+    m_sink = m_fixture.sink.get();
+
+    m_opener->result = true; // the desktop shows it
+    auto *help = m_window->findChild<QAbstractButton *>(QStringLiteral("MyButton1"));
+    QTest::mouseClick(help, Qt::LeftButton);
+    const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page);
+    QCOMPARE(m_opener->opened, QList<QUrl>{expected});
+
+    m_opener->result = false; // Kestrovid's own window shows it
+    QTest::mouseClick(help, Qt::LeftButton);
+    HelpWindow *hw = helpWindow();
+    QVERIFY(hw);
+    QCOMPARE(hw->windowTitle(), title);
+    QTextBrowser *browser = hw->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+    QCOMPARE(browser->source(), expected);
+    QCOMPARE(browser->documentTitle(), title); // the page's own title, in its language
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#keys")));
+    QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), expected);
+    QVERIFY(m_sink->messages.isEmpty());
 }
 
 // No program plays the file: a message says so and names it.

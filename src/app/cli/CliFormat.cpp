@@ -5,6 +5,8 @@
 #include "NumberUtil.h"
 #include "Parameters.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The entry equal to the text, or else equal but for letter case; -1 when none.
@@ -55,7 +57,7 @@ bool applyOptions(const CliOptions &o, const FormatCatalog &catalog, FormatState
         if (!o.category.isEmpty()) {
             const int i = findEntry(s->cmbCategory.entries, o.category);
             if (i < 0) {
-                *error = QStringLiteral("no preset category \"%1\"; categories: %2")
+                *error = QCoreApplication::translate("kestrovid-cli", "no preset category \"%1\"; categories: %2")
                              .arg(o.category, listed(s->cmbCategory.entries));
                 return false;
             }
@@ -64,7 +66,7 @@ bool applyOptions(const CliOptions &o, const FormatCatalog &catalog, FormatState
         if (!o.codec.isEmpty()) {
             const int i = findEntry(s->cmbOutVCodec.entries, o.codec);
             if (i < 0) {
-                *error = QStringLiteral("no preset \"%1\" in category \"%2\"; labels: %3")
+                *error = QCoreApplication::translate("kestrovid-cli", "no preset \"%1\" in category \"%2\"; labels: %3")
                              .arg(o.codec, s->cmbCategory.text(), listed(s->cmbOutVCodec.entries));
                 return false;
             }
@@ -73,7 +75,7 @@ bool applyOptions(const CliOptions &o, const FormatCatalog &catalog, FormatState
         if (!o.container.isEmpty()) {
             const int i = findEntry(s->cmbOutFormat.entries, o.container);
             if (i < 0) {
-                *error = QStringLiteral("no container \"%1\" for preset \"%2\"; containers: %3")
+                *error = QCoreApplication::translate("kestrovid-cli", "no container \"%1\" for preset \"%2\"; containers: %3")
                              .arg(o.container, s->cmbOutVCodec.text(), listed(s->cmbOutFormat.entries));
                 return false;
             }
@@ -173,8 +175,8 @@ bool applyCliFormat(const CliOptions &options, const FormatCatalog &catalog, For
     // none): an output without an extension cannot be written.
     if (OutputExtension(*state).isEmpty()) {
         *error = state->customMode()
-                     ? QStringLiteral("no output format chosen; choose an output format with --custom-container")
-                     : QStringLiteral("no output format chosen; choose an output format with --category, --codec "
+                     ? QCoreApplication::translate("kestrovid-cli", "no output format chosen; choose an output format with --custom-container")
+                     : QCoreApplication::translate("kestrovid-cli", "no output format chosen; choose an output format with --category, --codec "
                                       "and --container (see --list-presets)");
         return false;
     }

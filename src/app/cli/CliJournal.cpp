@@ -5,6 +5,7 @@
 #include "FileListModel.h"
 #include "LineEscape.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,7 +55,7 @@ bool CliJournal::open(const QString &path, QString *error, bool readOnly)
     m_path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("not a plain file");
+        *error = QCoreApplication::translate("kestrovid-cli", "not a plain file");
         return false;
     }
     if (readOnly && !info.exists()) { // a dry run creates nothing
@@ -63,7 +64,7 @@ bool CliJournal::open(const QString &path, QString *error, bool readOnly)
     }
     const QString dir = info.absolutePath();
     if (!readOnly && !QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        *error = QCoreApplication::translate("kestrovid-cli", "cannot create the folder %1").arg(dir);
         return false;
     }
     const bool existed = info.exists();
@@ -112,7 +113,7 @@ bool CliJournal::addDoneFrom(const QString &path, QString *error)
 bool CliJournal::append(const QString &status, const QString &source, const QString &output, QString *error)
 {
     if (!m_file.isOpen() || !m_file.isWritable()) {
-        *error = QStringLiteral("not open");
+        *error = QCoreApplication::translate("kestrovid-cli", "not open");
         return false;
     }
     QByteArray line = formatLine(status, source, output);

@@ -8,6 +8,7 @@
 #include "LineEscape.h"
 #include "ReportStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ bool readPathList(const QString &file, QStringList *paths, QString *error)
     const bool standardInput = file == QLatin1String("-");
     const bool opened = standardInput ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(file), f.open(QIODevice::ReadOnly));
     if (!opened) {
-        *error = QStringLiteral("cannot read the list %1: %2").arg(file, f.errorString());
+        *error = QCoreApplication::translate("kestrovid-cli", "cannot read the list %1: %2").arg(file, f.errorString());
         return false;
     }
     const QByteArray data = f.readAll();
@@ -116,9 +117,9 @@ bool readPathList(const QString &file, QStringList *paths, QString *error)
             ok = unescapeLineField(line, &path);
         }
         if (!ok) {
-            *error = QStringLiteral("%1, line %2: not a path as a report writes it (a lone backslash, or an "
+            *error = QCoreApplication::translate("kestrovid-cli", "%1, line %2: not a path as a report writes it (a lone backslash, or an "
                                     "unknown escape)")
-                         .arg(standardInput ? QStringLiteral("standard input") : file)
+                         .arg(standardInput ? QCoreApplication::translate("kestrovid-cli", "standard input") : file)
                          .arg(number);
             return false;
         }

@@ -170,13 +170,22 @@ void CliRun::start(const QStringList &paths)
         const QFileInfo info(given);
         const QString absolute = info.absoluteFilePath();
         if (info.isDir()) {
-            const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive});
+            QStringList links;
+            const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive}, &links);
             if (names.isEmpty())
                 showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform
                     take(joinFolderAndName(QDir::toNativeSeparators(absolute), name), true);
+            // A link out of the folder is reported Skipped, with where it leads.
+            for (const QString &link : std::as_const(links))
+                if (m_shard.takes(QDir::fromNativeSeparators(link))) {
+                    Entry e{joinFolderAndName(QDir::toNativeSeparators(absolute), link), EntryState::LeftOut,
+                            QString(), true};
+                    e.why = leftOutLinkText(e.source);
+                    m_entries.append(e);
+                }
         } else if (m_shard.takes(normalizePath(QDir::toNativeSeparators(absolute)))) {
             take(QDir::toNativeSeparators(absolute), false);
         }
@@ -202,7 +211,7 @@ QStringList CliRun::sources() const
 {
     QStringList out;
     for (const Entry &e : m_entries)
-        if (e.state != EntryState::Duplicate)
+        if (e.state != EntryState::Duplicate && e.state != EntryState::LeftOut)
             out << e.source;
     return out;
 }
@@ -236,7 +245,9 @@ void CliRun::onAddingIdle()
     if (!m_dryRun)
         for (Entry &given : m_entries)
             if (const Entry e = resolved(given);
-                (e.state == EntryState::Refused || (e.state == EntryState::Added && skipped(e))) && !given.journaled) {
+                (e.state == EntryState::Refused || e.state == EntryState::LeftOut
+                 || (e.state == EntryState::Added && skipped(e)))
+                && !given.journaled) {
                 given.journaled = true;
                 journal(reportStatus(skipped(e) ? ReportStanding::Skipped : ReportStanding::Refused), e.source,
                         QString());
@@ -326,18 +337,18 @@ QString CliRun::liveLine() const
             if (r.Progress.speed)
                 part += QStringLiteral(", ") + formatSpeed(*r.Progress.speed);
         } else if (r.State == RowState::Paused && r.Progress.kind == ConversionProgress::Kind::Percent) {
-            part += QStringLiteral("paused, ") + progressCellText(r.Progress.percent);
+            part += QCoreApplication::translate("kestrovid-cli", "paused, %1").arg(progressCellText(r.Progress.percent));
         } else if (r.State == RowState::Paused) {
-            part += QStringLiteral("paused");
+            part += QCoreApplication::translate("kestrovid-cli", "paused");
         } else {
-            part += m_list.status(row);
+            part += QCoreApplication::translate("Status", m_list.status(row).toUtf8().constData());
         }
         files << part;
     }
     // The batch's part first, so that it stays when the line is cut.
     QString batch = QStringLiteral("%1/%2").arg(m_feedback.current()).arg(qMax(m_feedback.total(), m_toConvert));
     if (m_feedback.paused())
-        batch += QStringLiteral(", paused");
+        batch += QCoreApplication::translate("kestrovid-cli", ", paused");
     else if (const std::optional<double> left = m_feedback.secondsLeft())
         batch += QStringLiteral(", ") + aboutTimeLeft(*left);
     return QLatin1Char('[') + batch + QStringLiteral("] ") + files.join(QStringLiteral(" | "));
@@ -356,7 +367,7 @@ void CliRun::togglePause()
     if (m_progress.live())
         m_progress.line(liveLine(), false);
     else
-        m_progress.line(pausing ? QStringLiteral("paused") : QStringLiteral("resumed"), true);
+        m_progress.line(pausing ? QCoreApplication::translate("kestrovid-cli", "paused") : QCoreApplication::translate("kestrovid-cli", "resumed"), true);
 }
 
 void CliRun::onBatchFinished()
@@ -479,14 +490,18 @@ void CliRun::report(int exitStatus)
     if (m_reported)
         return;
     m_reported = true;
-    // Why a copy is Skipped.
-    for (const Entry &e : std::as_const(m_entries))
+    // Why a copy or a link is Skipped.
+    for (const Entry &e : std::as_const(m_entries)) {
         if (resolved(e).state == EntryState::Duplicate) {
             m_progress.endLine();
             std::fprintf(stderr, "kestrovid-cli: %s\n",
                          qPrintable(QCoreApplication::translate("kestrovid-cli", "%1 is given more than once: the copy is Skipped")
                                         .arg(QDir::toNativeSeparators(e.source))));
+        } else if (e.state == EntryState::LeftOut) {
+            m_progress.endLine();
+            std::fprintf(stderr, "kestrovid-cli: %s\n", qPrintable(e.why));
         }
+    }
     std::fflush(stderr);
     if (m_dryRun) {
         QVector<DryRunFile> files;
@@ -569,7 +584,7 @@ bool CliRun::skipped(const Entry &e) const
 {
     // Found in a folder, a file that is no video the encoder can read, of
     // whatever type, is passed over; one named on the command line is news.
-    if (e.state == EntryState::Duplicate)
+    if (e.state == EntryState::Duplicate || e.state == EntryState::LeftOut)
         return true;
     if (!e.inFolder)
         return false;

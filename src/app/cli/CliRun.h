@@ -95,7 +95,8 @@ Q_SIGNALS:
 private:
     // Waiting: for the adder's answer; Done: converted by an earlier run (the journal says so);
     // Duplicate: the same file given again (named twice, or named and inside a folder given)
-    enum class EntryState { Waiting, Added, Refused, Done, Duplicate };
+    // LeftOut: a link in a folder given that leads out of it, not followed (--recursive)
+    enum class EntryState { Waiting, Added, Refused, Done, Duplicate, LeftOut };
 
     struct Entry
     {
@@ -106,6 +107,7 @@ private:
         bool reasonKnown = false; // the adder said why it refused this copy
         bool notVideo = false; // refused as no video the encoder can read, or of an excluded type
         int original = -1; // Duplicate: the entry of the first copy
+        QString why{};     // LeftOut: what is said of it on standard error
         bool journaled = false; // a refusal's line is in the journal
         bool printed = false;   // its report line is out (a watch prints each as it ends)
     };
@@ -114,7 +116,7 @@ private:
     Entry resolved(const Entry &e) const;
     // Reported "Skipped": a file found in a folder that is no video the
     // encoder can read (refused for its type, or listed as "Unkown Format"),
-    // or a duplicate; either leaves the exit status alone.
+    // a duplicate, or a link left out; none of them touches the exit status.
     bool skipped(const Entry &e) const;
     // An entry an earlier run converted (Skipped (done)).
     bool anyDone() const;

@@ -1,6 +1,7 @@
 // One node's share of a batch spread over several machines (--shard K/N).
 #include "CliShard.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QRegularExpression>
 
@@ -79,7 +80,7 @@ bool parseShard(const QString &text, const EnvironmentLookup &environment, Shard
         int id = 0, min = 0, count = 0, step = 1;
         if (!readCount(environment("SLURM_ARRAY_TASK_ID"), &id)
             || !readCount(environment("SLURM_ARRAY_TASK_COUNT"), &count)) {
-            *error = QStringLiteral("--shard auto needs a Slurm array task (SLURM_ARRAY_TASK_ID and "
+            *error = QCoreApplication::translate("kestrovid-cli", "--shard auto needs a Slurm array task (SLURM_ARRAY_TASK_ID and "
                                     "SLURM_ARRAY_TASK_COUNT are not set)");
             return false;
         }
@@ -89,7 +90,7 @@ bool parseShard(const QString &text, const EnvironmentLookup &environment, Shard
             step = 1;
         const int offset = id - min;
         if (count < 1 || offset < 0 || offset % step != 0 || offset / step >= count) {
-            *error = QStringLiteral("--shard auto: array task %1 is not one of %2 tasks from %3 in steps of %4; "
+            *error = QCoreApplication::translate("kestrovid-cli", "--shard auto: array task %1 is not one of %2 tasks from %3 in steps of %4; "
                                     "give the array as a range (--array=1-N) or use --shard K/N")
                          .arg(id)
                          .arg(count)
@@ -106,7 +107,7 @@ bool parseShard(const QString &text, const EnvironmentLookup &environment, Shard
     const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
     const int n = m.hasMatch() ? m.captured(2).toInt() : 0;
     if (k < 1 || k > n) {
-        *error = QStringLiteral("--shard takes K/N with K from 1 to N (1/4 ... 4/4), or auto");
+        *error = QCoreApplication::translate("kestrovid-cli", "--shard takes K/N with K from 1 to N (1/4 ... 4/4), or auto");
         return false;
     }
     shard->index = k;
