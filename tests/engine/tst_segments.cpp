@@ -344,11 +344,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<int>("encoders");
         QTest::addColumn<int>("threads");
-        QTest::newRow("vp9, 15 cores") << int(EncoderFamily::Vp9) << 15 << "auto" << 8 << 1;
-        QTest::newRow("vp9, 2 cores") << int(EncoderFamily::Vp9) << 2 << "auto" << 2 << 1;
-        QTest::newRow("x264, 15 cores") << int(EncoderFamily::X264) << 15 << "auto" << 4 << 3;
-        QTest::newRow("x264, 2 cores") << int(EncoderFamily::X264) << 2 << "auto" << 1 << 2;
-        QTest::newRow("av1, 14 cores") << int(EncoderFamily::SvtAv1) << 14 << "auto" << 2 << 7;
+        // Auto's own figures come from the measured table; see autoFollowsTheTable.
         QTest::newRow("one core") << int(EncoderFamily::Vp8) << 1 << "auto" << 1 << 1;
         QTest::newRow("off") << int(EncoderFamily::Vp9) << 15 << "off" << 1 << 15;
         QTest::newRow("fixed 3 of 14") << int(EncoderFamily::X264) << 14 << "3" << 3 << 4;
@@ -371,6 +367,27 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(layout.encoders, encoders);
         QCOMPARE(layout.threads, threads);
+    }
+
+    // Auto, for every family and core count: one encoder while one uses the
+    // cores well, else as many as the table says fill them, never more
+    // threads than cores and never more encoders than the most.
+    void autoFollowsTheTable()
+    {
+        for (const EncoderFamily family : {EncoderFamily::X264, EncoderFamily::X265, EncoderFamily::Vp8,
+                                           EncoderFamily::Vp9, EncoderFamily::SvtAv1, EncoderFamily::Mpeg4}) {
+            const int used = segments::threadsUsedWell(family);
+            QVERIFY(used >= 1);
+            for (int cores = 1; cores <= 16; ++cores) {
+                const SegmentLayout l = segments::layoutFor(family, cores, SegmentsChoice());
+                const QString what = QString("family %1, %2 cores: %3 x %4").arg(int(family)).arg(cores)
+                                         .arg(l.encoders).arg(l.threads);
+                QVERIFY2(l.encoders >= 1 && l.threads >= 1, qPrintable(what));
+                QVERIFY2(l.encoders * l.threads <= cores, qPrintable(what));
+                QVERIFY2(l.encoders <= segments::MaxEncoders, qPrintable(what));
+                QVERIFY2((l.encoders == 1) == (cores <= used), qPrintable(what));
+            }
+        }
     }
 
     // Slot by slot: the rest of an uneven division to the first slots, one

@@ -1,5 +1,6 @@
 #include "SegmentPlan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,24 +307,24 @@ QString optionsBlocker(const QStringList &args, double sourceRate)
     const QList<Option> options = parseOptions(args);
     for (const Option &o : options) {
         if (o.name == QLatin1String("-vn"))
-            return QStringLiteral("the output has no video");
+            return QCoreApplication::translate("Segments", "the output has no video");
         if (o.base == QLatin1String("pass") || o.base == QLatin1String("passlogfile"))
-            return QStringLiteral("the preset encodes in two passes");
+            return QCoreApplication::translate("Segments", "the preset encodes in two passes");
         if (o.base == QLatin1String("target"))
-            return QStringLiteral("the preset sets the whole output (-target)");
+            return QCoreApplication::translate("Segments", "the preset sets the whole output (-target)");
         // Tracks named one by one ("-map 0:3", as the batch maps them) are
         // the sound job's; the video job takes the first video itself.
         static const QRegularExpression oneTrack(QStringLiteral("^0:[0-9]+$"));
         if ((o.base == QLatin1String("map") && !oneTrack.match(o.value).hasMatch())
             || o.base == QLatin1String("filter_complex") || o.base == QLatin1String("lavfi"))
-            return QStringLiteral("the options choose their own tracks");
+            return QCoreApplication::translate("Segments", "the options choose their own tracks");
         if (o.base == QLatin1String("ss") || o.base == QLatin1String("t") || o.base == QLatin1String("to")
             || o.base == QLatin1String("frames") || o.base == QLatin1String("vframes"))
-            return QStringLiteral("the options cut the output");
+            return QCoreApplication::translate("Segments", "the options cut the output");
         if (o.base == QLatin1String("vf") || (o.base == QLatin1String("filter") && o.spec.startsWith(QLatin1Char('v')))) {
             for (const QString &name : filterNames(o.value)) {
                 if (!pictureFilters.contains(name))
-                    return QStringLiteral("the video filter \"%1\" may look across pictures").arg(name);
+                    return QCoreApplication::translate("Segments", "the video filter \"%1\" may look across pictures").arg(name);
             }
         }
         if (sourceRate < 0)
@@ -331,39 +332,39 @@ QString optionsBlocker(const QStringList &args, double sourceRate)
         if (o.base == QLatin1String("r") && !o.spec.startsWith(QLatin1Char('a'))) {
             const double rate = parseRate(o.value);
             if (rate <= 0 || sourceRate <= 0 || std::abs(rate - sourceRate) > sourceRate * 1e-3)
-                return QStringLiteral("the frame rate changes");
+                return QCoreApplication::translate("Segments", "the frame rate changes");
         }
         if (o.base == QLatin1String("fpsmax")) {
             const double rate = parseRate(o.value);
             if (rate <= 0 || sourceRate <= 0 || sourceRate > rate * (1 + 1e-3))
-                return QStringLiteral("the frame rate changes");
+                return QCoreApplication::translate("Segments", "the frame rate changes");
         }
     }
     const QString codec = videoCodec(args);
     if (codec == QLatin1String("copy"))
-        return QStringLiteral("the video is copied");
+        return QCoreApplication::translate("Segments", "the video is copied");
     if (codec.isEmpty())
-        return QStringLiteral("the options name no video encoder");
+        return QCoreApplication::translate("Segments", "the options name no video encoder");
     if (familyOf(codec) == EncoderFamily::None)
-        return QStringLiteral("the %1 encoder gains nothing from segments").arg(codec);
+        return QCoreApplication::translate("Segments", "the %1 encoder gains nothing from segments").arg(codec);
     return QString();
 }
 
 QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
 {
     if (!index.ok)
-        return QStringLiteral("its pictures could not be indexed (%1)").arg(index.error);
+        return QCoreApplication::translate("Segments", "its pictures could not be indexed (%1)").arg(index.error);
     if (!index.seekable)
-        return QStringLiteral("the source cannot be seeked in");
+        return QCoreApplication::translate("Segments", "the source cannot be seeked in");
     if (index.keys.isEmpty() || index.keys.first().frame != 0 || !index.keys.first().clean)
-        return QStringLiteral("the source does not start with a key frame");
+        return QCoreApplication::translate("Segments", "the source does not start with a key frame");
     // A container that keeps every picture's time takes the pictures as they
     // come; the others get a constant rate, which only a constant source
     // keeps the same across cuts.
     const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
     const bool keepsTimes = format && (format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
     if (!index.regular && !keepsTimes)
-        return QStringLiteral("the source's frame rate varies");
+        return QCoreApplication::translate("Segments", "the source's frame rate varies");
     return QString();
 }
 

@@ -219,16 +219,16 @@ void SegmentedEncode::start(const Setup &setup)
         QMetaObject::invokeMethod(this, [this, reason] { end(Outcome::OneProcess, reason); }, Qt::QueuedConnection);
     };
     if (setup.choice.mode == SegmentsChoice::Mode::Off)
-        return later(QStringLiteral("segments are off"));
+        return later(QCoreApplication::translate("Segments", "segments are off"));
     const QString blocker = segments::optionsBlocker(setup.arguments, -1);
     if (!blocker.isEmpty())
         return later(blocker);
     const EncoderFamily family = segments::familyOf(segments::videoCodec(setup.arguments));
     if (segments::layoutFor(family, setup.cores, setup.choice).encoders < 2)
-        return later(QStringLiteral("one encoder uses the cores well"));
+        return later(QCoreApplication::translate("Segments", "one encoder uses the cores well"));
     m_muxer = muxerForFileName(QFileInfo(setup.output).fileName());
     if (m_muxer.isEmpty())
-        return later(QStringLiteral("the output's container is not known"));
+        return later(QCoreApplication::translate("Segments", "the output's container is not known"));
 
     m_reader = new QProcess(this);
     m_reader->setStandardInputFile(QProcess::nullDevice());
@@ -270,14 +270,14 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
     m_layout = segments::layoutFor(family, m_setup.cores, m_setup.choice);
     if (index.endUs < segments::MinSourceUs)
-        return end(Outcome::OneProcess, QStringLiteral("the source is too short"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source is too short"));
     m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
     if (m_segments.size() < 2)
-        return end(Outcome::OneProcess, QStringLiteral("the source has too few key frames"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source has too few key frames"));
     if (!openWork())
-        return end(Outcome::OneProcess, QStringLiteral("another conversion of this file is running"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "another conversion of this file is running"));
     if (!loadOrSavePlan())
-        return end(Outcome::OneProcess, QStringLiteral("the work folder cannot be written"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the work folder cannot be written"));
 
     m_finished = QList<bool>(m_segments.size(), false);
     for (int i = 0; i < m_segments.size(); ++i) {
@@ -434,7 +434,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     QString reason;
     if (!slot->pending->create(segmentFile(segment), true, &reason)) {
         slot->segment = -1;
-        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+        return end(Outcome::Failed, QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     }
     if (!slot->runner) {
@@ -480,14 +480,14 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
     if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
         const QString text = runner->Outputs();
         slot->segment = -1;
-        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+        return end(Outcome::Failed, text.isEmpty() ? QCoreApplication::translate("Messages", "File or command not found") : text);
     }
     // Every source picture of the segment, once: anything else means the
     // source cannot be cut here, and one process does it right.
     const qint64 frames = lastFrameCount(runner->Outputs());
     if (frames != m_segments.at(segment).frames) {
         slot->segment = -1;
-        return end(Outcome::OneProcess, QStringLiteral("a segment's pictures did not match the source (%1 of %2)")
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "a segment's pictures did not match the source (%1 of %2)")
                                             .arg(frames)
                                             .arg(m_segments.at(segment).frames));
     }
@@ -513,7 +513,7 @@ void SegmentedEncode::nameLater(std::shared_ptr<PendingOutput> pending, const QS
         if (!m_running)
             return;
         if (naming != PendingOutput::Naming::Saved)
-            return end(Outcome::Failed, QStringLiteral("The piece %1 could not be saved: %2")
+            return end(Outcome::Failed, QCoreApplication::translate("Segments", "The piece %1 could not be saved: %2")
                                             .arg(QDir::toNativeSeparators(path), reason));
         named();
     });
@@ -525,7 +525,7 @@ void SegmentedEncode::startSound()
     m_sound->pending = std::make_shared<PendingOutput>(m_setup.fileSystem);
     QString reason;
     if (!m_sound->pending->create(soundFile(), true, &reason))
-        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+        return end(Outcome::Failed, QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     m_sound->runner = new DOSOutputs(this);
     connect(m_sound->runner, &DOSOutputs::finished, this, &SegmentedEncode::onSoundEnded);
@@ -544,7 +544,7 @@ void SegmentedEncode::onSoundEnded()
     DOSOutputs *runner = m_sound->runner;
     if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
         const QString text = runner->Outputs();
-        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+        return end(Outcome::Failed, text.isEmpty() ? QCoreApplication::translate("Messages", "File or command not found") : text);
     }
     nameLater(std::move(m_sound->pending), soundFile(), [this] {
         m_soundReady = true;
@@ -561,7 +561,7 @@ void SegmentedEncode::finishIfDone()
         names << QFileInfo(segmentFile(i)).fileName();
     QSaveFile list(QDir(m_work).filePath(QStringLiteral("list.ffconcat")));
     if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names)) < 0 || !list.commit())
-        return end(Outcome::Failed, QStringLiteral("The segment list could not be written in %1")
+        return end(Outcome::Failed, QCoreApplication::translate("Segments", "The segment list could not be written in %1")
                                         .arg(QDir::toNativeSeparators(m_work)));
     end(Outcome::Ready);
 }
