@@ -24,6 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -50,9 +53,10 @@ QByteArray sourceIdentity(const QString &path)
 #endif
 }
 
-// Holds an exclusive lock on the file for as long as the returned
-// descriptor is open; -1 when another holder has it (or on failure).
-int lockFile(const QString &path)
+// Holds an exclusive lock on the file for as long as the returned value is
+// kept: an open file description lock on Linux; on Windows the file held
+// open without any sharing. -1 when another holder has it (or on failure).
+qintptr lockFile(const QString &path)
 {
 #if defined(Q_OS_LINUX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -66,17 +70,38 @@ int lockFile(const QString &path)
         return -1;
     }
     return fd;
+#elif defined(Q_OS_WIN)
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<qintptr>(h);
 #else
     Q_UNUSED(path);
     return -1;
 #endif
 }
 
-void unlockFile(int fd)
+void unlockFile(qintptr lock)
 {
-#ifdef Q_OS_UNIX
-    if (fd >= 0)
-        ::close(fd);
+    if (lock == -1)
+        return;
+#if defined(Q_OS_WIN)
+    ::CloseHandle(reinterpret_cast<HANDLE>(lock));
+#elif defined(Q_OS_UNIX)
+    ::close(int(lock));
+#endif
+}
+
+// Removes a work folder whose lock is held here and lets go of the lock.
+// Windows removes no file held open without sharing: there the lock goes first.
+void removeHeld(const QString &work, qintptr lock)
+{
+#ifdef Q_OS_WIN
+    unlockFile(lock);
+    QDir(work).removeRecursively();
+#else
+    QDir(work).removeRecursively();
+    unlockFile(lock);
 #endif
 }
 
@@ -183,7 +208,7 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
         const QString work = dir.filePath(name);
         if (QFileInfo(work).isSymLink())
             continue;
-        const int lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
+        const qintptr lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
         if (lock < 0)
             continue; // a running conversion holds it
         QFile sourceFile(QDir(work).filePath(QStringLiteral("source")));
@@ -193,10 +218,12 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
             const QString path = QString::fromUtf8(sourceFile.readLine().trimmed());
             // Kept for a rerun while its source is unchanged.
             stale = path.isEmpty() || sourceIdentity(path) != identity;
+            sourceFile.close(); // Windows removes no open file
         }
         if (stale)
-            QDir(work).removeRecursively();
-        unlockFile(lock);
+            removeHeld(work, lock);
+        else
+            unlockFile(lock);
     }
 }
 
@@ -642,8 +669,9 @@ void SegmentedEncode::removeWork()
     if (m_work.isEmpty())
         return;
     if (!QFileInfo(m_work).isSymLink())
-        QDir(m_work).removeRecursively();
+        removeHeld(m_work, m_lock);
+    else
+        unlockFile(m_lock);
     m_work.clear();
-    unlockFile(m_lock);
     m_lock = -1;
 }

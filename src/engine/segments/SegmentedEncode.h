@@ -138,5 +138,5 @@ private:
     int m_encoded = 0;
     QString m_work;
     QString m_muxer;
-    int m_lock = -1;
+    qintptr m_lock = -1; // the work folder's lock, held while it is in use
 };
