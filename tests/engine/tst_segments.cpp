@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -312,7 +313,8 @@ private Q_SLOTS:
         const QString x265 = segments::segmentArguments("/a.mp4", args, seg, false, EncoderFamily::X265, 3, "/w", 0)
                                  .join(' ');
         QVERIFY2(x265.contains("-x265-params log-level=error:pools=3"), qPrintable(x265));
-        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 -c:v"), qPrintable(x265));
+        const QString source = QDir::toNativeSeparators(QFileInfo("/a.mp4").absoluteFilePath());
+        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i " + source + " -map 0:0 -c:v"), qPrintable(x265));
         QVERIFY(x265.endsWith("-an -sn -dn -f nut -y /w"));
         const QString av1 = segments::segmentArguments("/a.mp4", {"-c:v", "libsvtav1"}, seg, true,
                                                        EncoderFamily::SvtAv1, 2, "/w", 1)
