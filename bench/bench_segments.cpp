@@ -3,7 +3,8 @@
 // medians of several runs, with the PSNR against the source and the size of
 // each output. Run it as it is (all cores) and under `taskset -c 0,1`.
 //
-//   bench_segments [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments [--source FILE] [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments --make-source FILE [seconds=60]
 //
 // The source is a slow pan over a detailed still picture with a little
 // grain: encoders work on it at ordinary quality (35-45 dB). On a generated
@@ -265,20 +266,34 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--scaling")
         return measureScaling(argc, argv);
-    const double seconds = argc > 1 ? atof(argv[1]) : 60;
-    const int runs = argc > 2 ? atoi(argv[2]) : 3;
-    QStringList wanted;
-    for (int i = 3; i < argc; ++i)
-        wanted << QString::fromLocal8Bit(argv[i]);
+    // --source FILE: a source made before (--make-source FILE [seconds] makes
+    // one and stops), so a short window on the machine goes to the runs.
+    QStringList rest = app.arguments().mid(1);
+    QString given;
+    if (rest.size() >= 2 && (rest.first() == QLatin1String("--source") || rest.first() == QLatin1String("--make-source"))) {
+        const bool makeOnly = rest.first() == QLatin1String("--make-source");
+        given = QFileInfo(rest.at(1)).absoluteFilePath();
+        rest = rest.mid(2);
+        if (makeOnly) {
+            const double length = rest.isEmpty() ? 60 : rest.first().toDouble();
+            QTemporaryDir scratch;
+            return makeSource(scratch.path(), given, length) ? 0 : 1;
+        }
+    }
+    const double seconds = rest.size() > 0 ? rest.at(0).toDouble() : 60;
+    const int runs = rest.size() > 1 ? rest.at(1).toInt() : 3;
+    const QStringList wanted = rest.mid(2);
 
     QTemporaryDir dir;
-    const QString source = dir.filePath("source.mp4");
-    std::printf("making a %.0f s 1080p source (a pan with grain, H.264 8 Mbit/s, key frames every 2 s)...\n",
-                seconds);
-    std::fflush(stdout);
-    if (!makeSource(dir.path(), source, seconds)) {
-        std::fprintf(stderr, "cannot make the source\n");
-        return 1;
+    const QString source = given.isEmpty() ? dir.filePath("source.mp4") : given;
+    if (given.isEmpty()) {
+        std::printf("making a %.0f s 1080p source (a pan with grain, H.264 8 Mbit/s, key frames every 2 s)...\n",
+                    seconds);
+        std::fflush(stdout);
+        if (!makeSource(dir.path(), source, seconds)) {
+            std::fprintf(stderr, "cannot make the source\n");
+            return 1;
+        }
     }
     std::printf("cores: %d, load average at the start: %s\n", segments::availableCores(), qPrintable(loadAverage()));
     std::printf("%-16s %9s %9s %6s %9s %9s %7s %7s %8s  %s\n", "preset", "ffmpeg s", "segments", "ratio", "PSNR 1",
