@@ -372,7 +372,7 @@ private Q_SLOTS:
     }
 
     // Auto, for every family and core count: one encoder while one uses the
-    // cores well, else as many as the table says fill them, never more
+    // cores well or there are two cores or fewer, else as many as the table says fill them, never more
     // threads than cores and never more encoders than the most.
     void autoFollowsTheTable()
     {
@@ -387,7 +387,7 @@ private Q_SLOTS:
                 QVERIFY2(l.encoders >= 1 && l.threads >= 1, qPrintable(what));
                 QVERIFY2(l.encoders * l.threads <= cores, qPrintable(what));
                 QVERIFY2(l.encoders <= segments::MaxEncoders, qPrintable(what));
-                QVERIFY2((l.encoders == 1) == (cores <= used), qPrintable(what));
+                QVERIFY2((l.encoders == 1) == (cores <= used || cores < segments::MinAutoCores), qPrintable(what));
             }
         }
     }

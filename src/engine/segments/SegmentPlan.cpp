@@ -415,7 +415,7 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
         break;
     case SegmentsChoice::Mode::Auto: {
         const int used = threadsUsedWell(family);
-        layout.encoders = qBound(1, (cores + used - 1) / used, qMin(cores, MaxEncoders));
+        layout.encoders = cores < MinAutoCores ? 1 : qBound(1, (cores + used - 1) / used, qMin(cores, MaxEncoders));
         break;
     }
     }

@@ -75,6 +75,10 @@ constexpr qint64 TargetSegmentUs = 10'000'000;
 constexpr qint64 LongSegmentUs = 20'000'000;
 // At most this many encoders of one file at once, whatever the cores.
 constexpr int MaxEncoders = 8;
+// Auto cuts a file only with at least this many cores: on two, one encoder
+// with both is as fast as two segments, and the sound job and the join cost
+// the rest.
+constexpr int MinAutoCores = 3;
 
 // The video encoder the options name, and the family it belongs to.
 QString videoCodec(const QStringList &args);
