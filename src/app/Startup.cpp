@@ -11,6 +11,7 @@ namespace startup {
 
 namespace {
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // The platform names that need a display server: Qt's X11 and Wayland plugins.
 bool needsX11(const QString &platform)
 {
@@ -37,6 +38,7 @@ QString chosenPlatform(const QProcessEnvironment &env, const QStringList &args)
     }
     return env.value(QStringLiteral("QT_QPA_PLATFORM"));
 }
+#endif
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "PathUtil.h"
 #include "SessionEnder.h"
+#include "ShownText.h"
 #include "TrackMap.h"
 
 #include <QCoreApplication>
@@ -286,7 +287,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
         // Once a run: every row after it fails the same way.
         if (!m_optionsFailureShown)
             showMessage(MessageKind::Error,
-                        CVideoConv::errorMessageText(QFileInfo(file.source).fileName(), options.failure));
+                        CVideoConv::errorMessageText(QFileInfo(file.source).fileName(), showntext::shown(options.failure)));
         m_optionsFailureShown = true;
         return false;
     }

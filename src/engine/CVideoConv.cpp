@@ -82,7 +82,7 @@ bool CVideoConv::StartConversion()
 {
     if (m_mode != Mode::Idle)
         return false;
-    ensureRunner();
+    ensureRunner()->setStartFailureShown(false); // the Error says it
     m_mode = Mode::Converting;
     m_pendingLine.clear();
     m_unknownFormatSeen = false;
@@ -127,7 +127,7 @@ void CVideoConv::startEncoder(bool join)
     QString reason;
     if (!m_pending->create(m_output, !muxer.isEmpty(), &reason)) {
         m_pending.reset();
-        failLater(QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
+        failLater(QStringLiteral("Cannot write into the folder %1: %2")
                       .arg(QDir::toNativeSeparators(out.absolutePath()), reason));
         return;
     }
@@ -189,7 +189,7 @@ void CVideoConv::finishConversion(const QString &output)
         if (m_stopRequested)
             endStopped(true);
         else
-            failConversion(QString());
+            failConversion(programStartFailure(m_dos->program())); // the one message
         return;
     case DOSOutputs::Outcome::Normal:
     case DOSOutputs::Outcome::None:
@@ -197,13 +197,18 @@ void CVideoConv::finishConversion(const QString &output)
     }
     if (m_dos->exitSignal() > 0) {
         // Killed or crashed: that is the reason, whatever it printed before.
-        failConversion(QCoreApplication::translate("Messages", "The encoder %1 was ended by signal %2 (%3).")
+        failConversion(QStringLiteral("The encoder %1 was ended by signal %2 (%3).")
                            .arg(QDir::toNativeSeparators(m_dos->program()))
                            .arg(m_dos->exitSignal())
                            .arg(signalName(m_dos->exitSignal())));
         return;
     }
     if (m_dos->exitCode() != 0) {
+        failConversion(failureDetails(output));
+        return;
+    }
+    // A full disk at the trailer still ends with status 0: the file is cut.
+    if (const QString storage = storageFailureLine(output); !storage.isEmpty()) {
         failConversion(failureDetails(output));
         return;
     }
@@ -242,7 +247,7 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
                 next.clear(); // the file can only be named where it was made
         }
         if (next.isEmpty()) {
-            failConversion(QCoreApplication::translate("Messages", "The converted file could not be saved as %1: %2")
+            failConversion(QStringLiteral("The converted file could not be saved as %1: %2")
                                .arg(QDir::toNativeSeparators(target), reason));
             return;
         }

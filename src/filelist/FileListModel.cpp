@@ -2,6 +2,7 @@
 #include "FileListModel.h"
 
 #include "EncodeProgress.h"
+#include "ShownText.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -291,7 +292,7 @@ QString FileListModel::statusToolTip(const FileRow &row)
     else if (row.State == RowState::Paused)
         tip = progressToolTip(std::nullopt, row.Progress.elapsedSeconds);
     else if (row.State == RowState::Error)
-        tip = row.ErrorLine;
+        tip = showntext::shown(row.ErrorLine); // kept English, shown in the language
     // Which way it goes (segments, or one process and why) while it runs,
     // and that it went in segments once complete.
     if (!row.EncodeNote.isEmpty() && (row.State == RowState::Converting || row.State == RowState::Complete))

@@ -3,6 +3,7 @@
 
 #include "MediaFacts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,23 +12,24 @@
 
 namespace {
 
-// What a path is when it is not a plain file, or why it cannot be looked at.
+// What a path is when it is not a plain file, or why it cannot be looked at
+// (shown, never kept: in the user's language).
 QString whatItIs(const QString &path)
 {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == EACCES ? QStringLiteral("permission denied") : QStringLiteral("no such file");
+        return errno == EACCES ? QCoreApplication::translate("Messages", "permission denied") : QCoreApplication::translate("Messages", "no such file");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("is a named pipe");
+        return QCoreApplication::translate("Messages", "is a named pipe");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("is a device");
+        return QCoreApplication::translate("Messages", "is a device");
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("is a folder");
+        return QCoreApplication::translate("Messages", "is a folder");
 #ifdef S_ISSOCK
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("is a socket");
+        return QCoreApplication::translate("Messages", "is a socket");
 #endif
-    return QStringLiteral("is not a plain file");
+    return QCoreApplication::translate("Messages", "is not a plain file");
 }
 
 } // namespace
@@ -43,7 +45,7 @@ FileFacts measureFile(const QString &path, bool readDuration, const QString &dur
     }
     QFile readable(path);
     if (!readable.open(QIODevice::ReadOnly)) {
-        facts.errorText = readable.error() == QFileDevice::PermissionsError ? QStringLiteral("permission denied")
+        facts.errorText = readable.error() == QFileDevice::PermissionsError ? QCoreApplication::translate("Messages", "permission denied")
                                                                              : readable.errorString();
         return facts;
     }

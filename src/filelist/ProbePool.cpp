@@ -72,7 +72,7 @@ void ProbePool::drop(quint64 id)
         if (it == sent.end())
             continue;
         if (it != sent.begin()) {
-            it->dropped = true; // its answer will be passed over
+            withdraw(*helper, *it); // its answer, if one comes, is passed over
             return;
         }
         // The helper may be stuck on it: it is ended, and the paths behind
@@ -142,12 +142,21 @@ bool ProbePool::send(Helper &helper, const Request &request)
     return true;
 }
 
+void ProbePool::withdraw(Helper &helper, Request &request)
+{
+    request.dropped = true;
+    if (!helper.process || request.dropSent)
+        return;
+    request.dropSent = true;
+    helper.process->write(probeprotocol::dropLine(request.id));
+}
+
 void ProbePool::rebalance()
 {
     // With nothing queued, a helper out of work takes the last path sent to
     // the one with the most waiting, so that a slow file holds back no
-    // other. The first helper still reads that path, but its answer is
-    // passed over.
+    // other. The first helper is told to drop that path; should it have
+    // started on it all the same, its answer is passed over.
     for (;;) {
         Helper *idle = nullptr;
         Helper *busiest = nullptr;
@@ -172,7 +181,7 @@ void ProbePool::rebalance()
                                   [](const Request &r) { return !r.dropped; });
         if (!send(*idle, *taken))
             return;
-        taken->dropped = true;
+        withdraw(*busiest, *taken);
     }
 }
 
@@ -207,10 +216,16 @@ void ProbePool::start(Helper &helper)
         else
             retire(*h);
     });
-    connect(process, &QProcess::errorOccurred, this, [this, h, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && h->process == process)
-            giveUp();
-    });
+    // Windows tells of a failed start inside start(), that is inside the
+    // caller's submit(), before it holds the id it is failed with: taken
+    // from the event loop, as elsewhere.
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [this, h, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart && h->process == process)
+                giveUp();
+        },
+        Qt::QueuedConnection);
     process->start(QIODevice::ReadWrite);
     childStarted(process);
 }
@@ -302,7 +317,9 @@ void ProbePool::onReadable(Helper *helper)
         helper->pending.remove(0, end + 1);
         quint64 id = 0;
         probeprotocol::Answer answer;
-        const bool wellFormed = probeprotocol::parseAnswer(line, &id, &answer);
+        // "dropped": the helper took a drop in time and never read the file.
+        const bool skipped = probeprotocol::parseDropped(line, &id);
+        const bool wellFormed = skipped || probeprotocol::parseAnswer(line, &id, &answer);
         if (!helper->busy()) {
             retire(*helper); // an answer nobody asked for: its state is unknown
             return;
@@ -311,7 +328,7 @@ void ProbePool::onReadable(Helper *helper)
             fail(helper);
             return;
         }
-        if (id != helper->sent.front().id) {
+        if (id != helper->sent.front().id || (skipped && !helper->sent.front().dropSent)) {
             // An answer for another request (a repeat, or a path it never
             // got): the helper is replaced and its paths sent again, once;
             // the second time the path in work pays for it.
@@ -330,7 +347,7 @@ void ProbePool::onReadable(Helper *helper)
         helper->answered = true;
         restartDeadline(*helper);
         dispatch();
-        if (!done.dropped)
+        if (!done.dropped && !skipped)
             Q_EMIT answered(done.id, answer);
         if (helper->process != process)
             return; // the answer's receiver changed the pool

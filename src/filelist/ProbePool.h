@@ -19,7 +19,8 @@ class QTimer;
 // something that is not an answer loses only the file it was on: that file
 // is reported as unanswered, and the paths sent behind it go to a fresh
 // helper. A helper with nothing to do takes over a path waiting behind
-// another's, so a slow file holds up no other. A well-formed answer for another request than the one awaited
+// another's, so a slow file holds up no other; the first is told to drop it,
+// so that a file that hangs ties up one helper, not two. A well-formed answer for another request than the one awaited
 // costs no file the first time: the helper is replaced and its paths sent
 // again.
 //
@@ -83,6 +84,7 @@ private:
         quint64 id;
         QString path;
         bool dropped = false;  // sent, but its answer is not wanted any more
+        bool dropSent = false; // and the helper was told so: it may answer "dropped"
         bool resent = false;   // sent again after a helper's stray answer
     };
     struct Helper
@@ -99,6 +101,9 @@ private:
     void rebalance();
     // Starts the helper if need be and writes the request to it.
     bool send(Helper &helper, const Request &request);
+    // The answer to a request sent to the helper is not wanted any more;
+    // the helper is told, so that it need not read the file.
+    void withdraw(Helper &helper, Request &request);
     void start(Helper &helper);
     // Ends the helper; what it still had to answer goes back to the queue's
     // front, in order, unless it was dropped.

@@ -181,7 +181,7 @@ SessionList::LeftOver SessionList::readLeftOver()
             // Kept and marked, so the user sees what became of it.
             ++found.vanished;
             r.State = RowState::Error;
-            r.ErrorLine = QStringLiteral("The file is no longer there.");
+            r.ErrorLine = QStringLiteral("The file is no longer there."); // kept English, shown translated
             r.OutputPath.clear();
         } else if (r.State == RowState::Complete) {
             if (QFileInfo(r.OutputPath).isFile()) {

@@ -67,4 +67,31 @@ bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer)
            && (fields.size() == 4 || unescapeLineField(QString::fromUtf8(fields.at(4)), &answer->tracks));
 }
 
+namespace {
+
+constexpr char DropWord[] = "drop ";
+constexpr char DroppedWord[] = "\tdropped";
+
+} // namespace
+
+QByteArray dropLine(quint64 id)
+{
+    return DropWord + QByteArray::number(id) + '\n';
+}
+
+bool parseDrop(const QByteArray &line, quint64 *id)
+{
+    return line.startsWith(DropWord) && parseNumber(line.mid(int(sizeof DropWord) - 1), id);
+}
+
+QByteArray droppedLine(quint64 id)
+{
+    return QByteArray::number(id) + DroppedWord + '\n';
+}
+
+bool parseDropped(const QByteArray &line, quint64 *id)
+{
+    return line.endsWith(DroppedWord) && parseNumber(line.chopped(int(sizeof DroppedWord) - 1), id);
+}
+
 } // namespace probeprotocol

@@ -14,6 +14,11 @@
 // come in the order of the requests, so a reader may send several requests before the first answer; the number tells a late or extra
 // answer from the one expected. In every text field a backslash, a line end,
 // a carriage return and a tab are escaped (LineEscape.h).
+//
+// "drop <number>" withdraws a request sent earlier. A helper that has not
+// started on it answers "<number>\tdropped" instead of reading the file; one
+// that has started on it or answered it already passes the drop over. So
+// every request still gets exactly one line back, in order.
 namespace probeprotocol {
 
 struct Answer
@@ -32,5 +37,10 @@ bool parseRequest(const QByteArray &line, quint64 *id, QString *path); // line w
 QByteArray answerLine(quint64 id, const Answer &answer); // with the line end
 // False for anything but a well-formed answer (line without its end).
 bool parseAnswer(const QByteArray &line, quint64 *id, Answer *answer);
+
+QByteArray dropLine(quint64 id); // with the line end
+bool parseDrop(const QByteArray &line, quint64 *id); // line without its end
+QByteArray droppedLine(quint64 id); // the answer to a drop taken in time, with the line end
+bool parseDropped(const QByteArray &line, quint64 *id); // line without its end
 
 } // namespace probeprotocol

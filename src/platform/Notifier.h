@@ -28,7 +28,8 @@ public:
 };
 
 // The freedesktop notification service (org.freedesktop.Notifications) on
-// the session bus. The call is sent and not waited for: when no service
+// the session bus; on Windows a notice from the notification area, whose
+// click runs the action. The call is sent and not waited for: when no service
 // answers, the bus's error reply is dropped. A notice with an action offers
 // it as the "default" one (a click on the notice) and runs it when the
 // service says it was invoked.
@@ -41,6 +42,7 @@ public:
     explicit FreedesktopNotifier(const QString &appName = QStringLiteral("Kestrovid"),
                                  const QString &iconName = QString(),
                                  const QString &desktopEntry = QStringLiteral("org.example.kestrovid"));
+    ~FreedesktopNotifier() override;
     bool notify(const QString &title, const QString &body, const Action &action = {}) override;
 
     // The arguments of the Notify call for a notice (signature susssasa{sv}i).
@@ -49,6 +51,11 @@ public:
     // The service's signals (public for tests).
     Q_SLOT void onActionInvoked(uint id, const QString &actionKey);
     Q_SLOT void onNotificationClosed(uint id, uint reason);
+#ifdef Q_OS_WIN
+    // What the notification area says of the notice (NIN_BALLOONUSERCLICK...;
+    // public for tests).
+    void onTrayEvent(uint event);
+#endif
 
 private:
     QString m_appName;

@@ -4,6 +4,8 @@
 // The programs pick the language from the locale; kestrovid-cli's report
 // lines stay English.
 #include "FileGrid.h"
+#include "FileListModel.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -205,6 +208,42 @@ private Q_SLOTS:
         QCOMPARE(delegate.displayText(QStringLiteral("/videos/Complete"), c), QStringLiteral("/videos/Complete"));
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(delegate.displayText(QStringLiteral("Waiting Conversion"), c), QStringLiteral("Waiting Conversion"));
+    }
+
+    // Kept texts stay English where they are kept and are translated where
+    // they are shown, their filled parts as they were; the encoder's own
+    // words are shown as they are.
+    void keptTextsShownTranslated_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("plain") << "The file is no longer there." << "Die Datei ist nicht mehr vorhanden.";
+        QTest::newRow("filled") << "The encoder /opt/ff mpeg was ended by signal 9 (Killed)."
+                                << "Der Encoder /opt/ff mpeg wurde durch das Signal 9 (Killed) beendet.";
+        QTest::newRow("a name with a placeholder") << "The converted file could not be saved as /v/%2 (%1).mp4: File exists"
+                                                   << "Die umgewandelte Datei konnte nicht als /v/%2 (%1).mp4 gespeichert werden: File exists";
+        QTest::newRow("the encoder's words") << "Unknown encoder 'libx999'" << "Unknown encoder 'libx999'";
+        QTest::newRow("a kept text inside another") << "x The file is no longer there." << "x The file is no longer there.";
+    }
+    void keptTextsShownTranslated()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, german);
+        QCOMPARE(showntext::shown(kept), kept); // English: as it is
+        QTranslator translator;
+        QVERIFY(translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/kestrovid_de")));
+        QCoreApplication::installTranslator(&translator);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(showntext::shown(kept), german);
+        // A row keeps it English and shows it in German.
+        FileListModel model;
+        FileRow row;
+        row.FilePath = QStringLiteral("/v/a.avi");
+        row.State = RowState::Error;
+        row.ErrorLine = kept;
+        model.appendRow(row);
+        QCOMPARE(model.row(0).ErrorLine, kept);
+        QCOMPARE(model.data(model.index(0, FileListModel::ColStatus), Qt::ToolTipRole).toString(), german);
     }
 
     // kestrovid-cli speaks the locale's language, its report lines do not.

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,8 +23,83 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#endif
 
 using testsupport::RecordingSink;
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// A write lease on a file: anyone else's open of it waits until the lease
+// is given up (or the kernel's lease-break time, 45 s by default, is over).
+// The lease's holder is told by SIGIO, which it must not die of.
+class Lease
+{
+public:
+    explicit Lease(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0)
+            release();
+        struct stat st;
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
+            m_inode = quint64(st.st_ino);
+    }
+    ~Lease() { release(); }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // The processes whose open waits for the lease (/proc/locks: the
+    // "->" lines under the lease's own).
+    QList<qint64> waiting() const
+    {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (m_fd < 0 || !locks.open(QIODevice::ReadOnly))
+            return {};
+        QList<qint64> out;
+        QByteArray ours; // "N:" of our lease
+        for (const QByteArray &line : locks.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() > 5 && f.at(1) == "->" && f.at(0) == ours)
+                out << f.at(5).toLongLong();
+            else if (f.size() > 5 && f.at(1) == "LEASE")
+                ours = f.at(5).endsWith(":" + QByteArray::number(m_inode)) ? f.at(0) : QByteArray();
+        }
+        return out;
+    }
+
+private:
+    int m_fd = -1;
+    quint64 m_inode = 0;
+};
+
+// What a helper process is doing: "waits for <file>" (opening a leased
+// file), "idle" (waiting for a request), or "busy".
+QString helperState(qint64 pid, const QList<QPair<QString, const Lease *>> &leases)
+{
+    for (const auto &lease : leases)
+        if (lease.second->waiting().contains(pid))
+            return QStringLiteral("waits for ") + lease.first;
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!syscall.open(QIODevice::ReadOnly))
+        return QStringLiteral("busy");
+    const long number = syscall.readAll().split(' ').value(0).toLong();
+    return number == SYS_read || number == SYS_futex ? QStringLiteral("idle") : QStringLiteral("busy");
+}
+
+} // namespace
+#endif
 
 class TestProbeHelper : public QObject
 {
@@ -118,6 +195,7 @@ private Q_SLOTS:
     // memory: it fails on the file it was on, and is not kept waiting for.
     void floodingHelperIsBounded()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper and /proc");
         const QString helper = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("head -c 300000000 /dev/zero | tr '\\0' x\nexec sleep 600"));
         const auto residentKb = [] {
@@ -183,6 +261,81 @@ private Q_SLOTS:
         QVERIFY(got.tracks.isEmpty());
     }
 
+    // A file whose open hangs ties up one helper, not two: the idle helper
+    // that takes it over from the busy one's queue has it dropped there,
+    // and every file is answered once. The real helper, files held by leases.
+    void hungFileTiesOneHelper()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("Linux only: file leases and /proc");
+#else
+        quint64 number = 0;
+        QVERIFY(probeprotocol::parseDrop(probeprotocol::dropLine(42).chopped(1), &number));
+        QCOMPARE(number, quint64(42));
+        QVERIFY(probeprotocol::parseDropped(probeprotocol::droppedLine(43).chopped(1), &number));
+        QCOMPARE(number, quint64(43));
+        for (const char *bad : {"drop", "drop ", "drop x", "drop -1", "dropped 1", "1\tdropped\t", "\tdropped"})
+            QVERIFY2(!probeprotocol::parseDrop(bad, &number) && !probeprotocol::parseDropped(bad, &number), bad);
+
+        // A lease holds for the lease-break time, and a helper's state is
+        // read from /proc/<pid>/syscall.
+        QFile breakTime(QStringLiteral("/proc/sys/fs/lease-break-time"));
+        if (!breakTime.open(QIODevice::ReadOnly) || breakTime.readAll().trimmed().toInt() < 30)
+            QSKIP("leases here are broken too soon to hold a file");
+        if (!QFile(QStringLiteral("/proc/self/syscall")).open(QIODevice::ReadOnly))
+            QSKIP("no /proc/<pid>/syscall here");
+
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QStringList files;
+        for (const char *name : {"slow.mp4", "c.mp4", "hung.mp4", "d.mp4"}) {
+            files << work.filePath(QLatin1String(name));
+            QVERIFY(QFile::copy(m_clip, files.last()));
+        }
+        const auto previous = std::signal(SIGIO, SIG_IGN);
+        const auto restore = qScopeGuard([previous] { std::signal(SIGIO, previous); });
+        Lease slow(files.at(0));
+        Lease hung(files.at(2));
+        if (!slow.held() || !hung.held())
+            QSKIP("this file system gives no leases");
+        const QList<QPair<QString, const Lease *>> leases{{QStringLiteral("slow.mp4"), &slow},
+                                                          {QStringLiteral("hung.mp4"), &hung}};
+        const auto states = [&] {
+            QStringList out;
+            for (const qint64 pid : testsupport::childProcesses())
+                if (pid != m_helper.processId())
+                    out << helperState(pid, leases);
+            out.sort();
+            return out;
+        };
+
+        ProbePool pool(ProbePool::findHelper());
+        pool.setSize(2);
+        pool.setAnswerLimit(600000);
+        QHash<quint64, int> answers;
+        connect(&pool, &ProbePool::answered, this, [&answers](quint64 id) { ++answers[id]; });
+        QSignalSpy failed(&pool, &ProbePool::failed);
+        // The first helper gets slow and hung, the second c and d.
+        QList<quint64> ids;
+        for (const QString &file : std::as_const(files))
+            ids << pool.submit(file);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.contains(ids.at(1)) && answers.contains(ids.at(3)), 60000);
+        // The second has taken hung over and waits on it.
+        QTRY_COMPARE_WITH_TIMEOUT(states(), (QStringList{"waits for hung.mp4", "waits for slow.mp4"}), 30000);
+        slow.release();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.contains(ids.at(0)), 30000);
+        // The first, done with slow, never starts on hung.
+        QTRY_COMPARE_WITH_TIMEOUT(states(), (QStringList{"idle", "waits for hung.mp4"}), 30000);
+        hung.release();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.contains(ids.at(2)), 30000);
+        QCOMPARE(answers, (QHash<quint64, int>{{ids.at(0), 1}, {ids.at(1), 1}, {ids.at(2), 1}, {ids.at(3), 1}}));
+        QVERIFY(failed.isEmpty());
+        QSignalSpy ended(&pool, &ProbePool::allEnded);
+        pool.endAll();
+        QVERIFY(ended.wait(30000));
+#endif
+    }
+
     void malformedAnswers_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -238,6 +391,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, supported);
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "dangling link")
+            KV_LINUX_ONLY("symbolic links");
+        if (tag == "name with line end, tab and backslash")
+            KV_LINUX_ONLY("Windows refuses such a name");
         const probeprotocol::Answer answer = ask(file);
         QCOMPARE(encoderSays(file), supported);
         QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
@@ -331,6 +489,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, encoderArgs);
         QFETCH(bool, mediaInfoKnows);
+#ifdef _WIN32
+        if (encoderArgs.contains(QStringLiteral("libtheora")))
+            QSKIP("the Windows encoder is built without libtheora (the GIF row reads the same way)");
+#endif
         QVERIFY(testsupport::runEncoder(encoderArgs + QStringList{file}));
         QCOMPARE(GetMediaDuration(file) != QLatin1String("Error"), mediaInfoKnows);
         const probeprotocol::Answer answer = ask(file);
@@ -414,6 +576,13 @@ private Q_SLOTS:
     {
         QStringList files{m_clip, writeFile("a-notes.avi", "plain text\n"), writeFile("z-zero.mkv", {}),
                           path("folder.mkv"), path("dangling.mp4"), m_mkv, m_clip};
+#ifdef _WIN32
+        // No symbolic links there (QFile::link made a shortcut file).
+        const bool links = false;
+        files.removeAll(path("dangling.mp4"));
+#else
+        const bool links = true;
+#endif
         QList<QStringList> rows;
         QList<QStringList> messages;
         for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
@@ -433,16 +602,17 @@ private Q_SLOTS:
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
         // The helper that cannot start is said once; the rest is the same.
-        const QString noHelper = QStringLiteral("The probe helper /nonexistent/kestrovid-probe could not start; the files "
-                                                "are measured without it.");
+        const QString noHelper = QStringLiteral("The probe helper ") + testsupport::shown("/nonexistent/kestrovid-probe")
+                                 + QStringLiteral(" could not start; the files are measured without it.");
         QCOMPARE(messages.at(1).count(noHelper), 1);
         messages[1].removeAll(noHelper);
         QCOMPARE(messages.at(0), messages.at(1));
         const QString error = QStringLiteral("An error occured while Adding File\r");
-        QCOMPARE(messages.at(0),
-                 (QStringList{error + path("folder.mkv") + QStringLiteral(": is a folder"),
-                              error + path("dangling.mp4") + QStringLiteral(": no such file"),
-                              QStringLiteral("Some files are not supported or already exist and will not be added")}));
+        QStringList expected{error + testsupport::shown(path("folder.mkv")) + QStringLiteral(": is a folder")};
+        if (links)
+            expected << error + path("dangling.mp4") + QStringLiteral(": no such file");
+        expected << QStringLiteral("Some files are not supported or already exist and will not be added");
+        QCOMPARE(messages.at(0), expected);
     }
 };
 

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 class TestNotifier : public QObject
 {
     Q_OBJECT
@@ -73,10 +78,53 @@ private Q_SLOTS:
 
     void noSessionBus()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows: notices come from the notification area, not the bus");
+#endif
         testsupport::RecordingSink sink;
         FreedesktopNotifier notifier;
         QVERIFY(!notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12")));
         QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Windows: the notice comes from the notification area; a click on it
+    // runs the action once, and a notice that timed out or whose notifier
+    // went runs nothing.
+    void notificationAreaAction()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Windows: the notification area");
+#else
+        int runs = 0;
+        const Notifier::Action open{QStringLiteral("Open output folder"), [&] { ++runs; }};
+        FreedesktopNotifier notifier;
+        if (!notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("5 converted in 4:12"), open))
+            QSKIP("no notification area on this desktop");
+        notifier.onTrayEvent(NIN_BALLOONUSERCLICK);
+        QCOMPARE(runs, 1);
+        notifier.onTrayEvent(NIN_BALLOONUSERCLICK);
+        QCOMPARE(runs, 1);
+
+        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("1 converted"), open));
+        notifier.onTrayEvent(NIN_BALLOONTIMEOUT);
+        notifier.onTrayEvent(NIN_BALLOONUSERCLICK);
+        QCOMPARE(runs, 1);
+
+        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("1 converted"), {}));
+        notifier.onTrayEvent(NIN_BALLOONUSERCLICK); // a notice without an action
+        QCOMPARE(runs, 1);
+
+        {
+            FreedesktopNotifier gone;
+            QVERIFY(gone.notify(QStringLiteral("Kestrovid"), QStringLiteral("1 converted"), open));
+        }
+        notifier.onTrayEvent(NIN_BALLOONUSERCLICK);
+        QCOMPARE(runs, 1);
+
+        QVERIFY(notifier.notify(QStringLiteral("Kestrovid"), QStringLiteral("2 converted"), open));
+        notifier.onTrayEvent(NIN_SELECT); // a click on the icon itself
+        QCOMPARE(runs, 2);
+#endif
     }
 
     // The task bar's launcher entry: the program's desktop entry, the

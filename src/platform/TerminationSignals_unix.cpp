@@ -1,16 +1,14 @@
-// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the event loop.
+// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the event loop,
+// through a pipe that the signal handler writes.
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
-#ifdef Q_OS_UNIX
 namespace {
 
 // Process-wide because a signal handler reaches nothing else; owned by the
@@ -33,12 +31,10 @@ void onSignal(int number)
 }
 
 } // namespace
-#endif
 
 TerminationSignals::TerminationSignals(QObject *parent, bool pauseToggle)
     : QObject(parent)
 {
-#ifdef Q_OS_UNIX
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (g_pipe[0] < 0)
             g_pipe[0] = g_pipe[1] = -1;
@@ -54,12 +50,10 @@ TerminationSignals::TerminationSignals(QObject *parent, bool pauseToggle)
         ::sigaction(kSignals[i], &action, &g_previous[i]);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
-#endif
 }
 
 TerminationSignals::~TerminationSignals()
 {
-#ifdef Q_OS_UNIX
     if (!m_notifier)
         return;
     for (int i = 0; i < g_installed; ++i)
@@ -68,15 +62,12 @@ TerminationSignals::~TerminationSignals()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
-#endif
 }
 
 void TerminationSignals::readPending()
 {
-#ifdef Q_OS_UNIX
     char numbers[16];
     const ssize_t n = ::read(g_pipe[0], numbers, sizeof numbers);
     for (ssize_t i = 0; i < n; ++i)
         Q_EMIT received(int(numbers[i]));
-#endif
 }

@@ -1,126 +1,27 @@
-// The pending output (the file the encoder writes that is named only on success) and the file-system calls behind it.
+// The pending output on Unix: an unnamed file or a locked hidden temporary,
+// handed to the encoder as an open descriptor, and the system calls behind it.
 #include "ConversionFiles.h"
 
-#include "PathUtil.h"
-
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSysInfo>
 
 #include <vector>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 namespace {
-
-const QLatin1String kMarker(".kestrovid-");
-
-// Eight hex digits that tell this machine's temporaries from those another
-// machine writes into a shared folder: its process ids mean nothing here.
-QString machineTag()
-{
-    static const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    return tag;
-}
-
-// ".<base>.kestrovid-<machine>-<pid>-<six digits>[.<ext>]"
-const QRegularExpression &temporaryPattern()
-{
-    static const QRegularExpression re(QStringLiteral("^\\..*\\.kestrovid-([0-9a-f]{8})-([1-9][0-9]*)-[0-9]{6}(\\.[^.]*)?$"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    return re;
-}
-
-bool processGone(qint64 pid)
-{
-#if defined(Q_OS_UNIX)
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-#elif defined(Q_OS_WIN)
-    const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-    if (!h)
-        return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    DWORD code = 0;
-    const bool running = ::GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
-    ::CloseHandle(h);
-    return !running;
-#else
-    Q_UNUSED(pid);
-    return false;
-#endif
-}
-
-// Whether a hidden temporary's name says its writer is gone.
-bool isStaleTemporary(const QString &name)
-{
-    if (!name.contains(kMarker))
-        return false;
-    const QRegularExpressionMatch m = temporaryPattern().match(name);
-    if (!m.hasMatch() || m.captured(1) != machineTag())
-        return false;
-    bool ok = false;
-    const qint64 pid = m.captured(2).toLongLong(&ok);
-    return ok && pid != QCoreApplication::applicationPid() && processGone(pid);
-}
 
 QString systemReason(int error)
 {
     return qt_error_string(error);
 }
-
-} // namespace
-
-QString PendingOutput::hiddenTemporaryName(const QString &finalFileName, qint64 pid)
-{
-    const QFileInfo info(finalFileName);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    // Only the start of the base name: the output's own name may already be
-    // close to the file system's limit on a name's length.
-    QString base = info.completeBaseName().left(64);
-    if (!base.isEmpty() && base.back().isHighSurrogate())
-        base.chop(1);
-    const QString random =
-        QString::number(QRandomGenerator::global()->generate() % 1000000u).rightJustified(6, QLatin1Char('0'));
-    return QLatin1Char('.') + base + kMarker + machineTag() + QLatin1Char('-') + QString::number(pid)
-           + QLatin1Char('-') + random + suffix;
-}
-
-PendingOutput::PendingOutput(std::shared_ptr<const ConversionFileSystem> fs)
-    : m_fs(fs ? std::move(fs) : ConversionFileSystem::system())
-{
-}
-
-PendingOutput::~PendingOutput()
-{
-    discard();
-    close();
-}
-
-std::shared_ptr<const ConversionFileSystem> ConversionFileSystem::system()
-{
-    static const auto real = std::make_shared<const ConversionFileSystem>();
-    return real;
-}
-
-#ifdef Q_OS_UNIX
-
-namespace {
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -492,128 +393,3 @@ QString readProblem(const QString &path)
         return QString();
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + (error ? systemReason(error) : kind);
 }
-
-#elif defined(Q_OS_WIN)
-
-namespace {
-
-std::wstring extendedPath(const QString &path)
-{
-    return extendedLengthPath(QFileInfo(path).absoluteFilePath()).toStdWString();
-}
-
-// Opens the temporary so that nobody can delete, rename or replace it while
-// we hold it; the encoder may still open it to write.
-HANDLE holdFile(const QString &path, DWORD disposition)
-{
-    return ::CreateFileW(extendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-} // namespace
-
-// The steps are Unix calls; elsewhere none of them is made.
-int ConversionFileSystem::openUnnamed(int) const { return -1; }
-int ConversionFileSystem::createHidden(int, const char *) const { return -1; }
-int ConversionFileSystem::createFinal(int, const char *) const { return -1; }
-int ConversionFileSystem::linkUnnamed(int, int, const char *) const { return -1; }
-int ConversionFileSystem::renameNoReplace(int, const char *, const char *) const { return -1; }
-int ConversionFileSystem::linkName(int, const char *, const char *) const { return -1; }
-int ConversionFileSystem::copyContents(int, int) const { return -1; }
-int ConversionFileSystem::syncFile(int) const { return -1; }
-int ConversionFileSystem::syncFolder(int) const { return -1; }
-
-void PendingOutput::removeStaleTemporaries(const QString &folder)
-{
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        if (isStaleTemporary(name) && !QFileInfo(dir.filePath(name)).isSymLink())
-            ::DeleteFileW(extendedPath(dir.filePath(name)).c_str());
-    }
-}
-
-bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QString *reason)
-{
-    Q_UNUSED(unnamedAllowed);
-    discard();
-    close();
-    const QFileInfo out(finalPath);
-    m_folder = out.absolutePath();
-    removeStaleTemporaries(m_folder);
-    DWORD error = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-        const QString name = hiddenTemporaryName(out.fileName(), QCoreApplication::applicationPid());
-        const QString path = QDir(m_folder).filePath(name);
-        // Created new, never over anything.
-        const HANDLE h = holdFile(path, CREATE_NEW);
-        if (h != INVALID_HANDLE_VALUE) {
-            m_handle = h;
-            m_tempName = name;
-            m_writerPath = QString::fromStdWString(extendedPath(path));
-            return true;
-        }
-        error = ::GetLastError();
-    }
-    *reason = systemReason(int(error));
-    return false;
-}
-
-PendingOutput::Naming PendingOutput::giveName(const QString &fileName, QString *reason)
-{
-    if (m_named || !isCreated()) {
-        *reason = systemReason(ERROR_INVALID_HANDLE);
-        return Naming::Failed;
-    }
-    const QString temp = QDir(m_folder).filePath(m_tempName);
-    close(); // the move needs the file free of our hold
-    // Without MOVEFILE_REPLACE_EXISTING a taken name is refused; without
-    // MOVEFILE_COPY_ALLOWED it is a rename in the folder, never a copy.
-    if (::MoveFileExW(extendedPath(temp).c_str(), extendedPath(QDir(m_folder).filePath(fileName)).c_str(), 0)) {
-        m_named = true;
-        return Naming::Saved;
-    }
-    const DWORD error = ::GetLastError();
-    m_handle = holdFile(temp, OPEN_EXISTING);
-    if (m_handle == INVALID_HANDLE_VALUE)
-        m_handle = nullptr;
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return Naming::Taken;
-    *reason = systemReason(int(error));
-    return Naming::Failed;
-}
-
-void PendingOutput::discard()
-{
-    if (m_named || !isCreated())
-        return;
-    close();
-    ::DeleteFileW(extendedPath(QDir(m_folder).filePath(m_tempName)).c_str());
-    m_tempName.clear();
-    m_writerPath.clear();
-}
-
-void PendingOutput::close()
-{
-    if (m_handle)
-        ::CloseHandle(m_handle);
-    m_handle = nullptr;
-}
-
-QString readProblem(const QString &path)
-{
-    // As the encoder opens it: reading, sharing reading and writing.
-    const HANDLE h = ::CreateFileW(extendedPath(path).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return QDir::toNativeSeparators(path) + QStringLiteral(": ") + systemReason(int(::GetLastError()));
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool folder = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    ::CloseHandle(h);
-    if (folder)
-        return QDir::toNativeSeparators(path) + QStringLiteral(": ") + systemReason(ERROR_DIRECTORY);
-    return QString();
-}
-
-#endif

@@ -93,6 +93,8 @@ public:
     static void removeStaleTemporaries(const QString &folder);
 
 private:
+    // Whether a hidden temporary's name says its writer is gone.
+    static bool isStaleTemporary(const QString &name);
     void close();
     bool handOver();
     bool isOurTemporary() const;

@@ -1,0 +1,9 @@
+#include "ProcessLiveness.h"
+
+#include <cerrno>
+#include <csignal>
+
+bool processGone(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
