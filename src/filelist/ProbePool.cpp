@@ -216,10 +216,16 @@ void ProbePool::start(Helper &helper)
         else
             retire(*h);
     });
-    connect(process, &QProcess::errorOccurred, this, [this, h, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && h->process == process)
-            giveUp();
-    });
+    // Windows tells of a failed start inside start(), that is inside the
+    // caller's submit(), before it holds the id it is failed with: taken
+    // from the event loop, as elsewhere.
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [this, h, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart && h->process == process)
+                giveUp();
+        },
+        Qt::QueuedConnection);
     process->start(QIODevice::ReadWrite);
     childStarted(process);
 }

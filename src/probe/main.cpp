@@ -105,8 +105,19 @@ private:
 
 } // namespace
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    // The protocol's lines end with "\n" alone; text mode would add a "\r"
+    // to each answer (which no reader takes) and end the input at a Ctrl+Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     initProbeReader();
     Input input;
     QByteArray line;

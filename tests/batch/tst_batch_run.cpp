@@ -247,7 +247,7 @@ private Q_SLOTS:
             QCOMPARE(fileHash(sources.at(row)), hashes.at(row));
         }
         QCOMPARE(fileStarted.at(2).at(1).toString(), sources.at(2));
-        QCOMPARE(fileStarted.at(2).at(2).toString(), QDir(f.out).filePath("three.mp4"));
+        QCOMPARE(fileStarted.at(2).at(2).toString(), testsupport::shown(QDir(f.out).filePath("three.mp4")));
         QCOMPARE(f.outputs(), (QStringList{"one.mp4", "three.mp4", "two.mp4"}));
         for (const QString &name : f.outputs()) {
             const auto p = testsupport::probe(QDir(f.out).filePath(name));
@@ -521,7 +521,7 @@ private Q_SLOTS:
         }
         // The fixed text, then what stands in the way.
         QCOMPARE(f.sink.texts(), QStringList(2, "Output Folder is not exist and can not be created.\r\n"
-                                                    + blocker.fileName() + " is a file, not a folder."));
+                                                    + testsupport::shown(blocker.fileName()) + " is a file, not a folder."));
         QCOMPARE(f.sink.messages.at(0).first, MessageKind::Error);
     }
 
@@ -538,6 +538,8 @@ private Q_SLOTS:
     void nameTakenWhileConverting()
     {
         QFETCH(QString, holder);
+        if (holder != "file")
+            KV_LINUX_ONLY("symbolic links");
         Fixture f;
         const QString a = f.clip("a.avi");
         QVERIFY(!a.isEmpty());
@@ -552,12 +554,12 @@ private Q_SLOTS:
         QSignalSpy fileFinished(&f.batch, &BatchConverter::fileFinished);
         bool any = false;
         QVERIFY(runBatch(f, false, &any));
-        QCOMPARE(announced, name);
+        QCOMPARE(announced, testsupport::shown(name));
         QVERIFY2(f.sink.messages.isEmpty(), qPrintable(f.sink.texts().join('|')));
         QCOMPARE(f.list.status(0), QStringLiteral("Complete"));
         QCOMPARE(fileFinished.size(), 1);
         QCOMPARE(fileFinished.at(0).at(1).value<RowState>(), RowState::Complete);
-        const QString saved = QDir(f.out).filePath("a_Converted.mp4");
+        const QString saved = testsupport::shown(QDir(f.out).filePath("a_Converted.mp4"));
         QCOMPARE(fileFinished.at(0).at(2).toString(), saved);
         QCOMPARE(f.list.row(0).OutputPath, saved); // the row follows the name it was saved under
         QVERIFY(testsupport::probe(saved).ok);
@@ -669,6 +671,7 @@ private Q_SLOTS:
         QFETCH(double, idle);
         QFETCH(qint64, memory);
         QFETCH(int, jobs);
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         Fixture f;
         const QString encoder = testsupport::writeFakeEncoder(f.dir.path(), QStringLiteral("exec sleep 120"));
         qputenv("KESTROVID_FFMPEG", encoder.toUtf8());
@@ -705,6 +708,7 @@ private Q_SLOTS:
     // idle cores between two readings within them, some memory.
     void machineLoadReadsTheKernel()
     {
+        KV_LINUX_ONLY("the kernel's accounting in /proc (elsewhere the load is not read)");
         MachineLoad machine;
         QVERIFY(machine.usableCores() >= 1);
         QVERIFY(machine.usableCores() <= QThread::idealThreadCount());
@@ -844,8 +848,8 @@ private Q_SLOTS:
         QCOMPARE(running.peak, 2);
         QCOMPARE(f.list.state(0), RowState::Complete);
         QCOMPARE(f.list.state(1), RowState::Complete);
-        const QString first = QDir(f.out).filePath("clip.mp4");
-        const QString second = QDir(f.out).filePath("clip_Converted.mp4");
+        const QString first = testsupport::shown(QDir(f.out).filePath("clip.mp4"));
+        const QString second = testsupport::shown(QDir(f.out).filePath("clip_Converted.mp4"));
         QCOMPARE(fileStarted.at(0).at(2).toString(), first);
         QCOMPARE(fileStarted.at(1).at(2).toString(), second);
         QCOMPARE(f.outputs(), (QStringList{"clip.mp4", "clip_Converted.mp4"}));

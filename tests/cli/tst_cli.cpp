@@ -2,6 +2,7 @@
 #include "BatchConverter.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
+#include "LineEscape.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -67,8 +68,8 @@ class TestCli : public QObject
         if (!p.waitForFinished(timeoutMs))
             return r;
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        r.out = consoleText(p.readAllStandardOutput());
+        r.err = consoleText(p.readAllStandardError());
         return r;
     }
 
@@ -155,16 +156,16 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         const QStringList a = lines[0].split('\t');
         QCOMPARE(a.value(0), QString("Complete"));
-        QCOMPARE(a.value(1), m_clipA);
-        QCOMPARE(a.value(2), out + "/clip a." + first[2]);
-        QVERIFY(probe(a.value(2)).ok);
-        QCOMPARE(lines[1].split('\t').value(2), out + "/clip-b." + first[2]);
+        QCOMPARE(a.value(1), reportField(m_clipA));
+        QCOMPARE(a.value(2), reportField(out + "/clip a." + first[2]));
+        QVERIFY(probe(out + "/clip a." + first[2]).ok);
+        QCOMPARE(lines[1].split('\t').value(2), reportField(out + "/clip-b." + first[2]));
         QVERIFY(r.err.contains("clip a.avi: Complete"));
         // Run again: nothing is overwritten, the new names are numbered.
         const CliResult again = run({"--category", first[0], "--codec", first[1], "--container", first[2], "--out",
                                      out, m_clipA});
         QCOMPARE(again.exitCode, 0);
-        QCOMPARE(again.lines().value(0).split('\t').value(2), out + "/clip a_Converted." + first[2]);
+        QCOMPARE(again.lines().value(0).split('\t').value(2), reportField(out + "/clip a_Converted." + first[2]));
     }
 
     void customConversion()
@@ -175,7 +176,7 @@ private Q_SLOTS:
                                  "--sample-rate", "44.1", "--channels", "1", "--out", out, m_clipA});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString output = out + "/clip a.MP4";
-        QCOMPARE(r.lines(), QStringList{"Complete\t" + m_clipA + "\t" + output});
+        QCOMPARE(r.lines(), QStringList{"Complete\t" + reportField(m_clipA) + "\t" + reportField(output)});
         const ProbeResult facts = probe(output);
         QCOMPARE(facts.videoCodec, QString("mpeg4"));
         QCOMPARE(facts.audioCodec, QString("aac"));
@@ -206,9 +207,10 @@ private Q_SLOTS:
         f.close();
         const CliResult r = run({m_clipB});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(r.lines().value(0).split('\t').value(2).startsWith(savedOut + "/clip-b."));
+        QVERIFY(r.lines().value(0).split('\t').value(2).startsWith(reportField(savedOut + "/clip-b.")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
+        f.close(); // Windows deletes no open file
         QCOMPARE(QFileInfo(store).lastModified(), before);
         QVERIFY(QFile::remove(store));
     }
@@ -226,8 +228,58 @@ private Q_SLOTS:
         QCOMPARE(r.lines().value(0).section('\t', 0, 0), QString("Error"));
         QVERIFY2(r.err.contains("Error occured while getting paramters"), qPrintable(r.err));
         QVERIFY2(r.err.contains("Audio bitrate: Type mismatch: \"fast\" is not a number."), qPrintable(r.err));
-        QVERIFY2(r.err.contains(QDir(m_settingsDir).filePath("Kestrovid.ini")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(shown(QDir(m_settingsDir).filePath("Kestrovid.ini"))), qPrintable(r.err));
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A saved format index outside its list is named with the settings file
+    // and the value; the conversion goes on with what the list gives.
+    void outOfRangeSavedFormat()
+    {
+        saveChoices({"cmbOutFormat=99"});
+        const QString out = freshDir("out-bad-format");
+        const CliResult r = run({"--out", out, m_clipB});
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QFile::remove(store);
+        QCOMPARE(r.exitCode, 0);
+        const QString said = "The saved format choice cmbOutFormat=99 in " + QDir::toNativeSeparators(store)
+                             + " names nothing that can be chosen; it is not used.";
+        QCOMPARE(r.err.count(said), 1);
+    }
+
+    // A damaged store is named; the command line never writes the store, so
+    // it stays as it is for the window to keep aside.
+    void damagedStoreIsNamed()
+    {
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QDir().mkpath(m_settingsDir);
+        const QByteArray damaged("[HKEY_LOCAL_MACHINE]\n\0\0\x01binary", 26);
+        QVERIFY(writeAll(store, damaged));
+        const CliResult r = run({"--dry-run", "--out", freshDir("out-damaged"), m_clipB});
+        const QByteArray after = readAll(store);
+        QFile::remove(store);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err.count("The settings file " + QDir::toNativeSeparators(store)
+                             + " could not be read (not a text file); the first-start choices are used."),
+                 1);
+        QCOMPARE(after, damaged);
+    }
+
+    // An encoder that cannot be started is said once per file, in its
+    // Error, with the program and the variable that named it.
+    void missingEncoderSaidOnce()
+    {
+        QProcess p;
+        QProcessEnvironment env = environment();
+        env.insert("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--out", freshDir("out-no-encoder"), m_clipA});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(err.count("/nonexistent/ffmpeg, named by KESTROVID_FFMPEG (No such file or directory)"), 1);
+        QVERIFY2(err.contains("Error converting file: "), qPrintable(err));
     }
 
     // --jobs, or the window's saved choice: with two at a time both files
@@ -271,8 +323,8 @@ private Q_SLOTS:
                                                    "--out", out, a, b});
         QFile::remove(store);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(r.lines(), (QStringList{"Complete\t" + a + "\t" + out + "/clip.MP4",
-                                         "Complete\t" + b + "\t" + out + "/clip_Converted.MP4"}));
+        QCOMPARE(r.lines(), (QStringList{"Complete\t" + reportField(a) + "\t" + reportField(out + "/clip.MP4"),
+                                         "Complete\t" + reportField(b) + "\t" + reportField(out + "/clip_Converted.MP4")}));
         QCOMPARE(probe(out + "/clip.MP4").width, 160);
         QCOMPARE(probe(out + "/clip_Converted.MP4").width, 320);
         const int secondStarts = int(r.err.indexOf("[2/2] clip.avi: Starting..."));
@@ -300,14 +352,15 @@ private Q_SLOTS:
             else
                 statusOf[f[1] + "#2"] = f[0];
         }
-        QCOMPARE(statusOf.value(dir + "/good.avi"), QString("Complete"));
+        QCOMPARE(statusOf.value(reportField(dir + "/good.avi")), QString("Complete"));
         // The copy of a file given twice is Skipped, with the reason.
-        QCOMPARE(statusOf.value(dir + "/good.avi#2"), QString("Skipped"));
-        QVERIFY2(r.err.contains(dir + "/good.avi is given more than once: the copy is Skipped"), qPrintable(r.err));
+        QCOMPARE(statusOf.value(reportField(dir + "/good.avi") + "#2"), QString("Skipped"));
+        QVERIFY2(r.err.contains(shown(dir + "/good.avi") + " is given more than once: the copy is Skipped"),
+                 qPrintable(r.err));
         // Found in the folder and no video the encoder can read, whatever its
         // type: skipped.
-        QCOMPARE(statusOf.value(dir + "/notes.txt"), QString("Skipped"));
-        QCOMPARE(statusOf.value(dir + "/junk.avi"), QString("Skipped"));
+        QCOMPARE(statusOf.value(reportField(dir + "/notes.txt")), QString("Skipped"));
+        QCOMPARE(statusOf.value(reportField(dir + "/junk.avi")), QString("Skipped"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
     }
 
@@ -333,12 +386,15 @@ private Q_SLOTS:
             fieldsOf[fieldsOf.contains(f[1]) ? f[1] + "#2" : f[1]] = f;
         }
         QCOMPARE(fieldsOf.size(), 5);
-        QCOMPARE(fieldsOf.value(dir + "/good.avi"),
-                 (QStringList{"Waiting Conversion", dir + "/good.avi", out + "/good.MP4", "00:00:01"}));
-        QCOMPARE(fieldsOf.value(dir + "/good.avi#2"), (QStringList{"Skipped", dir + "/good.avi", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/notes.txt"), (QStringList{"Skipped", dir + "/notes.txt", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/junk.avi"), (QStringList{"Skipped", dir + "/junk.avi", "", ""}));
-        QCOMPARE(fieldsOf.value(dir + "/taken.mov").value(2), out + "/taken.MP4");
+        const QString good = reportField(dir + "/good.avi");
+        QCOMPARE(fieldsOf.value(good),
+                 (QStringList{"Waiting Conversion", good, reportField(out + "/good.MP4"), "00:00:01"}));
+        QCOMPARE(fieldsOf.value(good + "#2"), (QStringList{"Skipped", good, "", ""}));
+        QCOMPARE(fieldsOf.value(reportField(dir + "/notes.txt")),
+                 (QStringList{"Skipped", reportField(dir + "/notes.txt"), "", ""}));
+        QCOMPARE(fieldsOf.value(reportField(dir + "/junk.avi")),
+                 (QStringList{"Skipped", reportField(dir + "/junk.avi"), "", ""}));
+        QCOMPARE(fieldsOf.value(reportField(dir + "/taken.mov")).value(2), reportField(out + "/taken.MP4"));
         QVERIFY(r.err.contains("Some files are not supported or already exist and will not be added"));
 
         // Beside the source, a taken name is skipped as a real run skips it;
@@ -347,8 +403,8 @@ private Q_SLOTS:
         const QStringList before = QDir(dir).entryList(QDir::Files);
         const CliResult beside = run(format + QStringList{"--dry-run", "--same-folder", dir + "/taken.mov"});
         QCOMPARE(beside.exitCode, 0);
-        QCOMPARE(beside.lines(), QStringList{"Waiting Conversion\t" + dir + "/taken.mov\t" + dir
-                                             + "/taken_Converted.MP4\t00:00:01"});
+        QCOMPARE(beside.lines(), QStringList{"Waiting Conversion\t" + reportField(dir + "/taken.mov") + "\t"
+                                             + reportField(dir + "/taken_Converted.MP4") + "\t00:00:01"});
         QCOMPARE(QDir(dir).entryList(QDir::Files), before);
     }
 
@@ -360,8 +416,9 @@ private Q_SLOTS:
         const CliResult r = run({"--dry-run", "--out", m_dir.filePath("dry-none-out"), dir + "/notes.txt",
                                  dir + "/missing.avi"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.lines(), (QStringList{"Refused\t" + dir + "/notes.txt\t\t", "Refused\t" + dir + "/missing.avi\t\t"}));
-        QVERIFY(r.err.contains("An error occured while Adding File\n" + dir + "/missing.avi: no such file"));
+        QCOMPARE(r.lines(), (QStringList{"Refused\t" + reportField(dir + "/notes.txt") + "\t\t",
+                                         "Refused\t" + reportField(dir + "/missing.avi") + "\t\t"}));
+        QVERIFY(r.err.contains("An error occured while Adding File\n" + shown(dir + "/missing.avi") + ": no such file"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("dry-none-out")));
     }
 
@@ -523,6 +580,52 @@ private Q_SLOTS:
 #endif
     }
 
+    // A 255-byte name whose extension grows is cut to fit before the
+    // encoder starts, and the conversion is saved.
+    void longNameIsCutToFit()
+    {
+        const QString source = m_dir.filePath("src/" + QString(252, QLatin1Char('l')) + ".ts");
+        QVERIFY(QFile::copy(m_clipA, source));
+        const auto cleanUp = qScopeGuard([source] { QFile::remove(source); });
+        const QString out = freshDir("out-long");
+        const CliResult r =
+            run({"--custom", "--custom-container", "MP4", "--vcodec", "mpeg4", "--acodec", "aac", "--out", out, source});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines().value(0).section('\t', 0, 0), QString("Complete"));
+        const QString saved = r.lines().value(0).section('\t', 2);
+        QCOMPARE(QFileInfo(saved).fileName(), QString(251, QLatin1Char('l')) + ".MP4"); // the list's own spelling
+        QVERIFY(QFileInfo(saved).size() > 0);
+    }
+
+    // A full disk is the reason the message gives first, not the encoders'
+    // closing statistics. A 4 kB file system of its own (a mount namespace).
+    void fullDiskIsTheReason()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: mount namespaces");
+#else
+        const QString out = freshDir("out-full");
+        const QString mountThenRun = QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$0\" && exec \"$@\"");
+        QProcess check;
+        check.start("unshare", {"-rm", "sh", "-c", mountThenRun, out, "true"});
+        if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+            QSKIP("no file system of its own can be mounted here (needs root or user namespaces)");
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start("unshare", {"-rm", "sh", "-c", mountThenRun, out, program(), "--out", out, m_clipA});
+        QVERIFY(p.waitForFinished(120000));
+        const QString report = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).replace("\r\n", "\n");
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(report.section('\t', 0, 0), QString("Error"));
+        const int at = int(err.indexOf("Error converting file: "));
+        QVERIFY2(at >= 0, qPrintable(err));
+        const QString reason = err.mid(at).section('\n', 1, 1);
+        QVERIFY2(reason.endsWith(": No space left on device"), qPrintable(err));
+#endif
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -558,8 +661,9 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         const QStringList lines = r.lines();
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith("Refused\t") && lines[0].endsWith("/-h\t"), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith("Refused\t") && lines[1].endsWith("/--help\t"), qPrintable(lines[1]));
+        QVERIFY2(lines[0].startsWith("Refused\t") && lines[0].endsWith(reportField("/-h") + "\t"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith("Refused\t") && lines[1].endsWith(reportField("/--help") + "\t"),
+                 qPrintable(lines[1]));
     }
 
     void helpAndVersion()
@@ -828,6 +932,8 @@ private Q_SLOTS:
     void nameTakenWhileEncoding()
     {
         QFETCH(QString, holder);
+        if (holder != "file")
+            KV_LINUX_ONLY("symbolic links");
         const QString out = freshDir("out-taken-" + holder);
         const QString name = out + "/long.MP4";
         const QString target = m_dir.filePath("target-" + holder);
@@ -836,9 +942,9 @@ private Q_SLOTS:
         QVERIFY(takeName(holder, name, target));
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
-        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = consoleText(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         const QString saved = out + "/long_Converted.MP4";
-        QCOMPARE(lines, QStringList{"Complete\t" + longClip() + "\t" + saved});
+        QCOMPARE(lines, QStringList{"Complete\t" + reportField(longClip()) + "\t" + reportField(saved)});
         QVERIFY(probe(saved).ok);
         QCOMPARE(nameHolderChange(holder, name, target), QString());
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
@@ -887,10 +993,12 @@ private Q_SLOTS:
         const CliResult r = run({"--out", out, file});
         const QStringList fields = r.lines().value(0).split('\t');
         QCOMPARE(fields.value(0), status);
-        QCOMPARE(fields.value(1), file);
+        QCOMPARE(fields.value(1), reportField(file));
         QCOMPARE(r.exitCode, status == "Complete" ? 0 : 1);
+        QString output;
+        QVERIFY(unescapeLineField(fields.value(2), &output));
         if (status == "Complete")
-            QVERIFY(probe(fields.value(2)).ok);
+            QVERIFY(probe(output).ok);
     }
 
     // A saved preset list that names nothing (-1, or one past its end) gives
@@ -920,7 +1028,7 @@ private Q_SLOTS:
         const QString out = freshDir("out-saved-" + name + (onePast ? "-past" : "-none"));
         const CliResult r = run({"--out", out, m_clipB});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(r.lines(), QStringList{"Complete\t" + m_clipB + "\t" + out + "/clip-b." + extension});
+        QCOMPARE(r.lines(), QStringList{"Complete\t" + reportField(m_clipB) + "\t" + reportField(out + "/clip-b." + extension)});
         QVERIFY(probe(out + "/clip-b." + extension).ok);
     }
 

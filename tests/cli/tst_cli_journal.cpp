@@ -147,7 +147,8 @@ private Q_SLOTS:
                                                  "Error\t%5\t\n"
                                                  "Refused\t/elsewhere\\tname\t\n"
                                                  "Complete\t%3")               // torn
-                                      .arg(src.at(0), kept, src.at(1), out + QStringLiteral("/gone.mp4"), src.at(2))
+                                      .arg(reportField(src.at(0)), reportField(kept), reportField(src.at(1)),
+                                           reportField(out + QStringLiteral("/gone.mp4")), reportField(src.at(2)))
                                       .toUtf8();
         QVERIFY(writeAll(journal, before));
 
@@ -155,8 +156,9 @@ private Q_SLOTS:
         const ProgramResult dry = cli({QStringLiteral("--dry-run"), QStringLiteral("--journal"), journal,
                                        QStringLiteral("--out"), out, dir + QStringLiteral("/src")});
         QCOMPARE(dry.exitCode, 0);
-        QCOMPARE(dry.outLines().value(0), QStringLiteral("Skipped (done)\t%1\t%2\t").arg(src.at(0), kept));
-        QVERIFY(dry.outLines().value(1).startsWith(QStringLiteral("Waiting Conversion\t") + src.at(1)));
+        QCOMPARE(dry.outLines().value(0),
+                 QStringLiteral("Skipped (done)\t%1\t%2\t").arg(reportField(src.at(0)), reportField(kept)));
+        QVERIFY(dry.outLines().value(1).startsWith(QStringLiteral("Waiting Conversion\t") + reportField(src.at(1))));
         QCOMPARE(readAll(journal), before);
         const QString missing = dir + QStringLiteral("/none/journal.txt");
         QCOMPARE(cli({QStringLiteral("--dry-run"), QStringLiteral("--journal"), missing, src.at(0)}).exitCode, 0);
@@ -167,10 +169,10 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         const QStringList report = r.outLines();
         QCOMPARE(report.size(), 3);
-        QCOMPARE(report.at(0), QStringLiteral("Skipped (done)\t%1\t%2").arg(src.at(0), kept));
-        QVERIFY2(report.at(1).startsWith(QStringLiteral("Complete\t") + src.at(1) + QLatin1Char('\t')),
+        QCOMPARE(report.at(0), QStringLiteral("Skipped (done)\t%1\t%2").arg(reportField(src.at(0)), reportField(kept)));
+        QVERIFY2(report.at(1).startsWith(QStringLiteral("Complete\t") + reportField(src.at(1)) + QLatin1Char('\t')),
                  qPrintable(report.at(1)));
-        QVERIFY2(report.at(2).startsWith(QStringLiteral("Complete\t") + src.at(2) + QLatin1Char('\t')),
+        QVERIFY2(report.at(2).startsWith(QStringLiteral("Complete\t") + reportField(src.at(2)) + QLatin1Char('\t')),
                  qPrintable(report.at(2)));
         const QByteArray after = readAll(journal);
         QVERIFY(after.startsWith(before + '\n'));

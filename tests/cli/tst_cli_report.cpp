@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,9 +30,24 @@ class TestCliReport : public QObject
     // With the file on standard input.
     ProgramResult cliWithInput(const QStringList &args, const QString &input)
     {
-        return runProgram(QStringLiteral("/bin/sh"),
-                          QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" <\"$KV_INPUT\""), program()} + args,
-                          environment() + QStringList{QStringLiteral("KV_INPUT=") + input});
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), m_dir.filePath(QStringLiteral("settings")));
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(input);
+        p.start(program(), args);
+        ProgramResult r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = consoleText(p.readAllStandardOutput());
+        r.err = consoleText(p.readAllStandardError());
+        return r;
     }
     // Copies of the clip under dir, by relative name.
     bool clips(const QString &dir, const QStringList &names)
@@ -59,11 +75,18 @@ private Q_SLOTS:
     void fromListReadsTheEscapes()
     {
         const QString dir = m_dir.filePath(QStringLiteral("list"));
+#ifdef _WIN32
+        // Windows refuses tabs and line ends in names; there the backslashes
+        // between the folders are escaped too, and "back\\" is a folder.
+        const QStringList names{QStringLiteral("tab here.avi"), QStringLiteral("line end.avi"),
+                                QStringLiteral("back\\slash.avi"), QStringLiteral("plain.avi")};
+#else
         const QStringList names{QStringLiteral("tab\there.avi"), QStringLiteral("line\nend.avi"),
                                 QStringLiteral("back\\slash.avi"), QStringLiteral("plain.avi")};
+#endif
         QVERIFY(clips(dir, names));
         auto escaped = [&](const QString &name) {
-            QString e = QDir(dir).filePath(name);
+            QString e = shown(QDir(dir).filePath(name));
             return e.replace(QLatin1String("\\"), QLatin1String("\\\\"))
                 .replace(QLatin1String("\t"), QLatin1String("\\t"))
                 .replace(QLatin1String("\n"), QLatin1String("\\n"))
@@ -120,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(readAll(journal + QStringLiteral("shard-") + empty + QStringLiteral(".journal")), QByteArray());
         QCOMPARE(readAll(journal + QStringLiteral("shard-") + empty + QStringLiteral(".sources")), QByteArray());
         QCOMPARE(readAll(journal + QStringLiteral("shard-") + full + QStringLiteral(".sources")),
-                 (dir + QStringLiteral("/in/one.avi\n")).toUtf8());
+                 (reportField(dir + QStringLiteral("/in/one.avi")) + QLatin1Char('\n')).toUtf8());
         QVERIFY(readAll(journal + QStringLiteral("shard-") + full + QStringLiteral(".journal")).startsWith("Complete\t"));
         const ProgramResult report = cli({QStringLiteral("--report"), journal});
         QCOMPARE(report.exitCode, 0);
@@ -138,15 +161,18 @@ private Q_SLOTS:
         const QString done = dir + QStringLiteral("/out/a.mp4");
         QVERIFY(QDir().mkpath(dir + QStringLiteral("/out")));
         QVERIFY(writeAll(done, "converted before"));
-        const QByteArray other = "Complete\t" + (dir + QStringLiteral("/in/a.avi\t")).toUtf8() + done.toUtf8() + "\n";
+        const QByteArray other = "Complete\t" + reportField(dir + QStringLiteral("/in/a.avi")).toUtf8() + "\t"
+                                 + reportField(done).toUtf8() + "\n";
         QVERIFY(writeAll(journal + QStringLiteral("/shard-3-of-4.journal"), other));
         const ProgramResult r = cli({QStringLiteral("--quiet"), QStringLiteral("--journal"), journal + QLatin1Char('/'),
                                      QStringLiteral("--out"), dir + QStringLiteral("/out"), dir + QStringLiteral("/in")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.outLines().size(), 2);
-        QVERIFY2(r.outLines().at(0).startsWith(QStringLiteral("Skipped (done)\t") + dir + QStringLiteral("/in/a.avi\t")),
+        QVERIFY2(r.outLines().at(0).startsWith(QStringLiteral("Skipped (done)\t") + reportField(dir + QStringLiteral("/in/a.avi"))
+                                               + QLatin1Char('\t')),
                  qPrintable(r.out));
-        QVERIFY2(r.outLines().at(1).startsWith(QStringLiteral("Complete\t") + dir + QStringLiteral("/in/b.avi\t")),
+        QVERIFY2(r.outLines().at(1).startsWith(QStringLiteral("Complete\t") + reportField(dir + QStringLiteral("/in/b.avi"))
+                                               + QLatin1Char('\t')),
                  qPrintable(r.out));
         QCOMPARE(readAll(journal + QStringLiteral("/shard-3-of-4.journal")), other);
         QVERIFY(readAll(journal + QStringLiteral("/shard-1-of-1.journal")).startsWith("Complete\t"));

@@ -264,7 +264,11 @@ private Q_SLOTS:
     {
         // A name with blanks, quotes, $, unicode and a leading dash.
         JobRun run(m_dir.filePath("we ird $HOME"));
+#ifdef _WIN32
+        const QString in = run.output("-in 'q' ü.avi"); // Windows refuses double quotes in names
+#else
         const QString in = run.output("-in 'q' \"d\" ü.avi");
+#endif
         QVERIFY(QFile::copy(m_clip, in));
         QVERIFY(run.convert(in, "-out $x ü.mkv", 0, "-vcodec mpeg4 -acodec mp2", 60000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Success});
@@ -327,7 +331,12 @@ private Q_SLOTS:
         const qint64 pid = run.job.runner()->isRunning() ? childProcesses().value(0) : 0;
         // The encoder is writing into a file that has no name yet.
         QVERIFY(run.job.writesUnnamedFile());
+#ifdef _WIN32
+        // The hidden temporary itself, held open, by its extended-length path.
+        QVERIFY2(run.job.temporaryOutputFile().startsWith("\\\\?\\"), qPrintable(run.job.temporaryOutputFile()));
+#else
         QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
+#endif
         QVERIFY(run.files().isEmpty());
         run.job.StopConversion();
         QVERIFY(run.done.wait(10000));
@@ -372,14 +381,43 @@ private Q_SLOTS:
         QVERIFY(probe(run.output(name)).ok);
     }
 
+    // An encoder that cannot be started is said once, in the Error, with
+    // the program, the reason and where its name came from.
+    void missingEncoder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("a folder") << "folder" << "Is a directory";
+        QTest::newRow("not executable") << "plain file" << "Permission denied";
+    }
     void missingEncoder()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString program = m_dir.filePath("no-encoder/ffmpeg");
+        QDir().mkpath(m_dir.filePath("no-encoder"));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(program));
+        } else if (kind == "plain file") {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+            if (QFileInfo(program).isExecutable())
+                QSKIP("a file without execute permission can be run here");
+        }
+        const auto cleanUp = qScopeGuard([this] { QDir(m_dir.filePath("no-encoder")).removeRecursively(); });
         RecordingSink sink;
-        qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        qputenv("KESTROVID_FFMPEG", program.toLocal8Bit());
         JobRun run(m_dir.filePath("out-missing"));
         QVERIFY(run.convert(m_clip, "clip.mp4", 0, QString(), 10000));
         QCOMPARE(run.log.statuses, (QStringList{"Starting...", "Error"}));
-        QCOMPARE(sink.texts(), (QStringList{"File or command not found", "Error converting file: clip.avi\r\n"}));
+        const QString line =
+            "File or command not found: " + QDir::toNativeSeparators(program) + ", named by KESTROVID_FFMPEG (" + reason + ")";
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + line});
+        QCOMPARE(run.job.errorLine(), line);
         QVERIFY(run.files().isEmpty());
     }
 
@@ -404,6 +442,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(bool, supported);
+        if (kind == "failure line name")
+            KV_LINUX_ONLY("Windows refuses ':' in names");
         RecordingSink sink;
         const QString file = input(kind);
         QVERIFY(!file.isEmpty());
@@ -420,7 +460,9 @@ private Q_SLOTS:
         job.IsFileSupported(file);
         QVERIFY(answer.wait(30000));
         QCOMPARE(answer.at(0).at(0).toBool(), supported);
-        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found"} : QStringList{});
+        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found: /nonexistent/ffmpeg, named by "
+                                                                 "KESTROVID_FFMPEG (No such file or directory)"}
+                                                   : QStringList{});
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
 
@@ -437,6 +479,8 @@ private Q_SLOTS:
     void wordsOfTheVerdictElsewhereConvert()
     {
         QFETCH(QString, kind);
+        if (kind == "failure line name")
+            KV_LINUX_ONLY("Windows refuses ':' in names");
         RecordingSink sink;
         const QString in = input(kind);
         QVERIFY(!in.isEmpty());
@@ -550,6 +594,8 @@ private Q_SLOTS:
     void stopWhileStartingWhenTheStartFails()
     {
         QFETCH(bool, fromHandler);
+        if (!fromHandler)
+            KV_LINUX_ONLY("Windows tells of a failed start inside the start: no stop comes between");
         RecordingSink sink;
         // A stand-in that cannot be run: it is not executable.
         const QString notAProgram = m_dir.filePath("not-a-program");
@@ -612,7 +658,12 @@ private Q_SLOTS:
         run.start(m_clip, "clip.mp4", 4, "-vcodec mpeg4 -acodec aac");
         // The encoder has started and has not been heard of yet: it cannot
         // have ended before the name is taken.
+#ifdef _WIN32
+        // The hidden temporary itself, held open, by its extended-length path.
+        QVERIFY2(run.job.temporaryOutputFile().startsWith("\\\\?\\"), qPrintable(run.job.temporaryOutputFile()));
+#else
         QVERIFY(run.job.temporaryOutputFile().startsWith("/dev/fd/"));
+#endif
         QCOMPARE(run.job.writesUnnamedFile(), unnamed);
         if (!unnamed) {
             QCOMPARE(run.files().size(), 1);
@@ -651,6 +702,8 @@ private Q_SLOTS:
     void refusedFinalNameSaysWhy()
     {
         QFETCH(bool, unnamed);
+        if (unnamed)
+            KV_LINUX_ONLY("unnamed files");
         RecordingSink sink;
         JobRun run(m_dir.filePath(QString("out-too-long-%1").arg(unnamed)));
         if (!unnamed)
@@ -659,8 +712,16 @@ private Q_SLOTS:
         QVERIFY(run.convert(m_clip, name, 4, "-vcodec mpeg4 -acodec aac", 60000));
         QCOMPARE(run.log.results, QList<CVideoConv::Result>{CVideoConv::Result::Failed});
         QCOMPARE(run.log.statuses.last(), QString("Error"));
-        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\nThe converted file could not be saved as "
-                                           + run.output(name) + ": " + qt_error_string(ENAMETOOLONG)});
+        const QString said = "Error converting file: clip.avi\r\nThe converted file could not be saved as "
+                             + shown(run.output(name)) + ": ";
+#ifdef _WIN32
+        // Windows's own reason: its texts are not the C library's.
+        QCOMPARE(sink.texts().size(), 1);
+        QVERIFY2(sink.texts().at(0).startsWith(said) && sink.texts().at(0).size() > said.size(),
+                 qPrintable(sink.texts().at(0)));
+#else
+        QCOMPARE(sink.texts(), QStringList{said + qt_error_string(ENAMETOOLONG)});
+#endif
         QVERIFY(run.files().isEmpty());
     }
 
@@ -839,6 +900,7 @@ private Q_SLOTS:
         QFETCH(QStringList, refusals);
         QFETCH(QStringList, steps);
         QFETCH(int, error);
+        KV_LINUX_ONLY("the naming steps of the Linux file calls (Windows names with MoveFileExW: tests/windows)");
         QHash<QString, int> refused;
         for (const QString &r : std::as_const(refusals))
             refused.insert(r.section('=', 0, 0), r.section('=', 1).toInt());
@@ -865,6 +927,7 @@ private Q_SLOTS:
     // it is never written through, nor given the output's name.
     void swappedTemporaryIsNotWrittenThrough()
     {
+        KV_LINUX_ONLY("a shell-script stand-in encoder and symbolic links (tests/windows: the held temporary)");
         QTemporaryDir scripts;
         const QString go = scripts.filePath("go");
         // Waits for the swap, then writes its output as the real one would.
@@ -988,6 +1051,7 @@ private Q_SLOTS:
     void endlessOutputIsBounded()
     {
         QFETCH(QString, unit);
+        KV_LINUX_ONLY("a shell-script stand-in encoder");
         qputenv("KESTROVID_FFMPEG",
                 writeFakeEncoder(m_dir.path(), QString("yes '%1' | tr -d '\\n' | head -c 30000000\necho\necho 'the last line'\n"
                                                        "exit 1").arg(unit))

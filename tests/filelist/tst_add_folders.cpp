@@ -13,6 +13,7 @@
 #include <QTest>
 
 using testsupport::RecordingSink;
+using testsupport::shown;
 using testsupport::writeText;
 
 namespace {
@@ -46,7 +47,7 @@ class TestAddFolders : public QObject
     QString m_clip, m_mp3;
     QString m_tree; // the nested folder
 
-    QString in(const QString &relative) const { return QDir(m_tree).filePath(relative); }
+    QString in(const QString &relative) const { return shown(QDir(m_tree).filePath(relative)); }
 
     bool copyClip(const QString &relative, const QString &from)
     {
@@ -148,14 +149,14 @@ private Q_SLOTS:
         QFETCH(int, why);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString file = dir.filePath(name);
+        const QString file = shown(dir.filePath(name));
         if (content == QLatin1String("clip"))
             QVERIFY(QFile::copy(m_clip, file));
         else if (content == QLatin1String("mp3"))
             QVERIFY(QFile::copy(m_mp3, file));
         else if (content == QLatin1String("text"))
             QVERIFY(writeText(file, "words\n"));
-        const QString good = dir.filePath(QStringLiteral("good.mp4"));
+        const QString good = shown(dir.filePath(QStringLiteral("good.mp4")));
         QVERIFY(QFile::copy(m_clip, good));
 
         RecordingSink sink;

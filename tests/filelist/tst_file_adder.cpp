@@ -20,6 +20,7 @@
 #ifdef Q_OS_UNIX
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 #endif
 
@@ -82,7 +83,8 @@ class TestFileAdder : public QObject
     QString m_avi;     // avi, 1.2 s
     QString m_mp3;     // audio only
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // As the list shows it: with the platform's separators.
+    QString path(const QString &name) const { return testsupport::shown(m_dir.filePath(name)); }
 
     QString copyClip(const QString &to, const QString &from = QString())
     {
@@ -254,6 +256,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, duration);
         QFETCH(QStringList, messages);
+        if (name.contains(QLatin1Char('"')))
+            KV_LINUX_ONLY("Windows refuses quotes in names");
 
         const QString file = path(QStringLiteral("one/") + name);
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -359,7 +363,7 @@ private Q_SLOTS:
         sink.clear();
         const QString upper = copyClip(path(QStringLiteral("dup/A.mp4")));
         QString doubled = b;
-        doubled.insert(doubled.lastIndexOf(QLatin1Char('/')), QLatin1Char('/'));
+        doubled.insert(doubled.lastIndexOf(QDir::separator()), QDir::separator());
         adder.AddMultipleFiles({path(QStringLiteral("dup")), QStringLiteral("A.mp4"), QStringLiteral("c.mp4")});
         adder.addChoice({doubled});
         QVERIFY(waitIdle(adder));
@@ -390,7 +394,8 @@ private Q_SLOTS:
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
             QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: /nonexistent/ffmpeg, named by "
+                                                          "KESTROVID_FFMPEG (No such file or directory)")});
     }
 
     void dropsInOrderWithoutMessage()
@@ -429,6 +434,22 @@ private Q_SLOTS:
         QCOMPARE(sink.texts(), (QStringList{FolderEmpty, FolderEmpty, FolderEmpty}));
         QCOMPARE(model.rowCount(), 0);
 
+        // One that cannot be read says so (root reads it anyway; the
+        // command-line test covers root).
+#ifndef _WIN32
+        if (::geteuid() != 0) {
+            sink.clear();
+            const QString locked = path(QStringLiteral("folders/locked"));
+            QVERIFY(!copyClip(locked + QStringLiteral("/clip.mp4")).isEmpty());
+            QVERIFY(QFile::setPermissions(locked, QFile::Permissions()));
+            adder.addFolder(locked);
+            QVERIFY(waitIdle(adder));
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(sink.texts(), QStringList{"Cannot read the folder " + locked + ": Permission denied"});
+            QCOMPARE(model.rowCount(), 0);
+        }
+#endif
+
         sink.clear();
         const QString full = path(QStringLiteral("folders/full"));
         for (const char *n : {"one.mp4", ".hidden.mp4", "three.avi", "sub/deeper.mp4"})
@@ -437,7 +458,7 @@ private Q_SLOTS:
         QStringList expected;
         for (const QString &n : ListFolderFiles(full)) {
             if (n != QLatin1String("readme.txt"))
-                expected << full + QLatin1Char('/') + n;
+                expected << testsupport::shown(full + QLatin1Char('/') + n);
         }
         QCOMPARE(expected.size(), 3);
         std::sort(expected.begin(), expected.end(), naturalLess);
@@ -507,7 +528,12 @@ private Q_SLOTS:
     void helperThatCannotStart_data()
     {
         QTest::addColumn<QString>("helper");
+#ifdef _WIN32
+        // Without its one argument it ends at once, answering nothing.
+        QTest::newRow("exits at once") << QCoreApplication::applicationDirPath() + "/kestrovid-keyframes.exe";
+#else
         QTest::newRow("exits at once") << "/bin/false";
+#endif
         QTest::newRow("missing") << "/nonexistent/kestrovid-probe";
         QTest::newRow("a folder") << "/tmp";
     }
@@ -524,7 +550,7 @@ private Q_SLOTS:
         adder.setMaxConcurrentProbes(2);
         adder.addChoice(files);
         QVERIFY(waitIdle(adder));
-        QCOMPARE(sink.texts(), QStringList{"The probe helper " + helper
+        QCOMPARE(sink.texts(), QStringList{"The probe helper " + testsupport::shown(helper)
                                            + " could not start; the files are measured without it."});
         QCOMPARE(model.rowCount(), 5);
         for (int row = 0; row < 5; ++row) {

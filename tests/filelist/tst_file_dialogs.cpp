@@ -96,7 +96,10 @@ private Q_SLOTS:
         QStringList rows;
         for (const FileRow &r : model.rows())
             rows << r.FilePath;
-        QCOMPARE(rows, chosen); // in the dialog's order
+        QStringList shownChosen;
+        for (const QString &c : chosen)
+            shownChosen << testsupport::shown(c);
+        QCOMPARE(rows, shownChosen); // in the dialog's order
         QVERIFY(sink.texts().isEmpty());
 
         // The same files again: refused, one message for the choice.

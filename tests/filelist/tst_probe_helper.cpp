@@ -195,6 +195,7 @@ private Q_SLOTS:
     // memory: it fails on the file it was on, and is not kept waiting for.
     void floodingHelperIsBounded()
     {
+        KV_LINUX_ONLY("a shell-script stand-in helper and /proc");
         const QString helper = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("head -c 300000000 /dev/zero | tr '\\0' x\nexec sleep 600"));
         const auto residentKb = [] {
@@ -390,6 +391,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, supported);
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "dangling link")
+            KV_LINUX_ONLY("symbolic links");
+        if (tag == "name with line end, tab and backslash")
+            KV_LINUX_ONLY("Windows refuses such a name");
         const probeprotocol::Answer answer = ask(file);
         QCOMPARE(encoderSays(file), supported);
         QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
@@ -483,6 +489,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, encoderArgs);
         QFETCH(bool, mediaInfoKnows);
+#ifdef _WIN32
+        if (encoderArgs.contains(QStringLiteral("libtheora")))
+            QSKIP("the Windows encoder is built without libtheora (the GIF row reads the same way)");
+#endif
         QVERIFY(testsupport::runEncoder(encoderArgs + QStringList{file}));
         QCOMPARE(GetMediaDuration(file) != QLatin1String("Error"), mediaInfoKnows);
         const probeprotocol::Answer answer = ask(file);
@@ -566,6 +576,13 @@ private Q_SLOTS:
     {
         QStringList files{m_clip, writeFile("a-notes.avi", "plain text\n"), writeFile("z-zero.mkv", {}),
                           path("folder.mkv"), path("dangling.mp4"), m_mkv, m_clip};
+#ifdef _WIN32
+        // No symbolic links there (QFile::link made a shortcut file).
+        const bool links = false;
+        files.removeAll(path("dangling.mp4"));
+#else
+        const bool links = true;
+#endif
         QList<QStringList> rows;
         QList<QStringList> messages;
         for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
@@ -585,16 +602,17 @@ private Q_SLOTS:
         QCOMPARE(rows.at(0).size(), 4);
         QCOMPARE(rows.at(0), rows.at(1));
         // The helper that cannot start is said once; the rest is the same.
-        const QString noHelper = QStringLiteral("The probe helper /nonexistent/kestrovid-probe could not start; the files "
-                                                "are measured without it.");
+        const QString noHelper = QStringLiteral("The probe helper ") + testsupport::shown("/nonexistent/kestrovid-probe")
+                                 + QStringLiteral(" could not start; the files are measured without it.");
         QCOMPARE(messages.at(1).count(noHelper), 1);
         messages[1].removeAll(noHelper);
         QCOMPARE(messages.at(0), messages.at(1));
         const QString error = QStringLiteral("An error occured while Adding File\r");
-        QCOMPARE(messages.at(0),
-                 (QStringList{error + path("folder.mkv") + QStringLiteral(": is a folder"),
-                              error + path("dangling.mp4") + QStringLiteral(": no such file"),
-                              QStringLiteral("Some files are not supported or already exist and will not be added")}));
+        QStringList expected{error + testsupport::shown(path("folder.mkv")) + QStringLiteral(": is a folder")};
+        if (links)
+            expected << error + path("dangling.mp4") + QStringLiteral(": no such file");
+        expected << QStringLiteral("Some files are not supported or already exist and will not be added");
+        QCOMPARE(messages.at(0), expected);
     }
 };
 

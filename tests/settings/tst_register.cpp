@@ -224,14 +224,15 @@ void tst_Register::batchWritesOnceAtItsEnd()
     CRegister reg;
     QVERIFY(reg.REGSaveSetting(HKLM, k, QStringLiteral("old"), QStringLiteral("1")));
     // Whether the file holds the value line (the process's other readers
-    // would see pending writes). Lines read "Software\\K\\v=x".
+    // would see pending writes). Lines read "Software\\K\\v=x" (and end with
+    // CR LF on Windows).
     auto fileHas = [&](const char *value) {
         QFile f(reg.location().filePath());
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QList<QByteArray> lines = f.readAll().split('\n');
         for (const QByteArray &l : lines)
-            if (l.endsWith(QByteArray("\\") + value))
+            if (l.trimmed().endsWith(QByteArray("\\") + value))
                 return true;
         return false;
     };

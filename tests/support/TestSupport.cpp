@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "LineEscape.h"
+
 #ifdef _WIN32
 #include <qt_windows.h>
 #include <tlhelp32.h>
@@ -52,6 +54,16 @@ QStringList RecordingSink::texts() const
     return out;
 }
 
+QString consoleText(const QByteArray &bytes)
+{
+    QString text = QString::fromLocal8Bit(bytes);
+#ifdef _WIN32
+    // A console program's text-mode output ends its lines with CR LF.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
+    return text;
+}
+
 ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment,
                          int timeoutMs)
 {
@@ -74,9 +86,19 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    r.out = consoleText(p.readAllStandardOutput());
+    r.err = consoleText(p.readAllStandardError());
     return r;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString reportField(const QString &path)
+{
+    return escapeLineField(shown(path));
 }
 
 namespace {

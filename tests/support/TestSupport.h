@@ -127,6 +127,9 @@ struct ProgramResult
     QString err;
     QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
+// A program's standard output or error as text: local 8-bit, and on Windows
+// the CR LF of text-mode output as "\n".
+QString consoleText(const QByteArray &bytes);
 ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment = {},
                          int timeoutMs = 120000);
 
@@ -135,6 +138,13 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
 #ifndef _WIN32
 QByteArray readTerminal(int master, int idleMs);
 #endif
+
+// A path as the programs show it (in messages, rows, signals): with the
+// platform's separators, "\\" on Windows.
+QString shown(const QString &path);
+// A path as one field of kestrovid-cli's report lines: shown, then escaped
+// (a backslash written twice).
+QString reportField(const QString &path);
 
 // A file's bytes (empty when it cannot be read), and a file written whole.
 QByteArray readAll(const QString &path);

@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 
 using testsupport::RecordingSink;
+using testsupport::shown;
 
 class tst_WindowInstall : public QObject
 {
@@ -186,7 +187,7 @@ void tst_WindowInstall::helpInTheWindowsLanguage()
 void tst_WindowInstall::playWithoutPlayer()
 {
     FileRow row;
-    row.FilePath = QStringLiteral("/videos/holiday clip.avi");
+    row.FilePath = shown(QStringLiteral("/videos/holiday clip.avi"));
     m_window->fileList()->appendRow(row);
     auto *play = m_window->findChild<QAbstractButton *>(QStringLiteral("cmdPlay"));
     auto *grid = m_window->findChild<QAbstractItemView *>(QStringLiteral("Grid"));
@@ -237,8 +238,8 @@ void tst_WindowInstall::startupPaths()
         paths << list->row(i).FilePath;
     // The drop's files come in given order; the folder is listed on the side.
     QVERIFY2(paths.size() == 3, qPrintable(paths.join(QLatin1Char('|'))));
-    QVERIFY(paths.indexOf(one) >= 0 && paths.indexOf(two) > paths.indexOf(one));
-    QVERIFY(paths.contains(inFolder));
+    QVERIFY(paths.indexOf(shown(one)) >= 0 && paths.indexOf(shown(two)) > paths.indexOf(shown(one)));
+    QVERIFY(paths.contains(shown(inFolder)));
     for (int i = 0; i < list->rowCount(); ++i)
         QCOMPARE(list->status(i), QStringLiteral("Waiting Conversion"));
 }
@@ -265,8 +266,8 @@ void tst_WindowInstall::startupFoldersFollowTheSubFolderBox()
     FileListModel *list = m_window->fileList();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->adder()->isBusy() && list->rowCount() >= 2, 60000);
     QCOMPARE(list->rowCount(), 2);
-    QCOMPARE(list->row(0).FilePath, top);
-    QCOMPARE(list->row(1).FilePath, deep);
+    QCOMPARE(list->row(0).FilePath, shown(top));
+    QCOMPARE(list->row(1).FilePath, shown(deep));
     box->setChecked(false); // the choice is saved with the window: later cases start unticked
 }
 
