@@ -379,6 +379,46 @@
         <translation>%1 : mène hors du dossier, vers %2</translation>
     </message>
     <message>
+        <source>Line %1 should hold a field but has no &quot;&gt;&quot; after its &quot;&lt;&quot;: %2</source>
+        <translation>La ligne %1 devrait contenir un champ, mais n’a pas de « &gt; » après son « &lt; » : %2</translation>
+    </message>
+    <message>
+        <source>Line %1 has no closing tag &lt;/%2&gt;: %3</source>
+        <translation>La ligne %1 n’a pas de balise fermante &lt;/%2&gt; : %3</translation>
+    </message>
+    <message>
+        <source>The file has more than %1 lines.</source>
+        <translation>Le fichier a plus de %1 lignes.</translation>
+    </message>
+    <message>
+        <source>The record that starts on line %1 is cut off by the end of the file.</source>
+        <translation>L’entrée qui commence à la ligne %1 est coupée par la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>File not found: </source>
+        <translation>Fichier introuvable : </translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation>Impossible d’ouvrir le fichier %1 : %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Impossible de lire le fichier %1 : %2</translation>
+    </message>
+    <message>
+        <source>Input past end of file: %1 is empty.</source>
+        <translation>Lecture au-delà de la fin du fichier : %1 est vide.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no video codec.</source>
+        <translation>Le catalogue ne contient aucun codec vidéo.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no audio codec.</source>
+        <translation>Le catalogue ne contient aucun codec audio.</translation>
+    </message>
+    <message>
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
     </message>
@@ -461,6 +501,117 @@
     <message>
         <source>Paused %1 of %2</source>
         <translation>En pause à %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>Segments</name>
+    <message>
+        <source>One process: %1</source>
+        <translation>Un seul processus : %1</translation>
+    </message>
+    <message>
+        <source>segments are off</source>
+        <translation>les segments sont désactivés</translation>
+    </message>
+    <message>
+        <source>the source is too short</source>
+        <translation>la source est trop courte</translation>
+    </message>
+    <message>
+        <source>%1 segments, %2 at once</source>
+        <translation>%1 segments, %2 à la fois</translation>
+    </message>
+    <message>
+        <source>, %1 kept from before</source>
+        <translation>, %1 conservés d&apos;avant</translation>
+    </message>
+    <message>
+        <source>one encoder uses the cores well</source>
+        <translation>un seul encodeur utilise bien les cœurs</translation>
+    </message>
+    <message>
+        <source>the output&apos;s container is not known</source>
+        <translation>le conteneur de la sortie est inconnu</translation>
+    </message>
+    <message>
+        <source>the source has too few key frames</source>
+        <translation>la source a trop peu d&apos;images clés</translation>
+    </message>
+    <message>
+        <source>another conversion of this file is running</source>
+        <translation>une autre conversion de ce fichier est en cours</translation>
+    </message>
+    <message>
+        <source>the work folder cannot be written</source>
+        <translation>impossible d&apos;écrire dans le dossier de travail</translation>
+    </message>
+    <message>
+        <source>a segment&apos;s pictures did not match the source (%1 of %2)</source>
+        <translation>les images d&apos;un segment ne correspondaient pas à la source (%1 sur %2)</translation>
+    </message>
+    <message>
+        <source>The piece %1 could not be saved: %2</source>
+        <translation>Le morceau %1 n&apos;a pas pu être enregistré : %2</translation>
+    </message>
+    <message>
+        <source>The segment list could not be written in %1</source>
+        <translation>La liste des segments n&apos;a pas pu être écrite dans %1</translation>
+    </message>
+    <message>
+        <source>the output has no video</source>
+        <translation>la sortie n&apos;a pas de vidéo</translation>
+    </message>
+    <message>
+        <source>the preset encodes in two passes</source>
+        <translation>le préréglage encode en deux passes</translation>
+    </message>
+    <message>
+        <source>the preset sets the whole output (-target)</source>
+        <translation>le préréglage fixe toute la sortie (-target)</translation>
+    </message>
+    <message>
+        <source>the options choose their own tracks</source>
+        <translation>les options choisissent leurs propres pistes</translation>
+    </message>
+    <message>
+        <source>the options cut the output</source>
+        <translation>les options coupent la sortie</translation>
+    </message>
+    <message>
+        <source>the video filter &quot;%1&quot; may look across pictures</source>
+        <translation>le filtre vidéo « %1 » peut agir sur plusieurs images</translation>
+    </message>
+    <message>
+        <source>the frame rate changes</source>
+        <translation>la fréquence d&apos;images change</translation>
+    </message>
+    <message>
+        <source>the video is copied</source>
+        <translation>la vidéo est copiée</translation>
+    </message>
+    <message>
+        <source>the options name no video encoder</source>
+        <translation>les options ne nomment aucun encodeur vidéo</translation>
+    </message>
+    <message>
+        <source>the %1 encoder gains nothing from segments</source>
+        <translation>l&apos;encodeur %1 ne gagne rien aux segments</translation>
+    </message>
+    <message>
+        <source>its pictures could not be indexed (%1)</source>
+        <translation>ses images n&apos;ont pas pu être indexées (%1)</translation>
+    </message>
+    <message>
+        <source>the source cannot be seeked in</source>
+        <translation>impossible de se déplacer dans la source</translation>
+    </message>
+    <message>
+        <source>the source does not start with a key frame</source>
+        <translation>la source ne commence pas par une image clé</translation>
+    </message>
+    <message>
+        <source>the source&apos;s frame rate varies</source>
+        <translation>la fréquence d&apos;images de la source varie</translation>
     </message>
 </context>
 <context>
@@ -776,6 +927,10 @@ Les rétablir ?</translation>
     <message>
         <source>Segments of a file:</source>
         <translation>Segments :</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
     </message>
 </context>
 <context>
