@@ -3,13 +3,28 @@
 // medians of several runs, with the PSNR against the source and the size of
 // each output. Run it as it is (all cores) and under `taskset -c 0,1`.
 //
-//   bench_segments [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments [--source FILE] [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments --make-source FILE [seconds=60]
+//
+// The source is a slow pan over a detailed still picture with a little
+// grain: encoders work on it at ordinary quality (35-45 dB). On a generated
+// test pattern they reach 55 dB and more, where a mean squared error of a
+// few hundredths reads as a dB.
+//
+//   bench_segments --scaling [--write FILE] [seconds=10]
+//
+// measures how each encoder family scales with its own threads (1, 2, 4, 8,
+// up to the cores) on a part of the same source and prints the table Auto
+// decides from; with --write it rewrites that table
+// (src/engine/segments/ThreadScaling.inc), to be rebuilt and committed.
 #include "BenchSupport.h"
 #include "CVideoConv.h"
 #include "Encoder.h"
 #include "SegmentPlan.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QSaveFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -115,27 +130,170 @@ qint64 frames(const QString &path)
     return p.readAllStandardOutput().trimmed().toLongLong();
 }
 
+// A pan over a detailed still (a Mandelbrot picture twice the size of the
+// frame) with grain, H.264 at 8 Mbit/s, key frames every 2 s, and a tone.
+bool makeSource(const QString &dir, const QString &path, double seconds)
+{
+    const QString still = dir + QStringLiteral("/still.png");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(encoderProgram(), {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                               "mandelbrot=size=3840x2160:start_scale=0.02:end_scale=0.02:maxiter=400:"
+                               "outer=normalized_iteration_count",
+                               "-frames:v", "1", "-y", still});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return false;
+    const QString d = QString::number(seconds);
+    p.start(encoderProgram(),
+            {"-hide_banner", "-loglevel", "error", "-loop", "1", "-framerate", "25", "-i", still, "-f", "lavfi", "-i",
+             "sine=frequency=440:duration=" + d, "-vf",
+             QStringLiteral("crop=1920:1080:x='min(1920,t*32)':y='540+500*sin(t/7)',noise=alls=3:allf=t,format=yuv420p"),
+             "-t", d, "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-g", "50", "-c:a", "aac", "-shortest",
+             "-y", path});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+struct ScalingFamily
+{
+    QString name; // as the table writes it
+    QString options;
+};
+
+QList<ScalingFamily> scalingFamilies()
+{
+    const QList<Family> f = families();
+    return {{"Vp9", f.at(0).options},
+            {"Vp8", f.at(1).options},
+            {"X265", f.at(2).options},
+            {"X264", f.at(3).options},
+            {"SvtAv1", f.at(4).options},
+            {"Mpeg4", "-c:v mpeg4 -q:v 3 -c:a aac"},
+            {"Mpeg2", "-c:v mpeg2video -q:v 3 -c:a aac"}};
+}
+
+// Encodes the source's video with `threads` threads as a segment does; wall seconds.
+double timedThreads(const QString &source, const QStringList &options, int threads, const QString &out)
+{
+    const EncoderFamily family = segments::familyOf(segments::videoCodec(options));
+    const QStringList args = segments::segmentArguments(source, options, Segment(), true, family, threads, out, 0);
+    return bench::timedRun(QString(), encoderProgram(), args) / 1000;
+}
+
+int measureScaling(int argc, char **argv)
+{
+    QString write;
+    double seconds = 10;
+    for (int i = 2; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--write" && i + 1 < argc)
+            write = QString::fromLocal8Bit(argv[++i]);
+        else
+            seconds = atof(argv[i]);
+    }
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.mp4");
+    if (!makeSource(dir.path(), source, seconds)) {
+        std::fprintf(stderr, "cannot make the source\n");
+        return 1;
+    }
+    const int cores = segments::availableCores();
+    const QString load = loadAverage();
+    std::printf("cores: %d, load average at the start: %s\n", cores, qPrintable(load));
+    QList<int> counts;
+    for (int t = 1; t <= qMin(cores, 8); t *= 2)
+        counts << t;
+    QByteArray table;
+    for (const ScalingFamily &f : scalingFamilies()) {
+        const QStringList options = f.options.split(' ');
+        const QString out = dir.filePath("out.nut");
+        // Threads that cost quality count for nothing, however fast.
+        const int most = segments::threadsPerEncoderAtMost(segments::familyOf(segments::videoCodec(options)));
+        const QList<int> tried = most == 1 ? QList<int>{1} : counts;
+        // Interleaved rounds, the median of three per thread count.
+        QList<QList<double>> times(tried.size());
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < tried.size(); ++i)
+                times[i] << timedThreads(source, options, tried.at(i), out);
+        const double one = bench::median(times.at(0));
+        int used = 1;
+        QByteArray speeds;
+        for (int i = 0; i < tried.size(); ++i) {
+            const double speedup = one / bench::median(times.at(i));
+            speeds += ' ' + QByteArray::number(tried.at(i)) + ':' + QByteArray::number(speedup, 'f', 2);
+            // Used well: at least 0.75 of what as many segments would give.
+            if (speedup >= 0.75 * tried.at(i))
+                used = tried.at(i);
+        }
+        std::printf("%-8s threads used well: %d   speed-up by threads:%s\n", qPrintable(f.name), used,
+                    speeds.constData());
+        std::fflush(stdout);
+        table += "{EncoderFamily::" + f.name.toLatin1() + ", " + QByteArray::number(used) + "}, //" + speeds + '\n';
+    }
+    if (write.isEmpty())
+        return 0;
+    QSaveFile file(write);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(write));
+        return 1;
+    }
+    file.write("// The threads one encoder of each family turns into speed about as well as\n"
+               "// the same threads spread over segments (at least 0.75 of linear). Auto cuts\n"
+               "// a file into segments only where the cores are more than these.\n"
+               "//\n"
+               "// Written by `bench_segments --scaling --write src/engine/segments/ThreadScaling.inc`;\n"
+               "// run it again (on the machine the figures should fit, in a quiet moment)\n"
+               "// when an encoder or its options change.\n");
+    file.write(QStringLiteral("// Measured %1 on %2 cores, load average %3.\n")
+                   .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                   .arg(cores)
+                   .arg(load)
+                   .toUtf8());
+    file.write(table);
+    if (!file.commit())
+        return 1;
+    std::printf("written to %s\n", qPrintable(write));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? atof(argv[1]) : 60;
-    const int runs = argc > 2 ? atoi(argv[2]) : 3;
-    QStringList wanted;
-    for (int i = 3; i < argc; ++i)
-        wanted << QString::fromLocal8Bit(argv[i]);
+    if (argc > 1 && QByteArray(argv[1]) == "--scaling")
+        return measureScaling(argc, argv);
+    // --source FILE: a source made before (--make-source FILE [seconds] makes
+    // one and stops), so a short window on the machine goes to the runs.
+    QStringList rest = app.arguments().mid(1);
+    QString given;
+    if (rest.size() >= 2 && (rest.first() == QLatin1String("--source") || rest.first() == QLatin1String("--make-source"))) {
+        const bool makeOnly = rest.first() == QLatin1String("--make-source");
+        given = QFileInfo(rest.at(1)).absoluteFilePath();
+        rest = rest.mid(2);
+        if (makeOnly) {
+            const double length = rest.isEmpty() ? 60 : rest.first().toDouble();
+            QTemporaryDir scratch;
+            return makeSource(scratch.path(), given, length) ? 0 : 1;
+        }
+    }
+    const double seconds = rest.size() > 0 ? rest.at(0).toDouble() : 60;
+    const int runs = rest.size() > 1 ? rest.at(1).toInt() : 3;
+    const QStringList wanted = rest.mid(2);
 
     QTemporaryDir dir;
-    const QString source = dir.filePath("source.mp4");
-    std::printf("making a %.0f s 1080p source (H.264 8 Mbit/s, key frames every 2 s)...\n", seconds);
-    std::fflush(stdout);
-    if (!testsupport::makeClip(source, seconds,
-                               {"-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-g", "50", "-pix_fmt",
-                                "yuv420p", "-c:a", "aac"},
-                               "1920x1080")) {
-        std::fprintf(stderr, "cannot make the source\n");
-        return 1;
+    const QString source = given.isEmpty() ? dir.filePath("source.mp4") : given;
+    if (given.isEmpty()) {
+        std::printf("making a %.0f s 1080p source (a pan with grain, H.264 8 Mbit/s, key frames every 2 s)...\n",
+                    seconds);
+        std::fflush(stdout);
+        if (!makeSource(dir.path(), source, seconds)) {
+            std::fprintf(stderr, "cannot make the source\n");
+            return 1;
+        }
     }
     std::printf("cores: %d, load average at the start: %s\n", segments::availableCores(), qPrintable(loadAverage()));
     std::printf("%-16s %9s %9s %6s %9s %9s %7s %7s %8s  %s\n", "preset", "ffmpeg s", "segments", "ratio", "PSNR 1",

@@ -464,6 +464,117 @@
     </message>
 </context>
 <context>
+    <name>Segments</name>
+    <message>
+        <source>One process: %1</source>
+        <translation>Ein Prozess: %1</translation>
+    </message>
+    <message>
+        <source>segments are off</source>
+        <translation>Segmente sind ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>the source is too short</source>
+        <translation>die Quelle ist zu kurz</translation>
+    </message>
+    <message>
+        <source>%1 segments, %2 at once</source>
+        <translation>%1 Segmente, %2 gleichzeitig</translation>
+    </message>
+    <message>
+        <source>, %1 kept from before</source>
+        <translation>, %1 von vorher behalten</translation>
+    </message>
+    <message>
+        <source>one encoder uses the cores well</source>
+        <translation>ein Encoder nutzt die Kerne gut</translation>
+    </message>
+    <message>
+        <source>the output&apos;s container is not known</source>
+        <translation>das Containerformat der Ausgabe ist unbekannt</translation>
+    </message>
+    <message>
+        <source>the source has too few key frames</source>
+        <translation>die Quelle hat zu wenige Schlüsselbilder</translation>
+    </message>
+    <message>
+        <source>another conversion of this file is running</source>
+        <translation>eine andere Umwandlung dieser Datei läuft</translation>
+    </message>
+    <message>
+        <source>the work folder cannot be written</source>
+        <translation>in den Arbeitsordner kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>a segment&apos;s pictures did not match the source (%1 of %2)</source>
+        <translation>die Bilder eines Segments passten nicht zur Quelle (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>The piece %1 could not be saved: %2</source>
+        <translation>Das Teilstück %1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The segment list could not be written in %1</source>
+        <translation>Die Segmentliste konnte nicht in %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the output has no video</source>
+        <translation>die Ausgabe hat kein Video</translation>
+    </message>
+    <message>
+        <source>the preset encodes in two passes</source>
+        <translation>die Voreinstellung kodiert in zwei Durchgängen</translation>
+    </message>
+    <message>
+        <source>the preset sets the whole output (-target)</source>
+        <translation>die Voreinstellung legt die ganze Ausgabe fest (-target)</translation>
+    </message>
+    <message>
+        <source>the options choose their own tracks</source>
+        <translation>die Optionen wählen ihre eigenen Spuren</translation>
+    </message>
+    <message>
+        <source>the options cut the output</source>
+        <translation>die Optionen schneiden die Ausgabe</translation>
+    </message>
+    <message>
+        <source>the video filter &quot;%1&quot; may look across pictures</source>
+        <translation>der Videofilter „%1“ kann über mehrere Bilder hinweg wirken</translation>
+    </message>
+    <message>
+        <source>the frame rate changes</source>
+        <translation>die Bildrate ändert sich</translation>
+    </message>
+    <message>
+        <source>the video is copied</source>
+        <translation>das Video wird kopiert</translation>
+    </message>
+    <message>
+        <source>the options name no video encoder</source>
+        <translation>die Optionen nennen keinen Video-Encoder</translation>
+    </message>
+    <message>
+        <source>the %1 encoder gains nothing from segments</source>
+        <translation>der Encoder %1 gewinnt nichts durch Segmente</translation>
+    </message>
+    <message>
+        <source>its pictures could not be indexed (%1)</source>
+        <translation>ihre Bilder konnten nicht erfasst werden (%1)</translation>
+    </message>
+    <message>
+        <source>the source cannot be seeked in</source>
+        <translation>in der Quelle kann nicht gesprungen werden</translation>
+    </message>
+    <message>
+        <source>the source does not start with a key frame</source>
+        <translation>die Quelle beginnt nicht mit einem Schlüsselbild</translation>
+    </message>
+    <message>
+        <source>the source&apos;s frame rate varies</source>
+        <translation>die Bildrate der Quelle schwankt</translation>
+    </message>
+</context>
+<context>
     <name>Status</name>
     <message>
         <source>Waiting Conversion</source>
@@ -776,6 +887,10 @@ Wiederherstellen?</translation>
     <message>
         <source>Segments of a file:</source>
         <translation>Segmente:</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
     </message>
 </context>
 <context>

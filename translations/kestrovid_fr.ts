@@ -464,6 +464,117 @@
     </message>
 </context>
 <context>
+    <name>Segments</name>
+    <message>
+        <source>One process: %1</source>
+        <translation>Un seul processus : %1</translation>
+    </message>
+    <message>
+        <source>segments are off</source>
+        <translation>les segments sont désactivés</translation>
+    </message>
+    <message>
+        <source>the source is too short</source>
+        <translation>la source est trop courte</translation>
+    </message>
+    <message>
+        <source>%1 segments, %2 at once</source>
+        <translation>%1 segments, %2 à la fois</translation>
+    </message>
+    <message>
+        <source>, %1 kept from before</source>
+        <translation>, %1 conservés d&apos;avant</translation>
+    </message>
+    <message>
+        <source>one encoder uses the cores well</source>
+        <translation>un seul encodeur utilise bien les cœurs</translation>
+    </message>
+    <message>
+        <source>the output&apos;s container is not known</source>
+        <translation>le conteneur de la sortie est inconnu</translation>
+    </message>
+    <message>
+        <source>the source has too few key frames</source>
+        <translation>la source a trop peu d&apos;images clés</translation>
+    </message>
+    <message>
+        <source>another conversion of this file is running</source>
+        <translation>une autre conversion de ce fichier est en cours</translation>
+    </message>
+    <message>
+        <source>the work folder cannot be written</source>
+        <translation>impossible d&apos;écrire dans le dossier de travail</translation>
+    </message>
+    <message>
+        <source>a segment&apos;s pictures did not match the source (%1 of %2)</source>
+        <translation>les images d&apos;un segment ne correspondaient pas à la source (%1 sur %2)</translation>
+    </message>
+    <message>
+        <source>The piece %1 could not be saved: %2</source>
+        <translation>Le morceau %1 n&apos;a pas pu être enregistré : %2</translation>
+    </message>
+    <message>
+        <source>The segment list could not be written in %1</source>
+        <translation>La liste des segments n&apos;a pas pu être écrite dans %1</translation>
+    </message>
+    <message>
+        <source>the output has no video</source>
+        <translation>la sortie n&apos;a pas de vidéo</translation>
+    </message>
+    <message>
+        <source>the preset encodes in two passes</source>
+        <translation>le préréglage encode en deux passes</translation>
+    </message>
+    <message>
+        <source>the preset sets the whole output (-target)</source>
+        <translation>le préréglage fixe toute la sortie (-target)</translation>
+    </message>
+    <message>
+        <source>the options choose their own tracks</source>
+        <translation>les options choisissent leurs propres pistes</translation>
+    </message>
+    <message>
+        <source>the options cut the output</source>
+        <translation>les options coupent la sortie</translation>
+    </message>
+    <message>
+        <source>the video filter &quot;%1&quot; may look across pictures</source>
+        <translation>le filtre vidéo « %1 » peut agir sur plusieurs images</translation>
+    </message>
+    <message>
+        <source>the frame rate changes</source>
+        <translation>la fréquence d&apos;images change</translation>
+    </message>
+    <message>
+        <source>the video is copied</source>
+        <translation>la vidéo est copiée</translation>
+    </message>
+    <message>
+        <source>the options name no video encoder</source>
+        <translation>les options ne nomment aucun encodeur vidéo</translation>
+    </message>
+    <message>
+        <source>the %1 encoder gains nothing from segments</source>
+        <translation>l&apos;encodeur %1 ne gagne rien aux segments</translation>
+    </message>
+    <message>
+        <source>its pictures could not be indexed (%1)</source>
+        <translation>ses images n&apos;ont pas pu être indexées (%1)</translation>
+    </message>
+    <message>
+        <source>the source cannot be seeked in</source>
+        <translation>impossible de se déplacer dans la source</translation>
+    </message>
+    <message>
+        <source>the source does not start with a key frame</source>
+        <translation>la source ne commence pas par une image clé</translation>
+    </message>
+    <message>
+        <source>the source&apos;s frame rate varies</source>
+        <translation>la fréquence d&apos;images de la source varie</translation>
+    </message>
+</context>
+<context>
     <name>Status</name>
     <message>
         <source>Waiting Conversion</source>
@@ -776,6 +887,10 @@ Les rétablir ?</translation>
     <message>
         <source>Segments of a file:</source>
         <translation>Segments :</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
     </message>
 </context>
 <context>

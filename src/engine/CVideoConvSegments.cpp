@@ -4,6 +4,18 @@
 
 #include "SegmentedEncode.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The row's and the command line's note for a file that stays one process.
+QString oneProcess(const QString &why)
+{
+    return QCoreApplication::translate("Segments", "One process: %1").arg(why);
+}
+
+} // namespace
+
 void CVideoConv::setSegments(const SegmentsChoice &choice, int cores)
 {
     m_segmentsChoice = choice;
@@ -16,12 +28,12 @@ bool CVideoConv::startSegments()
     m_inSegments = false;
     m_segmentsConsidered = false;
     if (m_segmentsChoice.mode == SegmentsChoice::Mode::Off) {
-        m_segmentsNote = QStringLiteral("One process: segments are off");
+        m_segmentsNote = oneProcess(QCoreApplication::translate("Segments", "segments are off"));
         return false;
     }
     // A length the list already knows spares reading the key frames.
     if (m_length > 0 && m_length * 1e6 < segments::MinSourceUs) {
-        m_segmentsNote = QStringLiteral("One process: the source is too short");
+        m_segmentsNote = oneProcess(QCoreApplication::translate("Segments", "the source is too short"));
         return false;
     }
     m_segmentsNote.clear();
@@ -30,11 +42,12 @@ bool CVideoConv::startSegments()
         m_segmented = new SegmentedEncode(this);
         connect(m_segmented, &SegmentedEncode::progress, this, &CVideoConv::onSegmentsProgress);
         connect(m_segmented, &SegmentedEncode::planned, this, [this] {
-            m_segmentsNote = QStringLiteral("%1 segments, %2 at once")
+            m_segmentsNote = QCoreApplication::translate("Segments", "%1 segments, %2 at once")
                                  .arg(m_segmented->segmentCount())
                                  .arg(m_segmented->encoders());
             if (m_segmented->reusedSegments() > 0)
-                m_segmentsNote += QStringLiteral(", %1 kept from before").arg(m_segmented->reusedSegments());
+                m_segmentsNote += QCoreApplication::translate("Segments", ", %1 kept from before")
+                                      .arg(m_segmented->reusedSegments());
         });
         connect(m_segmented, &SegmentedEncode::done, this,
                 [this](SegmentedEncode::Outcome outcome) { onSegmentsDone(int(outcome)); });
@@ -73,7 +86,7 @@ void CVideoConv::onSegmentsDone(int outcome)
             failConversion(failureDetails(m_segmented->reason()));
         return;
     case SegmentedEncode::Outcome::OneProcess:
-        m_segmentsNote = QStringLiteral("One process: ") + m_segmented->reason();
+        m_segmentsNote = oneProcess(m_segmented->reason());
         break;
     case SegmentedEncode::Outcome::Ready:
         m_inSegments = true;

@@ -15,7 +15,8 @@ class QProcess;
 //          wrapper script's real encoder) ends with it too.
 //   Windows: the child is created suspended, joins a job object that kills
 //          its members when the last handle to it, ours, closes, and only
-//          then runs.
+//          then runs; it has a console of its own, so the console's keys
+//          reach only this program.
 // The death signal follows the thread that starts the child: start children
 // from a thread that lives as long as the program (the GUI thread).
 // inheritedFd, when not -1, stays open in the child under the same number.

@@ -38,8 +38,11 @@ void bindChildLifetime(QProcess *process, int)
     // first instruction: nothing it starts can escape the job. The process
     // information stays Qt's, valid while the QProcess holds the child.
     auto info = std::make_shared<PROCESS_INFORMATION *>(nullptr);
+    // A console of its own, without a window: the keys pressed in ours
+    // (Ctrl+C, Ctrl+Break) and its close reach only this program, which
+    // stops its children in order.
     process->setCreateProcessArgumentsModifier([info](QProcess::CreateProcessArguments *args) {
-        args->flags |= CREATE_SUSPENDED;
+        args->flags |= CREATE_SUSPENDED | CREATE_NO_WINDOW;
         *info = args->processInformation;
     });
     QObject::connect(process, &QProcess::started, process, [info] {

@@ -44,12 +44,13 @@ public:
 // elsewhere (another process's files, a link swapped in) is never written.
 //
 // On Windows it is always the hidden temporary, held open without delete
-// sharing (nobody can remove, rename or replace it meanwhile) and named by
-// MoveFileExW without MOVEFILE_REPLACE_EXISTING; its path has the \\?\ prefix.
+// sharing (nobody can remove, rename or replace it meanwhile), flushed
+// (FlushFileBuffers) and named by MoveFileExW without
+// MOVEFILE_REPLACE_EXISTING; its path has the \\?\ prefix.
 //
 // Naming never replaces anything and never follows a link: a file, a folder,
 // a link or a dangling link at the name makes it Taken. The file is synced
-// before it gets its name and the folder after.
+// before it gets its name and (on Unix) the folder after.
 class PendingOutput
 {
 public:

@@ -30,6 +30,23 @@ HANDLE holdFile(const QString &path, DWORD disposition)
                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Writes what the system still caches of the file to the disk. A file
+// system that cannot flush (it answers that it has no such call) keeps what
+// it has; only a real failure counts.
+bool flushFile(const QString &path, DWORD *error)
+{
+    const HANDLE h = ::CreateFileW(extendedPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = ::GetLastError();
+        return false;
+    }
+    const bool flushed = ::FlushFileBuffers(h) != 0;
+    *error = flushed ? ERROR_SUCCESS : ::GetLastError();
+    ::CloseHandle(h);
+    return flushed || *error == ERROR_INVALID_FUNCTION || *error == ERROR_NOT_SUPPORTED;
+}
+
 } // namespace
 
 // The steps are Unix calls; elsewhere none of them is made.
@@ -86,6 +103,12 @@ PendingOutput::Naming PendingOutput::giveName(const QString &fileName, QString *
         return Naming::Failed;
     }
     const QString temp = QDir(m_folder).filePath(m_tempName);
+    // Saved means on disk: the data first, the name after.
+    DWORD flushError = ERROR_SUCCESS;
+    if (!flushFile(temp, &flushError)) {
+        *reason = systemReason(int(flushError));
+        return Naming::Failed;
+    }
     close(); // the move needs the file free of our hold
     // Without MOVEFILE_REPLACE_EXISTING a taken name is refused; without
     // MOVEFILE_COPY_ALLOWED it is a rename in the folder, never a copy.

@@ -50,11 +50,12 @@ TerminationSignals::TerminationSignals(QObject *parent, bool pauseToggle)
         ::sigaction(kSignals[i], &action, &g_previous[i]);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
+    m_active = true;
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!m_notifier)
+    if (!m_active)
         return;
     for (int i = 0; i < g_installed; ++i)
         ::sigaction(kSignals[i], &g_previous[i], nullptr);

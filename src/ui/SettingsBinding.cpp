@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
@@ -70,9 +71,22 @@ QStringList segmentsEntries()
             QStringLiteral("6"), QStringLiteral("8")};
 }
 
+void addSegmentsEntries(QComboBox *list)
+{
+    for (const QString &stored : segmentsEntries()) {
+        const QString shown = stored == QLatin1String("Auto")  ? QCoreApplication::translate("frmMain", "Auto")
+                              : stored == QLatin1String("Off") ? QCoreApplication::translate("frmMain", "Off")
+                                                               : stored;
+        list->addItem(shown, stored);
+    }
+}
+
 SegmentsChoice segmentsChoiceOf(const QComboBox *list)
 {
-    return list ? SegmentsChoice::fromText(list->currentText()) : SegmentsChoice();
+    if (!list)
+        return SegmentsChoice();
+    const QVariant stored = list->currentData();
+    return SegmentsChoice::fromText(stored.isValid() ? stored.toString() : list->currentText());
 }
 
 SettingsBinding SettingsBinding::fromNames(QWidget *root)
@@ -128,7 +142,7 @@ void SettingsBinding::load(CRegister &reg) const
         m_jobs->setCurrentIndex(qMax(m_jobs->currentIndex(), 0));
     if (m_segments) {
         // A count the list has no entry for (only kestrovid-cli takes any) shows Auto.
-        const int at = m_segments->findText(saved.segments.text());
+        const int at = m_segments->findData(saved.segments.text());
         m_segments->setCurrentIndex(qMax(at, 0));
     }
 

@@ -63,7 +63,11 @@ void SaveSettings(QWidget *root);
 void RestoreDefaults(QWidget *root, CRegister &reg);
 void RestoreDefaults(QWidget *root);
 
-// The entries of the "Segments of a file" list: Auto, Off, 2, 4, 6, 8.
+// The entries of the "Segments of a file" list in their stored forms: Auto,
+// Off, 2, 4, 6, 8.
 QStringList segmentsEntries();
+// Fills a segments list: each entry shows its text in the user's language
+// and carries its stored form.
+void addSegmentsEntries(QComboBox *list);
 // The choice a segments list shows.
 SegmentsChoice segmentsChoiceOf(const QComboBox *list);

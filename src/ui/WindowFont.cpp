@@ -2,6 +2,7 @@
 #include "WindowFont.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 QString uiFontFamily()
@@ -9,7 +10,16 @@ QString uiFontFamily()
     static const QString family = [] {
         if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
             return QStringLiteral("Tahoma");
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        if (QFontInfo(QFont(system)).family() == system)
+            return system;
+        // The system's family is only another name for a face that is not
+        // there (Wine's "MS Shell Dlg" without its Tahoma), which falls to
+        // whatever face comes first, often a serif one: an installed sans.
+        for (const char *sans : {"DejaVu Sans", "Liberation Sans", "Verdana", "Arial"})
+            if (QFontDatabase::hasFamily(QLatin1String(sans)))
+                return QString::fromLatin1(sans);
+        return system;
     }();
     return family;
 }

@@ -260,7 +260,7 @@ void frmMain::buildMainFrame()
     cmbSegments = new QComboBox(f);
     cmbSegments->setObjectName(QStringLiteral("cmbSegments"));
     cmbSegments->setFont(uiFont(8.25));
-    cmbSegments->addItems(segmentsEntries());
+    addSegmentsEntries(cmbSegments);
     cmbSegments->setPalette(cmbJobs->palette());
     placeTw(cmbSegments, 9660, 7545, 960, 330);
 

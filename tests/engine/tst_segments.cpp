@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -312,7 +313,8 @@ private Q_SLOTS:
         const QString x265 = segments::segmentArguments("/a.mp4", args, seg, false, EncoderFamily::X265, 3, "/w", 0)
                                  .join(' ');
         QVERIFY2(x265.contains("-x265-params log-level=error:pools=3"), qPrintable(x265));
-        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i /a.mp4 -map 0:0 -c:v"), qPrintable(x265));
+        const QString source = QDir::toNativeSeparators(QFileInfo("/a.mp4").absoluteFilePath());
+        QVERIFY2(x265.startsWith("-threads 3 -ss 2.000000 -t 4.000000 -i " + source + " -map 0:0 -c:v"), qPrintable(x265));
         QVERIFY(x265.endsWith("-an -sn -dn -f nut -y /w"));
         const QString av1 = segments::segmentArguments("/a.mp4", {"-c:v", "libsvtav1"}, seg, true,
                                                        EncoderFamily::SvtAv1, 2, "/w", 1)
@@ -322,6 +324,19 @@ private Q_SLOTS:
                                                        EncoderFamily::Vp9, 2, "/w", 0)
                                 .join(' ');
         QVERIFY2(vp9.contains("-c:v libvpx-vp9 -threads 2 -an") && !vp9.contains("-threads 8"), qPrintable(vp9));
+
+        // A VP8 segment after the first starts its rate control with a
+        // quarter second of bits, as a stream going on, not one starting.
+        const QStringList vp8 = {"-c:v", "libvpx", "-b:v", "1M", "-crf", "10"};
+        QVERIFY(segments::segmentArguments("/a.mp4", vp8, seg, false, EncoderFamily::Vp8, 1, "/w", 0)
+                    .join(' ')
+                    .contains("-crf 10 -threads 1 -rc_init_occupancy 250000 -an"));
+        const Segment first{0, 2000000, 0, 50};
+        QVERIFY(!segments::segmentArguments("/a.mp4", vp8, first, false, EncoderFamily::Vp8, 1, "/w", 0)
+                     .contains("-rc_init_occupancy"));
+        QVERIFY(!segments::segmentArguments("/a.mp4", {"-c:v", "libvpx", "-crf", "10"}, seg, false,
+                                            EncoderFamily::Vp8, 1, "/w", 0)
+                     .contains("-rc_init_occupancy"));
     }
 
     void threadSizing_data()
@@ -331,15 +346,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<int>("encoders");
         QTest::addColumn<int>("threads");
-        QTest::newRow("vp9, 15 cores") << int(EncoderFamily::Vp9) << 15 << "auto" << 8 << 1;
-        QTest::newRow("vp9, 2 cores") << int(EncoderFamily::Vp9) << 2 << "auto" << 2 << 1;
-        QTest::newRow("x264, 15 cores") << int(EncoderFamily::X264) << 15 << "auto" << 4 << 3;
-        QTest::newRow("x264, 2 cores") << int(EncoderFamily::X264) << 2 << "auto" << 1 << 2;
-        QTest::newRow("av1, 14 cores") << int(EncoderFamily::SvtAv1) << 14 << "auto" << 2 << 7;
+        // Auto's own figures come from the measured table; see autoFollowsTheTable.
         QTest::newRow("one core") << int(EncoderFamily::Vp8) << 1 << "auto" << 1 << 1;
         QTest::newRow("off") << int(EncoderFamily::Vp9) << 15 << "off" << 1 << 15;
         QTest::newRow("fixed 3 of 14") << int(EncoderFamily::X264) << 14 << "3" << 3 << 4;
         QTest::newRow("fixed beyond cores") << int(EncoderFamily::X264) << 2 << "4" << 4 << 1;
+        // VP8's own threads cost quality and size: one each, however many cores.
+        QTest::newRow("vp8, 15 cores") << int(EncoderFamily::Vp8) << 15 << "auto" << 8 << 1;
+        QTest::newRow("vp8, fixed 2 of 8") << int(EncoderFamily::Vp8) << 8 << "2" << 2 << 1;
     }
 
     void threadSizing()
@@ -355,6 +369,52 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(layout.encoders, encoders);
         QCOMPARE(layout.threads, threads);
+    }
+
+    // Auto, for every family and core count: one encoder while one uses the
+    // cores well or there are two cores or fewer, else as many as the table says fill them, never more
+    // threads than cores and never more encoders than the most.
+    void autoFollowsTheTable()
+    {
+        for (const EncoderFamily family : {EncoderFamily::X264, EncoderFamily::X265, EncoderFamily::Vp8,
+                                           EncoderFamily::Vp9, EncoderFamily::SvtAv1, EncoderFamily::Mpeg4}) {
+            const int used = segments::threadsUsedWell(family);
+            QVERIFY(used >= 1);
+            for (int cores = 1; cores <= 16; ++cores) {
+                const SegmentLayout l = segments::layoutFor(family, cores, SegmentsChoice());
+                const QString what = QString("family %1, %2 cores: %3 x %4").arg(int(family)).arg(cores)
+                                         .arg(l.encoders).arg(l.threads);
+                QVERIFY2(l.encoders >= 1 && l.threads >= 1, qPrintable(what));
+                QVERIFY2(l.encoders * l.threads <= cores, qPrintable(what));
+                QVERIFY2(l.encoders <= segments::MaxEncoders, qPrintable(what));
+                QVERIFY2((l.encoders == 1) == (cores <= used || cores < segments::MinAutoCores), qPrintable(what));
+            }
+        }
+    }
+
+    // Slot by slot: the rest of an uneven division to the first slots, one
+    // core left to the sound job while it runs.
+    void slotThreads()
+    {
+        const struct
+        {
+            EncoderFamily family;
+            int cores, encoders;
+            bool sound;
+            QList<int> threads;
+        } cases[] = {
+            {EncoderFamily::Vp9, 15, 8, false, {2, 2, 2, 2, 2, 2, 2, 1}},
+            {EncoderFamily::Vp9, 15, 8, true, {2, 2, 2, 2, 2, 2, 1, 1}},
+            {EncoderFamily::X264, 15, 4, true, {4, 4, 3, 3}},
+            {EncoderFamily::Vp9, 2, 2, true, {1, 1}}, // never below one
+            {EncoderFamily::Vp8, 15, 8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+        };
+        for (const auto &c : cases) {
+            QList<int> got;
+            for (int slot = 0; slot < c.encoders; ++slot)
+                got << segments::slotThreads(c.family, c.cores, c.encoders, slot, c.sound);
+            QCOMPARE(got, c.threads);
+        }
     }
 
     void choiceText()
@@ -391,7 +451,9 @@ private Q_SLOTS:
         QCOMPARE(runPlan(plan, setupFor(args, output)), SegmentedEncode::Outcome::Ready);
         QVERIFY(plan.segmentCount() >= 4);
         QCOMPARE(plan.encoders(), 3);
-        QCOMPARE(plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2), 4); // the cores, no more
+        // The cores and no more, one of them the sound job's while it ran.
+        const int threads = plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2);
+        QVERIFY2(threads == 3 || threads == 4, qPrintable(QString::number(threads)));
         QCOMPARE(plan.encodedSegments(), plan.segmentCount());
         QCOMPARE(plan.convertedSeconds(), 24.0);
         QString text;

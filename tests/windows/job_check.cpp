@@ -2,13 +2,29 @@
 // whether that job ends its members when the job's last handle closes:
 // "job=<0|1> kill-on-close=<0|1>". Started by tst_windows as a child.
 // With KV_JOB_CHECK_SLEEP=<file> it stands in for a long encoder run: it
-// writes its process id into the file and sleeps.
+// writes its process id into the file and sleeps; a console key (Ctrl+C,
+// Ctrl+Break) that reaches it leaves <file>.ctrl behind. Asked only to read
+// a file ("-i <file>", the encoder's probe), it ends at once.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-int main()
+namespace {
+
+char g_keyMarker[1024];
+
+BOOL WINAPI onConsoleKey(DWORD)
+{
+    if (FILE *f = std::fopen(g_keyMarker, "w"))
+        std::fclose(f);
+    return TRUE;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
 {
     BOOL inJob = FALSE;
     IsProcessInJob(GetCurrentProcess(), nullptr, &inJob);
@@ -18,7 +34,11 @@ int main()
         killOnClose = (info.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE) != 0;
     std::printf("job=%d kill-on-close=%d\n", inJob ? 1 : 0, killOnClose ? 1 : 0);
     std::fflush(stdout);
-    if (const char *pidFile = std::getenv("KV_JOB_CHECK_SLEEP")) {
+    const bool probe = argc == 3 && std::strcmp(argv[1], "-i") == 0;
+    const char *pidFile = std::getenv("KV_JOB_CHECK_SLEEP");
+    if (pidFile && !probe) {
+        std::snprintf(g_keyMarker, sizeof g_keyMarker, "%s.ctrl", pidFile);
+        SetConsoleCtrlHandler(onConsoleKey, TRUE);
         if (FILE *f = std::fopen(pidFile, "w")) {
             std::fprintf(f, "%lu\n", GetCurrentProcessId());
             std::fclose(f);

@@ -1,11 +1,12 @@
 // The Windows mechanisms, run under Wine: children end with us (a job
-// object they join before their first instruction), the hidden temporary
-// that nobody can swap and that is named without replacing anything, the
-// registry, the session ender's flags, names Windows refuses, locked and
-// long paths, non-ASCII names.
+// object they join before their first instruction), the console's keys
+// stop a batch in order, the hidden temporary that nobody can swap and that
+// is named without replacing anything, the registry, the session ender's
+// flags, names Windows refuses, locked and long paths, non-ASCII names.
 #include "ChildLifetime.h"
 #include "ConversionFiles.h"
 #include "CRegister.h"
+#include "LineEscape.h"
 #include "PathUtil.h"
 #include "SessionEnder.h"
 #include "Settings.h"
@@ -144,6 +145,60 @@ private Q_SLOTS:
         QVERIFY(::TerminateProcess(program, 9));
         ::CloseHandle(program);
         QVERIFY(p.waitForFinished(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 30000);
+    }
+
+    // Ctrl+C or Ctrl+Break in the program's console window stops the batch
+    // as SIGINT does on Linux: Cancelled, nothing left in the output folder,
+    // 130. The encoder has a console of its own: the keys never reach it.
+    void consoleKeysStopTheBatch_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Ctrl+Break") << QStringLiteral("break");
+        QTest::newRow("Ctrl+C") << QStringLiteral("c");
+    }
+
+    void consoleKeysStopTheBatch()
+    {
+        QFETCH(QString, key);
+        const QString out = m_dir.filePath(QStringLiteral("keys-") + key);
+        const QString pidFile = m_dir.filePath(QStringLiteral("keys-%1.pid").arg(key));
+        QProcess p;
+        QProcessEnvironment env = cliEnvironment();
+        env.insert(QStringLiteral("KESTROVID_FFMPEG"), helper(QStringLiteral("kv_job_check")));
+        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        // A console window of its own, as when started from a command prompt;
+        // the keys then reach it and nothing of the test's.
+        p.setCreateProcessArgumentsModifier(
+            [](QProcess::CreateProcessArguments *args) { args->flags = (args->flags & ~CREATE_NO_WINDOW) | CREATE_NEW_CONSOLE; });
+        p.start(helper(QStringLiteral("kestrovid-cli")), {QStringLiteral("--out"), out, m_clip});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 encoder = f.readAll().trimmed().toLongLong();
+        QVERIFY(processAlive(encoder));
+
+        QProcess keys;
+        keys.start(helper(QStringLiteral("kv_console_ctrl")), {QString::number(p.processId()), key});
+        QVERIFY(keys.waitForFinished(30000));
+        const QByteArray why = keys.readAllStandardError();
+        if (keys.exitCode() == 3 && key == QLatin1String("break")) {
+            p.kill();
+            p.waitForFinished();
+            // Wine 8 sends Ctrl+C to a console but answers Ctrl+Break with error 6.
+            QSKIP(qPrintable(QStringLiteral("This system cannot send Ctrl+Break: ") + QString::fromLocal8Bit(why).trimmed()));
+        }
+        QVERIFY2(keys.exitCode() == 0, why.constData());
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList{QStringLiteral("Cancelled\t") + escapeLineField(QDir::toNativeSeparators(m_clip)) + QLatin1Char('\t')});
+        QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+        QVERIFY(!QFileInfo::exists(pidFile + QStringLiteral(".ctrl")));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 30000);
     }
 

@@ -1,5 +1,6 @@
 #include "SegmentPlan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,23 @@ QStringList withParam(const QStringList &args, const QString &option, const QStr
     return out << option << param;
 }
 
+// A bit rate as the encoder reads it: "800000", "1800k", "1M"; 0 when unreadable.
+qint64 parseBitRate(QString text)
+{
+    double scale = 1;
+    if (text.endsWith(QLatin1Char('k')) || text.endsWith(QLatin1Char('K')))
+        scale = 1e3;
+    else if (text.endsWith(QLatin1Char('M')))
+        scale = 1e6;
+    else if (text.endsWith(QLatin1Char('G')))
+        scale = 1e9;
+    if (scale > 1)
+        text.chop(1);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value > 0 ? qint64(std::llround(value * scale)) : 0;
+}
+
 QString seconds(qint64 us)
 {
     return QStringLiteral("%1.%2").arg(us / 1000000).arg(us % 1000000, 6, 10, QLatin1Char('0'));
@@ -289,24 +307,24 @@ QString optionsBlocker(const QStringList &args, double sourceRate)
     const QList<Option> options = parseOptions(args);
     for (const Option &o : options) {
         if (o.name == QLatin1String("-vn"))
-            return QStringLiteral("the output has no video");
+            return QCoreApplication::translate("Segments", "the output has no video");
         if (o.base == QLatin1String("pass") || o.base == QLatin1String("passlogfile"))
-            return QStringLiteral("the preset encodes in two passes");
+            return QCoreApplication::translate("Segments", "the preset encodes in two passes");
         if (o.base == QLatin1String("target"))
-            return QStringLiteral("the preset sets the whole output (-target)");
+            return QCoreApplication::translate("Segments", "the preset sets the whole output (-target)");
         // Tracks named one by one ("-map 0:3", as the batch maps them) are
         // the sound job's; the video job takes the first video itself.
         static const QRegularExpression oneTrack(QStringLiteral("^0:[0-9]+$"));
         if ((o.base == QLatin1String("map") && !oneTrack.match(o.value).hasMatch())
             || o.base == QLatin1String("filter_complex") || o.base == QLatin1String("lavfi"))
-            return QStringLiteral("the options choose their own tracks");
+            return QCoreApplication::translate("Segments", "the options choose their own tracks");
         if (o.base == QLatin1String("ss") || o.base == QLatin1String("t") || o.base == QLatin1String("to")
             || o.base == QLatin1String("frames") || o.base == QLatin1String("vframes"))
-            return QStringLiteral("the options cut the output");
+            return QCoreApplication::translate("Segments", "the options cut the output");
         if (o.base == QLatin1String("vf") || (o.base == QLatin1String("filter") && o.spec.startsWith(QLatin1Char('v')))) {
             for (const QString &name : filterNames(o.value)) {
                 if (!pictureFilters.contains(name))
-                    return QStringLiteral("the video filter \"%1\" may look across pictures").arg(name);
+                    return QCoreApplication::translate("Segments", "the video filter \"%1\" may look across pictures").arg(name);
             }
         }
         if (sourceRate < 0)
@@ -314,59 +332,74 @@ QString optionsBlocker(const QStringList &args, double sourceRate)
         if (o.base == QLatin1String("r") && !o.spec.startsWith(QLatin1Char('a'))) {
             const double rate = parseRate(o.value);
             if (rate <= 0 || sourceRate <= 0 || std::abs(rate - sourceRate) > sourceRate * 1e-3)
-                return QStringLiteral("the frame rate changes");
+                return QCoreApplication::translate("Segments", "the frame rate changes");
         }
         if (o.base == QLatin1String("fpsmax")) {
             const double rate = parseRate(o.value);
             if (rate <= 0 || sourceRate <= 0 || sourceRate > rate * (1 + 1e-3))
-                return QStringLiteral("the frame rate changes");
+                return QCoreApplication::translate("Segments", "the frame rate changes");
         }
     }
     const QString codec = videoCodec(args);
     if (codec == QLatin1String("copy"))
-        return QStringLiteral("the video is copied");
+        return QCoreApplication::translate("Segments", "the video is copied");
     if (codec.isEmpty())
-        return QStringLiteral("the options name no video encoder");
+        return QCoreApplication::translate("Segments", "the options name no video encoder");
     if (familyOf(codec) == EncoderFamily::None)
-        return QStringLiteral("the %1 encoder gains nothing from segments").arg(codec);
+        return QCoreApplication::translate("Segments", "the %1 encoder gains nothing from segments").arg(codec);
     return QString();
 }
 
 QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
 {
     if (!index.ok)
-        return QStringLiteral("its pictures could not be indexed (%1)").arg(index.error);
+        return QCoreApplication::translate("Segments", "its pictures could not be indexed (%1)").arg(index.error);
     if (!index.seekable)
-        return QStringLiteral("the source cannot be seeked in");
+        return QCoreApplication::translate("Segments", "the source cannot be seeked in");
     if (index.keys.isEmpty() || index.keys.first().frame != 0 || !index.keys.first().clean)
-        return QStringLiteral("the source does not start with a key frame");
+        return QCoreApplication::translate("Segments", "the source does not start with a key frame");
     // A container that keeps every picture's time takes the pictures as they
     // come; the others get a constant rate, which only a constant source
     // keeps the same across cuts.
     const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
     const bool keepsTimes = format && (format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
     if (!index.regular && !keepsTimes)
-        return QStringLiteral("the source's frame rate varies");
+        return QCoreApplication::translate("Segments", "the source's frame rate varies");
     return QString();
 }
 
 int threadsUsedWell(EncoderFamily family)
 {
-    switch (family) {
-    case EncoderFamily::X264:
-    case EncoderFamily::X265:
-        return 4;
-    case EncoderFamily::SvtAv1:
-        return 8;
-    case EncoderFamily::Mpeg4:
-    case EncoderFamily::Mpeg2:
-        return 2;
-    case EncoderFamily::Vp8:
-    case EncoderFamily::Vp9:
-    case EncoderFamily::None:
-        break;
+    struct Entry
+    {
+        EncoderFamily family;
+        int threads;
+    };
+    static const Entry table[] = {
+#include "ThreadScaling.inc"
+    };
+    for (const Entry &e : table) {
+        if (e.family == family)
+            return qMax(1, e.threads);
     }
     return 1;
+}
+
+int threadsPerEncoderAtMost(EncoderFamily family)
+{
+    // libvpx's VP8 encoder spends more bits for less quality with threads of
+    // its own (its rate control sees the frames late) and its threads wait
+    // busily on each other, which a loaded machine turns into minutes.
+    return family == EncoderFamily::Vp8 ? 1 : 0;
+}
+
+int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning)
+{
+    encoders = qMax(1, encoders);
+    const int available = qMax(encoders, cores - (soundRunning ? 1 : 0));
+    const int threads = available / encoders + (slot < available % encoders ? 1 : 0);
+    const int most = threadsPerEncoderAtMost(family);
+    return most > 0 ? qMin(most, threads) : threads;
 }
 
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice)
@@ -382,13 +415,15 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
         break;
     case SegmentsChoice::Mode::Auto: {
         const int used = threadsUsedWell(family);
-        layout.encoders = qBound(1, (cores + used - 1) / used, qMin(cores, MaxEncoders));
+        layout.encoders = cores < MinAutoCores ? 1 : qBound(1, (cores + used - 1) / used, qMin(cores, MaxEncoders));
         break;
     }
     }
     // Together they fill the cores and no more; the pool gives the rest of
     // an uneven division one thread at a time.
     layout.threads = qMax(1, cores / layout.encoders);
+    if (const int most = threadsPerEncoderAtMost(family))
+        layout.threads = qMin(layout.threads, most);
     return layout;
 }
 
@@ -491,6 +526,21 @@ QStringList segmentArguments(const QString &source, const QStringList &args, con
     default:
         video << QStringLiteral("-threads") << t;
         break;
+    }
+    if (family == EncoderFamily::Vp8 && segment.firstFrame > 0) {
+        // libvpx gives a stream's first frame half of its starting buffer:
+        // at every cut that is a key frame several times as big as one in
+        // the middle of a stream. A quarter second of bits starts a later
+        // segment as the stream would go on.
+        qint64 rate = 0;
+        bool own = false;
+        for (const Option &o : parseOptions(video)) {
+            if (o.base == QLatin1String("b") && (o.spec.isEmpty() || o.spec.startsWith(QLatin1Char('v'))))
+                rate = parseBitRate(o.value);
+            own = own || o.base == QLatin1String("rc_init_occupancy");
+        }
+        if (rate > 0 && !own)
+            video << QStringLiteral("-rc_init_occupancy") << QString::number(rate / 4);
     }
     return out + video
            + QStringList{QStringLiteral("-an"), QStringLiteral("-sn"), QStringLiteral("-dn"), QStringLiteral("-f"),

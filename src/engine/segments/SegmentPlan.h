@@ -75,6 +75,10 @@ constexpr qint64 TargetSegmentUs = 10'000'000;
 constexpr qint64 LongSegmentUs = 20'000'000;
 // At most this many encoders of one file at once, whatever the cores.
 constexpr int MaxEncoders = 8;
+// Auto cuts a file only with at least this many cores: on two, one encoder
+// with both is as fast as two segments, and the sound job and the join cost
+// the rest.
+constexpr int MinAutoCores = 3;
 
 // The video encoder the options name, and the family it belongs to.
 QString videoCodec(const QStringList &args);
@@ -91,8 +95,15 @@ QString optionsBlocker(const QStringList &args, double sourceRate);
 QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName);
 
 // Threads one encoder of the family turns into speed about as well as the
-// same threads spread over segments.
+// same threads spread over segments: the shipped table ThreadScaling.inc,
+// which `bench_segments --scaling --write` measures and rewrites.
 int threadsUsedWell(EncoderFamily family);
+// The most threads one segment encoder of the family gets (0: no limit).
+int threadsPerEncoderAtMost(EncoderFamily family);
+// The threads of slot `slot` of a pool of `encoders` sharing `cores`, one
+// core left to the sound job while it runs; the rest of an uneven division
+// goes one thread at a time to the first slots.
+int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning);
 // Encoders and threads for a file given `cores` (the share of the machine
 // it may use) and the user's choice. One encoder means one process.
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice);

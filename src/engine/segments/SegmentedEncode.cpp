@@ -24,6 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -50,9 +53,10 @@ QByteArray sourceIdentity(const QString &path)
 #endif
 }
 
-// Holds an exclusive lock on the file for as long as the returned
-// descriptor is open; -1 when another holder has it (or on failure).
-int lockFile(const QString &path)
+// Holds an exclusive lock on the file for as long as the returned value is
+// kept: an open file description lock on Linux; on Windows the file held
+// open without any sharing. -1 when another holder has it (or on failure).
+qintptr lockFile(const QString &path)
 {
 #if defined(Q_OS_LINUX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -66,19 +70,38 @@ int lockFile(const QString &path)
         return -1;
     }
     return fd;
+#elif defined(Q_OS_WIN)
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<qintptr>(h);
 #else
     Q_UNUSED(path);
     return -1;
 #endif
 }
 
-void unlockFile(int fd)
+void unlockFile(qintptr lock)
 {
-#ifdef Q_OS_UNIX
-    if (fd >= 0)
-        ::close(fd);
+    if (lock == -1)
+        return;
+#if defined(Q_OS_WIN)
+    ::CloseHandle(reinterpret_cast<HANDLE>(lock));
+#elif defined(Q_OS_UNIX)
+    ::close(int(lock));
+#endif
+}
+
+// Removes a work folder whose lock is held here and lets go of the lock.
+// Windows removes no file held open without sharing: there the lock goes first.
+void removeHeld(const QString &work, qintptr lock)
+{
+#ifdef Q_OS_WIN
+    unlockFile(lock);
+    QDir(work).removeRecursively();
 #else
-    Q_UNUSED(fd);
+    QDir(work).removeRecursively();
+    unlockFile(lock);
 #endif
 }
 
@@ -185,7 +208,7 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
         const QString work = dir.filePath(name);
         if (QFileInfo(work).isSymLink())
             continue;
-        const int lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
+        const qintptr lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
         if (lock < 0)
             continue; // a running conversion holds it
         QFile sourceFile(QDir(work).filePath(QStringLiteral("source")));
@@ -195,10 +218,12 @@ void SegmentedEncode::removeStaleWork(const QString &folder)
             const QString path = QString::fromUtf8(sourceFile.readLine().trimmed());
             // Kept for a rerun while its source is unchanged.
             stale = path.isEmpty() || sourceIdentity(path) != identity;
+            sourceFile.close(); // Windows removes no open file
         }
         if (stale)
-            QDir(work).removeRecursively();
-        unlockFile(lock);
+            removeHeld(work, lock);
+        else
+            unlockFile(lock);
     }
 }
 
@@ -214,22 +239,23 @@ void SegmentedEncode::start(const Setup &setup)
     m_reused = 0;
     m_encoded = 0;
     m_soundReady = false;
+    m_soundRunning = false;
     m_layout = SegmentLayout();
 
     auto later = [this](const QString &reason) {
         QMetaObject::invokeMethod(this, [this, reason] { end(Outcome::OneProcess, reason); }, Qt::QueuedConnection);
     };
     if (setup.choice.mode == SegmentsChoice::Mode::Off)
-        return later(QStringLiteral("segments are off"));
+        return later(QCoreApplication::translate("Segments", "segments are off"));
     const QString blocker = segments::optionsBlocker(setup.arguments, -1);
     if (!blocker.isEmpty())
         return later(blocker);
     const EncoderFamily family = segments::familyOf(segments::videoCodec(setup.arguments));
     if (segments::layoutFor(family, setup.cores, setup.choice).encoders < 2)
-        return later(QStringLiteral("one encoder uses the cores well"));
+        return later(QCoreApplication::translate("Segments", "one encoder uses the cores well"));
     m_muxer = muxerForFileName(QFileInfo(setup.output).fileName());
     if (m_muxer.isEmpty())
-        return later(QStringLiteral("the output's container is not known"));
+        return later(QCoreApplication::translate("Segments", "the output's container is not known"));
 
     m_reader = new QProcess(this);
     m_reader->setStandardInputFile(QProcess::nullDevice());
@@ -271,14 +297,14 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
     m_layout = segments::layoutFor(family, m_setup.cores, m_setup.choice);
     if (index.endUs < segments::MinSourceUs)
-        return end(Outcome::OneProcess, QStringLiteral("the source is too short"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source is too short"));
     m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
     if (m_segments.size() < 2)
-        return end(Outcome::OneProcess, QStringLiteral("the source has too few key frames"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source has too few key frames"));
     if (!openWork())
-        return end(Outcome::OneProcess, QStringLiteral("another conversion of this file is running"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "another conversion of this file is running"));
     if (!loadOrSavePlan())
-        return end(Outcome::OneProcess, QStringLiteral("the work folder cannot be written"));
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the work folder cannot be written"));
 
     m_finished = QList<bool>(m_segments.size(), false);
     for (int i = 0; i < m_segments.size(); ++i) {
@@ -294,19 +320,18 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     const int encoders = qBound(1, qMin(m_layout.encoders, todo), m_layout.encoders);
     const int cores = qMax(1, m_setup.cores);
     m_layout.encoders = encoders;
-    m_layout.threads = qMax(1, cores / encoders);
-    for (int i = 0; i < encoders; ++i) {
-        auto *slot = new Slot;
-        slot->threads = qMax(1, cores / encoders + (i < cores % encoders ? 1 : 0));
-        m_slots << slot;
-    }
+    m_layout.threads = segments::slotThreads(family, cores, encoders, encoders - 1, false);
+    for (int i = 0; i < encoders; ++i)
+        m_slots << new Slot;
     Q_EMIT planned();
     if (!m_running)
         return;
     m_soundNeeded = index.otherStreams > 0 && !m_setup.arguments.contains(QStringLiteral("-an"));
     m_soundReady = !m_soundNeeded || QFileInfo(soundFile()).isFile();
     if (!m_soundReady)
-        startSound();
+        startSound(); // first, so the first segments leave it its core
+    if (!m_running)
+        return;
     fillSlots();
     finishIfDone();
 }
@@ -436,7 +461,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     QString reason;
     if (!slot->pending->create(segmentFile(segment), true, &reason)) {
         slot->segment = -1;
-        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+        return end(Outcome::Failed, QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     }
     if (!slot->runner) {
@@ -445,6 +470,8 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
         connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
     }
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
+    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()),
+                                          int(m_slots.indexOf(slot)), m_soundRunning);
     // The encoder writes into the inherited file through its own /dev/fd.
     slot->runner->setInheritedDescriptor(slot->pending->descriptor());
     slot->runner->ExecuteCommand(encoderProgram(),
@@ -480,14 +507,14 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
     if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
         const QString text = runner->Outputs();
         slot->segment = -1;
-        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+        return end(Outcome::Failed, text.isEmpty() ? QCoreApplication::translate("Messages", "File or command not found") : text);
     }
     // Every source picture of the segment, once: anything else means the
     // source cannot be cut here, and one process does it right.
     const qint64 frames = lastFrameCount(runner->Outputs());
     if (frames != m_segments.at(segment).frames) {
         slot->segment = -1;
-        return end(Outcome::OneProcess, QStringLiteral("a segment's pictures did not match the source (%1 of %2)")
+        return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "a segment's pictures did not match the source (%1 of %2)")
                                             .arg(frames)
                                             .arg(m_segments.at(segment).frames));
     }
@@ -513,7 +540,7 @@ void SegmentedEncode::nameLater(std::shared_ptr<PendingOutput> pending, const QS
         if (!m_running)
             return;
         if (naming != PendingOutput::Naming::Saved)
-            return end(Outcome::Failed, QStringLiteral("The piece %1 could not be saved: %2")
+            return end(Outcome::Failed, QCoreApplication::translate("Segments", "The piece %1 could not be saved: %2")
                                             .arg(QDir::toNativeSeparators(path), reason));
         named();
     });
@@ -525,10 +552,11 @@ void SegmentedEncode::startSound()
     m_sound->pending = std::make_shared<PendingOutput>(m_setup.fileSystem);
     QString reason;
     if (!m_sound->pending->create(soundFile(), true, &reason))
-        return end(Outcome::Failed, QStringLiteral("Cannot write into the folder %1: %2")
+        return end(Outcome::Failed, QCoreApplication::translate("Messages", "Cannot write into the folder %1: %2")
                                         .arg(QDir::toNativeSeparators(m_work), reason));
     m_sound->runner = new DOSOutputs(this);
     connect(m_sound->runner, &DOSOutputs::finished, this, &SegmentedEncode::onSoundEnded);
+    m_soundRunning = true;
     m_sound->runner->setInheritedDescriptor(m_sound->pending->descriptor());
     m_sound->runner->ExecuteCommand(encoderProgram(),
                                     segments::soundArguments(m_setup.source, m_setup.arguments, m_muxer,
@@ -539,10 +567,11 @@ void SegmentedEncode::onSoundEnded()
 {
     if (!m_running || !m_sound)
         return;
+    m_soundRunning = false;
     DOSOutputs *runner = m_sound->runner;
     if (runner->outcome() != DOSOutputs::Outcome::Normal || runner->exitCode() != 0) {
         const QString text = runner->Outputs();
-        return end(Outcome::Failed, text.isEmpty() ? QStringLiteral("File or command not found") : text);
+        return end(Outcome::Failed, text.isEmpty() ? QCoreApplication::translate("Messages", "File or command not found") : text);
     }
     nameLater(std::move(m_sound->pending), soundFile(), [this] {
         m_soundReady = true;
@@ -559,7 +588,7 @@ void SegmentedEncode::finishIfDone()
         names << QFileInfo(segmentFile(i)).fileName();
     QSaveFile list(QDir(m_work).filePath(QStringLiteral("list.ffconcat")));
     if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names)) < 0 || !list.commit())
-        return end(Outcome::Failed, QStringLiteral("The segment list could not be written in %1")
+        return end(Outcome::Failed, QCoreApplication::translate("Segments", "The segment list could not be written in %1")
                                         .arg(QDir::toNativeSeparators(m_work)));
     end(Outcome::Ready);
 }
@@ -631,6 +660,7 @@ void SegmentedEncode::killAll()
             m_sound->runner->deleteLater();
         }
         m_sound.reset();
+        m_soundRunning = false;
     }
 }
 
@@ -639,8 +669,9 @@ void SegmentedEncode::removeWork()
     if (m_work.isEmpty())
         return;
     if (!QFileInfo(m_work).isSymLink())
-        QDir(m_work).removeRecursively();
+        removeHeld(m_work, m_lock);
+    else
+        unlockFile(m_lock);
     m_work.clear();
-    unlockFile(m_lock);
     m_lock = -1;
 }

@@ -69,7 +69,7 @@ public:
     // What the plan looks like (valid once the key frames are read).
     int segmentCount() const { return int(m_segments.size()); }
     int encoders() const { return m_layout.encoders; }
-    int threadsOf(int slot) const;
+    int threadsOf(int slot) const; // of the slot's latest segment
     // Segments found finished in the work folder at the start.
     int reusedSegments() const { return m_reused; }
     // Segments encoded by this run.
@@ -132,9 +132,11 @@ private:
     std::unique_ptr<Slot> m_sound;
     bool m_soundNeeded = false;
     bool m_soundReady = false;
+    bool m_soundRunning = false; // its core is not the segments'
+
     int m_reused = 0;
     int m_encoded = 0;
     QString m_work;
     QString m_muxer;
-    int m_lock = -1;
+    qintptr m_lock = -1; // the work folder's lock, held while it is in use
 };
