@@ -379,6 +379,46 @@
         <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
     </message>
     <message>
+        <source>Line %1 should hold a field but has no &quot;&gt;&quot; after its &quot;&lt;&quot;: %2</source>
+        <translation>Zeile %1 sollte ein Feld enthalten, hat aber kein „&gt;“ nach ihrem „&lt;“: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 has no closing tag &lt;/%2&gt;: %3</source>
+        <translation>Zeile %1 hat kein schließendes Tag &lt;/%2&gt;: %3</translation>
+    </message>
+    <message>
+        <source>The file has more than %1 lines.</source>
+        <translation>Die Datei hat mehr als %1 Zeilen.</translation>
+    </message>
+    <message>
+        <source>The record that starts on line %1 is cut off by the end of the file.</source>
+        <translation>Der Eintrag, der in Zeile %1 beginnt, wird vom Ende der Datei abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>File not found: </source>
+        <translation>Datei nicht gefunden: </translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Input past end of file: %1 is empty.</source>
+        <translation>Lesen hinter dem Dateiende: %1 ist leer.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no video codec.</source>
+        <translation>Der Katalog enthält keinen Videocodec.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no audio codec.</source>
+        <translation>Der Katalog enthält keinen Audiocodec.</translation>
+    </message>
+    <message>
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2); es gelten die Einstellungen des ersten Starts.</translation>
     </message>

@@ -379,6 +379,46 @@
         <translation>%1 : mène hors du dossier, vers %2</translation>
     </message>
     <message>
+        <source>Line %1 should hold a field but has no &quot;&gt;&quot; after its &quot;&lt;&quot;: %2</source>
+        <translation>La ligne %1 devrait contenir un champ, mais n’a pas de « &gt; » après son « &lt; » : %2</translation>
+    </message>
+    <message>
+        <source>Line %1 has no closing tag &lt;/%2&gt;: %3</source>
+        <translation>La ligne %1 n’a pas de balise fermante &lt;/%2&gt; : %3</translation>
+    </message>
+    <message>
+        <source>The file has more than %1 lines.</source>
+        <translation>Le fichier a plus de %1 lignes.</translation>
+    </message>
+    <message>
+        <source>The record that starts on line %1 is cut off by the end of the file.</source>
+        <translation>L’entrée qui commence à la ligne %1 est coupée par la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>File not found: </source>
+        <translation>Fichier introuvable : </translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation>Impossible d’ouvrir le fichier %1 : %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Impossible de lire le fichier %1 : %2</translation>
+    </message>
+    <message>
+        <source>Input past end of file: %1 is empty.</source>
+        <translation>Lecture au-delà de la fin du fichier : %1 est vide.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no video codec.</source>
+        <translation>Le catalogue ne contient aucun codec vidéo.</translation>
+    </message>
+    <message>
+        <source>The catalog holds no audio codec.</source>
+        <translation>Le catalogue ne contient aucun codec audio.</translation>
+    </message>
+    <message>
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
     </message>

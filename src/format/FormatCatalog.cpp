@@ -41,7 +41,7 @@ bool readFieldLine(const QString &line, int lineNo, const RecordLayout &layout, 
     const int gt = int(line.indexOf(QLatin1Char('>')));
     const int nameLength = gt - lt - 1;
     if (nameLength < 0) {
-        *error = QStringLiteral("Line %1 should hold a field but has no \">\" after its \"<\": %2").arg(lineNo).arg(line);
+        *error = QCoreApplication::translate("Messages", "Line %1 should hold a field but has no \">\" after its \"<\": %2").arg(lineNo).arg(line);
         return false;
     }
     const QString name = line.mid(lt + 1, nameLength);
@@ -51,7 +51,7 @@ bool readFieldLine(const QString &line, int lineNo, const RecordLayout &layout, 
     const int close = int(line.indexOf(QStringLiteral("</") + name, 0, Qt::CaseInsensitive));
     const int valueStart = lt + nameLength + 2;
     if (close < 0 || close < valueStart) {
-        *error = QStringLiteral("Line %1 has no closing tag </%2>: %3").arg(lineNo).arg(name, line);
+        *error = QCoreApplication::translate("Messages", "Line %1 has no closing tag </%2>: %3").arg(lineNo).arg(name, line);
         return false;
     }
     (*values)[field] = line.mid(valueStart, close - valueStart);
@@ -89,7 +89,7 @@ ScanResult scan(const QString &content, const RecordLayout &layout, int keyField
         return result;
     };
     auto tooLong = [&] {
-        return fail(QStringLiteral("The file has more than %1 lines.").arg(MaxLineIndex));
+        return fail(QCoreApplication::translate("Messages", "The file has more than %1 lines.").arg(MaxLineIndex));
     };
 
     int i = 0;
@@ -109,7 +109,7 @@ ScanResult scan(const QString &content, const RecordLayout &layout, int keyField
             if (at > MaxLineIndex)
                 return tooLong();
             if (at >= n)
-                return fail(QStringLiteral("The record that starts on line %1 is cut off by the end of the file.")
+                return fail(QCoreApplication::translate("Messages", "The record that starts on line %1 is cut off by the end of the file.")
                                 .arg(i + 1));
             QString error;
             if (!readFieldLine(lines.at(at), at + 1, layout, &table.last(), &error))
@@ -166,22 +166,22 @@ bool readCatalogText(const QString &path, QString *text, QString *error)
 {
     QFile file(path);
     if (!file.exists()) {
-        *error = QStringLiteral("File not found: ") + QDir::toNativeSeparators(path);
+        *error = QCoreApplication::translate("Messages", "File not found: ") + QDir::toNativeSeparators(path);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = QCoreApplication::translate("Messages", "The file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = QCoreApplication::translate("Messages", "The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     if (bytes.isEmpty()) {
         // A file of no bytes cannot be read as text at all; one of blanks only
         // reads, and the scanner calls it empty.
-        *error = QStringLiteral("Input past end of file: %1 is empty.").arg(QDir::toNativeSeparators(path));
+        *error = QCoreApplication::translate("Messages", "Input past end of file: %1 is empty.").arg(QDir::toNativeSeparators(path));
         return false;
     }
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
@@ -254,8 +254,8 @@ bool LoadCodecs(FormatCatalog &cat, FormatState &state, const QString &path)
             state.cmbCACodec.entries << c.description;
     }
     if (!state.cmbCVCodec.select(0))
-        return report(QStringLiteral("The catalog holds no video codec."));
+        return report(QCoreApplication::translate("Messages", "The catalog holds no video codec."));
     if (!state.cmbCACodec.select(0))
-        return report(QStringLiteral("The catalog holds no audio codec."));
+        return report(QCoreApplication::translate("Messages", "The catalog holds no audio codec."));
     return true;
 }

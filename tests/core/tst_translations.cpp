@@ -311,6 +311,10 @@ private Q_SLOTS:
         QVERIFY2(!translated.isEmpty(), qPrintable(QStringLiteral("data/%1 is missing").arg(page)));
         QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page));
         QVERIFY(translated.contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
+        // One look for all: the pages share their stylesheet.
+        const QString sheet = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"Help.css\">");
+        QVERIFY(english.contains(sheet) && translated.contains(sheet));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Help.css")));
         const QStringList want = skeleton(english);
         const QStringList have = skeleton(translated);
         QVERIFY(want.filter(QStringLiteral("h2 ")).size() >= 10);

@@ -17,7 +17,7 @@ DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&
 for f in bin/kestrovid bin/kestrovid-cli; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-for f in presets.xml codecs.xml Help.html Help_de.html Help_fr.html; do
+for f in presets.xml codecs.xml Help.html Help_de.html Help_fr.html Help.css; do
   [ -f "$prefix/share/kestrovid/$f" ] || fail "share/kestrovid/$f is missing"
 done
 for h in $helpers; do

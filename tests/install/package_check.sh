@@ -24,7 +24,7 @@ deb=$build/kestrovid_${version}_$(dpkg --print-architecture).deb
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
 for f in /usr/bin/kestrovid /usr/bin/kestrovid-cli /usr/libexec/kestrovid/kestrovid-probe \
          /usr/share/kestrovid/presets.xml /usr/share/kestrovid/codecs.xml /usr/share/kestrovid/Help.html \
-         /usr/share/kestrovid/Help_de.html /usr/share/kestrovid/Help_fr.html \
+         /usr/share/kestrovid/Help_de.html /usr/share/kestrovid/Help_fr.html /usr/share/kestrovid/Help.css \
          /usr/share/applications/org.example.kestrovid.desktop \
          /usr/share/metainfo/org.example.kestrovid.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/kestrovid.svg \

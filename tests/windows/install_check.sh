@@ -22,7 +22,7 @@ wineserver -w
 timeout 300 "$wine" "$installer" /S || fail "the silent install"
 wineserver -w
 folder="$WINEPREFIX/drive_c/Program Files/Kestrovid"
-for f in kestrovid.exe kestrovid-cli.exe kestrovid-probe.exe ffmpeg.exe presets.xml codecs.xml Help.html Help_de.html Help_fr.html \
+for f in kestrovid.exe kestrovid-cli.exe kestrovid-probe.exe ffmpeg.exe presets.xml codecs.xml Help.html Help_de.html Help_fr.html Help.css \
          Qt6Core.dll platforms/qwindows.dll libstdc++-6.dll libwinpthread-1.dll Uninstall.exe; do
   [ -e "$folder/$f" ] || fail "$f is not in the program folder"
 done
