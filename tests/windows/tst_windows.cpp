@@ -1,13 +1,14 @@
 // The Windows mechanisms, run under Wine: children end with us (a job
 // object they join before their first instruction), the console's keys
 // stop a batch in order, the hidden temporary that nobody can swap and that
-// is named without replacing anything, the registry, the session ender's
+// is named without replacing anything, a paused encoder, the registry, the session ender's
 // flags, names Windows refuses, locked and long paths, non-ASCII names.
 #include "ChildLifetime.h"
 #include "ConversionFiles.h"
 #include "CRegister.h"
 #include "LineEscape.h"
 #include "PathUtil.h"
+#include "ProcessSuspension.h"
 #include "SessionEnder.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -21,6 +22,9 @@
 #include <QTest>
 
 #include <qt_windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -39,6 +43,33 @@ bool existsExtended(const QString &path)
 QString helper(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".exe"));
+}
+
+// The suspend count of each thread of process pid, read by stopping the
+// thread once more and letting it go at once.
+QList<DWORD> suspendCounts(qint64 pid)
+{
+    QList<DWORD> counts;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return counts;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != DWORD(pid))
+            continue;
+        const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        const DWORD before = ::SuspendThread(thread);
+        if (before != DWORD(-1)) {
+            ::ResumeThread(thread);
+            counts << before;
+        }
+        ::CloseHandle(thread);
+    }
+    ::CloseHandle(snapshot);
+    return counts;
 }
 
 struct CliResult
@@ -200,6 +231,32 @@ private Q_SLOTS:
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
         QVERIFY(!QFileInfo::exists(pidFile + QStringLiteral(".ctrl")));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 30000);
+    }
+
+    // A paused conversion's encoder: every thread of the process stops and
+    // goes on again.
+    void encoderSuspendsAndResumes()
+    {
+        const QString pidFile = m_dir.filePath(QStringLiteral("suspended.pid"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
+        p.setProcessEnvironment(env);
+        p.start(helper(QStringLiteral("kv_job_check")), {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
+        const qint64 pid = p.processId();
+        const auto all = [](const QList<DWORD> &counts, bool stopped) {
+            return !counts.isEmpty()
+                   && std::all_of(counts.cbegin(), counts.cend(), [stopped](DWORD n) { return (n > 0) == stopped; });
+        };
+        QVERIFY(all(suspendCounts(pid), false));
+        QVERIFY(processsuspension::suspend(pid));
+        QVERIFY2(all(suspendCounts(pid), true), "a thread runs on");
+        QVERIFY(processsuspension::resume(pid));
+        QVERIFY2(all(suspendCounts(pid), false), "a thread stays stopped");
+        p.kill();
+        QVERIFY(p.waitForFinished());
     }
 
     // While the encoder writes, nobody can delete, rename or replace the
