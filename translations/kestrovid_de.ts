@@ -283,6 +283,54 @@
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
     <message>
+        <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
+        <translation>%1: %2, angegeben in KESTROVID_FFMPEG (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The saved format choice %1 in %2 names nothing that can be chosen; it is not used.</source>
+        <translation>Die gespeicherte Formatwahl %1 in %2 bezeichnet nichts Wählbares; sie wird nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>the registry</source>
+        <translation>der Registrierung</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %1: %2</source>
+        <translation>Der Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>not a text file</source>
+        <translation>keine Textdatei</translation>
+    </message>
+    <message>
+        <source>not a settings file</source>
+        <translation>keine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>every backup name is taken</source>
+        <translation>jeder Name für die Sicherung ist vergeben</translation>
+    </message>
+    <message>
+        <source>Your choices cannot be saved: %1</source>
+        <translation>Ihre Einstellungen können nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the first-start choices are used.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2). Sie wurde als %3 aufbewahrt; es gelten die Einstellungen des ersten Starts.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2), nor be moved aside (%3); the first-start choices are used.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen (%2) und nicht beiseitegelegt werden (%3); es gelten die Einstellungen des ersten Starts.</translation>
+    </message>
+    <message>
         <source>The file is no longer there.</source>
         <translation>Die Datei ist nicht mehr vorhanden.</translation>
     </message>
@@ -325,6 +373,10 @@
     <message>
         <source>%1: leads out of the folder, to %2</source>
         <translation>%1: führt aus dem Ordner hinaus, nach %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2); es gelten die Einstellungen des ersten Starts.</translation>
     </message>
 </context>
 <context>

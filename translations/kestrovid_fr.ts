@@ -283,6 +283,54 @@
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
     <message>
+        <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
+        <translation>%1 : %2, indiqué par KESTROVID_FFMPEG (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1 : %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The saved format choice %1 in %2 names nothing that can be chosen; it is not used.</source>
+        <translation>Le choix de format enregistré %1 dans %2 ne désigne rien de sélectionnable ; il n&apos;est pas utilisé.</translation>
+    </message>
+    <message>
+        <source>the registry</source>
+        <translation>le registre</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %1: %2</source>
+        <translation>Impossible de lire le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>plus de %1 octets</translation>
+    </message>
+    <message>
+        <source>not a text file</source>
+        <translation>pas un fichier texte</translation>
+    </message>
+    <message>
+        <source>not a settings file</source>
+        <translation>pas un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>every backup name is taken</source>
+        <translation>tous les noms de sauvegarde sont pris</translation>
+    </message>
+    <message>
+        <source>Your choices cannot be saved: %1</source>
+        <translation>Vos choix ne peuvent pas être enregistrés : %1</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the first-start choices are used.</source>
+        <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2). Il est conservé sous %3, et les choix du premier démarrage sont utilisés.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2), nor be moved aside (%3); the first-start choices are used.</source>
+        <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2) ni mis de côté (%3) ; les choix du premier démarrage sont utilisés.</translation>
+    </message>
+    <message>
         <source>The file is no longer there.</source>
         <translation>Le fichier n’est plus là.</translation>
     </message>
@@ -325,6 +373,10 @@
     <message>
         <source>%1: leads out of the folder, to %2</source>
         <translation>%1 : mène hors du dossier, vers %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
+        <translation>Le fichier de réglages %1 n'a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
     </message>
 </context>
 <context>

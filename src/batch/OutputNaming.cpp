@@ -127,20 +127,39 @@ QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QSt
         return (reserved && reserved->contains(path)) || existsOnDisk(path);
     };
 
-    QString candidate = folder + base + dotExt;
+    QString candidate = folder + fitName(base, dotExt);
     if (!taken(candidate))
         return candidate;
 
-    if (!base.endsWith(QLatin1String("_Converted")))
-        base += QLatin1String("_Converted");
-    candidate = folder + base + dotExt;
+    // The mark is added once; a name cut to fit keeps it whole.
+    const QString mark = QStringLiteral("_Converted");
+    const QString stem = base.endsWith(mark) ? base.chopped(mark.size()) : base;
+    candidate = folder + fitName(stem, mark + dotExt);
     if (!taken(candidate))
         return candidate;
 
     for (int i = 0; i <= 10000; ++i) {
-        candidate = folder + base + QLatin1Char('_') + QString::number(i) + dotExt;
+        candidate = folder + fitName(stem, mark + QLatin1Char('_') + QString::number(i) + dotExt);
         if (!taken(candidate))
             return candidate;
     }
     return QString();
+}
+
+QString fitName(const QString &stem, const QString &tail)
+{
+    auto length = [](const QString &name) {
+#ifdef Q_OS_WIN
+        return qsizetype(name.size()); // UTF-16 units
+#else
+        return qsizetype(QFile::encodeName(name).size()); // bytes
+#endif
+    };
+    QString cut = stem;
+    while (!cut.isEmpty() && length(cut + tail) > MaxNameLength) {
+        cut.chop(1);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1); // never half a character
+    }
+    return cut + tail;
 }

@@ -16,6 +16,13 @@ struct OutputFolderChoice
     QString otherFolder;
 };
 
+// The longest name a file system takes: 255 bytes of the name's encoding
+// (UTF-16 units on Windows).
+constexpr int MaxNameLength = 255;
+// stem + tail, with the end of stem cut (never half a character) so that the
+// name fits in MaxNameLength; tail (a mark, a number, the extension) stays.
+QString fitName(const QString &stem, const QString &tail);
+
 // The full path for the converted copy of sourcePath with the extension
 // (given without the dot, used as it stands). Never the path of an existing
 // file: a taken name gets "_Converted", then "_0" ... "_10000". A missing
@@ -24,7 +31,9 @@ struct OutputFolderChoice
 // Nothing is created at the returned path. Names in reserved (outputs of
 // conversions still running, which have no file yet) count as taken too.
 // On Windows a name Windows refuses counts as taken (con.mkv gives
-// con_Converted.<ext>), and a character it refuses becomes "_".
+// con_Converted.<ext>), and a character it refuses becomes "_". A name too
+// long for the file system once its extension changes is cut to fit
+// (fitName), before anything is encoded.
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved = nullptr);
 

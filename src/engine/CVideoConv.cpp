@@ -82,7 +82,7 @@ bool CVideoConv::StartConversion()
 {
     if (m_mode != Mode::Idle)
         return false;
-    ensureRunner();
+    ensureRunner()->setStartFailureShown(false); // the Error says it
     m_mode = Mode::Converting;
     m_pendingLine.clear();
     m_unknownFormatSeen = false;
@@ -189,7 +189,7 @@ void CVideoConv::finishConversion(const QString &output)
         if (m_stopRequested)
             endStopped(true);
         else
-            failConversion(QString());
+            failConversion(programStartFailure(m_dos->program())); // the one message
         return;
     case DOSOutputs::Outcome::Normal:
     case DOSOutputs::Outcome::None:
@@ -204,6 +204,11 @@ void CVideoConv::finishConversion(const QString &output)
         return;
     }
     if (m_dos->exitCode() != 0) {
+        failConversion(failureDetails(output));
+        return;
+    }
+    // A full disk at the trailer still ends with status 0: the file is cut.
+    if (const QString storage = storageFailureLine(output); !storage.isEmpty()) {
         failConversion(failureDetails(output));
         return;
     }

@@ -137,8 +137,15 @@ public:
     // is neither a report, a stream listing nor the closing "Conversion
     // failed!", the generic "Error initializing output stream" only when
     // nothing more telling comes before it; the "[codec @ 0x…] " tag goes.
-    // Empty when there is none.
+    // A line that ends in a storage failure ("No space left on device",
+    // "Disk quota exceeded", ...) wins over every later line. Empty when
+    // there is none.
     static QString lastErrorLine(const QString &text);
+    // The last line of the encoder's text that ends in a storage failure
+    // ("<what>: No space left on device", a quota, a file too large, an I/O
+    // error), without its tag; empty when there is none. FFmpeg 5 exits 0
+    // when only the trailer could not be written, so this decides too.
+    static QString storageFailureLine(const QString &text);
     // The error message's text: "Error converting file: <name>" and the
     // plain line; the whole excerpt goes to the message's details. A short
     // one-line excerpt is shown whole and the details stay empty.

@@ -21,6 +21,14 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
+// The "[codec @ 0x…] " in front of an encoder's line ("[ac3 @ 0x55d0c0e0]";
+// Windows's C library writes the address without "0x").
+const QRegularExpression &encoderTag()
+{
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ (?:0x)?[0-9a-fA-F]+\\] "));
+    return tag;
+}
+
 } // namespace
 
 QString CVideoConv::failureDetails(const QString &output) const
@@ -74,15 +82,31 @@ QString CVideoConv::errorMessageText(const QString &fileName, const QString &pla
     return QCoreApplication::translate("Messages", "Error converting file: ") + fileName + QStringLiteral("\r\n") + plainLine;
 }
 
+QString CVideoConv::storageFailureLine(const QString &text)
+{
+    static const QRegularExpression storage(QStringLiteral(
+        ": (No space left on device|Disk quota exceeded|File too large|Input/output error)\\s*$"));
+    const QStringList lines = splitLines(text, Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (storage.match(*it).hasMatch())
+            return it->trimmed().remove(encoderTag()).left(MaxErrorLineLength);
+    }
+    return QString();
+}
+
 QString CVideoConv::lastErrorLine(const QString &text)
 {
-    // "[ac3 @ 0x55d0c0e0]"; Windows's C library writes the address without "0x".
-    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]* @ (?:0x)?[0-9a-fA-F]+\\] "));
+    const QRegularExpression &tag = encoderTag();
     static const QRegularExpression noise(QStringLiteral(
         "^(Conversion failed!|Press \\[q\\].*|.*Qavg: .*|.*frames left in the queue on closing|"
         "video:.* audio:.*|Exiting normally.*|.*Last message repeated.*)$"));
     QString generic;
     const QStringList lines = splitLines(text, Qt::SkipEmptyParts);
+    // A full disk (or a failing one) is the reason whatever the encoders
+    // print after it.
+    const QString storage = storageFailureLine(text);
+    if (!storage.isEmpty())
+        return storage;
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QString &raw = *it;
         if (raw.trimmed().isEmpty() || raw.at(0).isSpace())

@@ -12,7 +12,7 @@ void CVideoConv::IsFileSupported(const QString &mediaFile)
         qWarning("CVideoConv: probe asked while busy");
         return;
     }
-    ensureRunner();
+    ensureRunner()->setStartFailureShown(true);
     m_mode = Mode::Probing;
     m_probeFile = mediaFile;
     m_probeTimedOut = false;

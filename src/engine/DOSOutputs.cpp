@@ -2,6 +2,7 @@
 #include "DOSOutputs.h"
 
 #include "ChildLifetime.h"
+#include "Encoder.h"
 #include "EncoderArguments.h"
 #include "Messages.h"
 #include "ProcessSuspension.h"
@@ -159,7 +160,8 @@ void DOSOutputs::failStart()
         }, Qt::QueuedConnection);
         return;
     }
-    showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
+    if (m_startFailureShown)
+        showMessage(MessageKind::Error, programStartFailure(m_program));
     m_outcome = Outcome::StartFailed;
     CleanUp();
     QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(QString()); }, Qt::QueuedConnection);

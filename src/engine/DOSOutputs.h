@@ -35,6 +35,10 @@ public:
     // encoder writes through /dev/fd); -1: none.
     void setInheritedDescriptor(int fd) { m_inheritedFd = fd; }
 
+    // Whether a program that cannot be started is said in a message (the
+    // default); an owner that reports the failure itself turns it off.
+    void setStartFailureShown(bool shown) { m_startFailureShown = shown; }
+
     bool StopConvert() const { return m_stop; }
     // Setting it while a run is in progress ends the child at once.
     void setStopConvert(bool stop);
@@ -83,6 +87,7 @@ private:
     QStringList m_arguments;
     QString m_outputs;
     bool m_stop = false;
+    bool m_startFailureShown = true;
     bool m_suspended = false;
     Outcome m_outcome = Outcome::None;
     int m_exitCode = -1;

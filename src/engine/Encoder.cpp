@@ -3,8 +3,12 @@
 
 #include "DataPaths.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 QString encoderProgram()
 {
@@ -30,4 +34,19 @@ bool encoderAvailable()
     if (info.isAbsolute())
         return info.isFile() && info.isExecutable();
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString programStartFailure(const QString &program)
+{
+    const QFileInfo info(program);
+    int error = ENOENT;
+    if (info.isAbsolute() && info.exists())
+        error = info.isDir() ? EISDIR : EACCES;
+    const QString reason = qt_error_string(error);
+    const QString lead = QCoreApplication::translate("Messages", "File or command not found");
+    const QString shown = QDir::toNativeSeparators(program);
+    const QString fromEnv = qEnvironmentVariable("KESTROVID_FFMPEG");
+    if (!fromEnv.isEmpty() && fromEnv == program)
+        return QCoreApplication::translate("Messages", "%1: %2, named by KESTROVID_FFMPEG (%3)").arg(lead, shown, reason);
+    return QCoreApplication::translate("Messages", "%1: %2 (%3)").arg(lead, shown, reason);
 }

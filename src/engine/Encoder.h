@@ -10,3 +10,8 @@ QString encoderProgram();
 
 // Whether encoderProgram() names a program that can be started.
 bool encoderAvailable();
+
+// Why a program cannot be started, for a message: "File or command not
+// found: <program> (<reason>)", and when the program is the one
+// KESTROVID_FFMPEG names, the variable too.
+QString programStartFailure(const QString &program);

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+
 namespace {
 
 // Helpers kept by default: more rarely pays, since each reads files too.
@@ -132,6 +134,7 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
     {
         QStringList names;
         QStringList leftOut; // what is said of each link not followed
+        QString problem;     // why nothing was listed, when it cannot be read
     };
     auto *watcher = new QFutureWatcher<Listing>(this);
     connect(watcher, &QFutureWatcher<Listing>::finished, this, [this, watcher, folder, generation] {
@@ -140,7 +143,9 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
         if (generation != m_generation)
             return; // cancelled meanwhile
         --m_listings;
-        if (listing.names.isEmpty()) {
+        if (!listing.problem.isEmpty()) {
+            showMessage(MessageKind::Exclamation, listing.problem);
+        } else if (listing.names.isEmpty()) {
             showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."),
                         listing.leftOut.join(QLatin1Char('\n')));
         } else {
@@ -158,6 +163,8 @@ void FileAdder::addFolder(const QString &folder, const FolderListingOptions &opt
         listing.names = listFolderFiles(folder, options, &links);
         for (const QString &link : std::as_const(links))
             listing.leftOut << leftOutLinkText(joinFolderAndName(folder, link));
+        if (listing.names.isEmpty())
+            listing.problem = folderReadProblem(folder);
         return listing;
     }));
 }

@@ -99,6 +99,9 @@ public:
     // How long a helper may take over one file before it is killed.
     void setProbeTimeLimit(int milliseconds);
     int maxConcurrentProbes() const { return m_maxProbes; }
+    // Whether an add says once that the encoder cannot be started (the
+    // default). A caller that converts at once leaves it to each Error.
+    void setEncoderMissingShown(bool shown) { m_sayEncoderMissing = shown; }
 
     // "Adding files… 37 of 500"
     static QString progressText(int done, int total);
@@ -163,6 +166,7 @@ private:
     bool m_flushing = false;
     QTimer *m_flushTimer = nullptr;
     QElapsedTimer m_sinceFlush;
+    bool m_sayEncoderMissing = true;
     bool m_encoderMissingShown = false; // "File or command not found" once per add
     // Looked up once per add (when the adder turns busy).
     bool m_lookedUp = false;

@@ -2,6 +2,7 @@
 #include "FileAdder.h"
 
 #include "CVideoConv.h"
+#include "Encoder.h"
 #include "FileAdderItem.h"
 #include "FolderListing.h"
 #include "Messages.h"
@@ -78,12 +79,12 @@ void FileAdder::onInspected(Item *item, Kind kind)
         onProbed(item, true);
         return;
     }
-    if (!m_encoderFound && !m_encoderMissingShown) {
+    if (!m_encoderFound && m_sayEncoderMissing && !m_encoderMissingShown) {
         // Every encoder probe would fail to start and say so: say it once
         // for the whole add, and count the files as readable as a failed
         // probe does.
         m_encoderMissingShown = true;
-        showMessage(MessageKind::Error, QCoreApplication::translate("Messages", "File or command not found"));
+        showMessage(MessageKind::Error, programStartFailure(encoderProgram()));
     }
     if (ProbePool *pool = probePool()) {
         item->state = Item::State::Probing;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -11,7 +12,10 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 const char *const ExcludedExtensions =
@@ -78,6 +82,31 @@ QStringList ListFolderFiles(const QString &folder)
         names << it.fileName();
     }
     return names;
+}
+
+QString folderReadProblem(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    // Its names are read, then each file is looked at: both rights count.
+    const QByteArray path = QFile::encodeName(folder);
+    int error = 0;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        ::close(fd);
+        if (::faccessat(AT_FDCWD, path.constData(), R_OK | X_OK, AT_EACCESS) != 0)
+            error = errno;
+    }
+    // A folder that is gone keeps the old words: it holds nothing.
+    if (error != EACCES && error != EPERM)
+        return QString();
+    return QCoreApplication::translate("Messages", "Cannot read the folder %1: %2")
+        .arg(QDir::toNativeSeparators(folder), qt_error_string(error));
+#else
+    Q_UNUSED(folder);
+    return QString();
+#endif
 }
 
 namespace {

@@ -40,6 +40,11 @@ bool naturalLess(const QString &a, const QString &b);
 // Sorts names in that order.
 void sortNatural(QStringList &names);
 
+// Why a folder's files cannot be listed when the rights are missing:
+// "Cannot read the folder <path>: Permission denied"; empty when it can be
+// read (or is gone). For the message in place of "Selected Folder is empty.".
+QString folderReadProblem(const QString &folder);
+
 struct FolderListingOptions
 {
     // Also the files of every sub-folder, after the files of their parent.

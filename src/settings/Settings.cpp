@@ -3,6 +3,7 @@
 
 #include "Parameters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace Settings {
@@ -178,51 +179,63 @@ bool namesNothing(const ChoiceList &list, int index)
     return list.count() > 0 && (index == -1 || index == list.count());
 }
 
+// A stored value that is left unused, as "name=text"; the default of a value
+// that was never stored is not the user's doing and is not named.
+void noteUnusable(const SettingValue<int> &index, QStringList *unusable)
+{
+    if (unusable && index.loadedText() != index.defaultText())
+        *unusable << index.key() + QLatin1Char('=') + index.loadedText();
+}
+
 // The default index where the list has it, else its first entry.
 int firstStartIndex(const ChoiceList &list, int defaultIndex)
 {
     return defaultIndex >= 0 && defaultIndex < list.count() ? defaultIndex : 0;
 }
 
-void selectFitting(const SettingValue<int> &index, ChoiceList &list)
+void selectFitting(const SettingValue<int> &index, ChoiceList &list, QStringList *unusable)
 {
-    if (index.fits())
-        list.select(index.value());
+    if (!(index.fits() && list.select(index.value())))
+        noteUnusable(index, unusable);
 }
 
 } // namespace
 
-void AppSettings::applyFormat(FormatState &format, const FormatCatalog &catalog) const
+void AppSettings::applyFormat(FormatState &format, const FormatCatalog &catalog, QStringList *unusable) const
 {
     if (formatMode.fits())
         format.optFormat = formatMode.value();
+    else
+        noteUnusable(formatMode, unusable);
 
     // Each preset list is refilled by the one above it before its own index
     // is applied. An index that names nothing in a list that has entries
     // gives that list's first-start choice: with nothing chosen the output
     // would have no extension.
-    auto presetIndex = [](const SettingValue<int> &index, const ChoiceList &list, int *value) {
-        if (!index.fits())
+    auto presetIndex = [unusable](const SettingValue<int> &index, const ChoiceList &list, int *value) {
+        if (!index.fits()) {
+            noteUnusable(index, unusable);
             return false;
+        }
         *value = index.value();
         if (namesNothing(list, *value))
             *value = firstStartIndex(list, index.defaultValue());
         return true;
     };
     int i = 0;
-    if (presetIndex(category, format.cmbCategory, &i))
-        selectCategory(format, catalog.Presets, i);
-    if (presetIndex(outVideoCodec, format.cmbOutVCodec, &i))
-        selectOutVCodec(format, catalog.Presets, i);
-    if (presetIndex(outFormat, format.cmbOutFormat, &i))
-        format.cmbOutFormat.select(i);
+    if (presetIndex(category, format.cmbCategory, &i) && !selectCategory(format, catalog.Presets, i))
+        noteUnusable(category, unusable);
+    if (presetIndex(outVideoCodec, format.cmbOutVCodec, &i) && !selectOutVCodec(format, catalog.Presets, i))
+        noteUnusable(outVideoCodec, unusable);
+    if (presetIndex(outFormat, format.cmbOutFormat, &i) && !format.cmbOutFormat.select(i))
+        noteUnusable(outFormat, unusable);
 
-    selectFitting(customContainer, format.cmbCustContainer);
-    selectFitting(audioCodec, format.cmbCACodec);
-    selectFitting(sampleRate, format.cmbCASmapleRate);
-    selectFitting(videoCodec, format.cmbCVCodec);
-    selectFitting(videoSize, format.cmbCVSize);
-    selectFitting(videoAspect, format.cmbCVAspect);
+    selectFitting(customContainer, format.cmbCustContainer, unusable);
+    selectFitting(audioCodec, format.cmbCACodec, unusable);
+    selectFitting(sampleRate, format.cmbCASmapleRate, unusable);
+    selectFitting(videoCodec, format.cmbCVCodec, unusable);
+    selectFitting(videoSize, format.cmbCVSize, unusable);
+    selectFitting(videoAspect, format.cmbCVAspect, unusable);
 
     format.txtCABirate = audioBitrate.value();
     format.txtChannels = channels.value();
@@ -262,4 +275,15 @@ QString conversionOptionsFailure(const ConversionOptions &options)
     const QString file = StoreLocation().filePath();
     return QStringLiteral("The format's options cannot be used: %1 (the choice is kept in %2)")
         .arg(options.failure, file.isEmpty() ? QStringLiteral("the registry") : QDir::toNativeSeparators(file));
+}
+
+QString unusableSavedFormatText(const QStringList &unusable)
+{
+    if (unusable.isEmpty())
+        return QString();
+    const QString file = StoreLocation().filePath();
+    return QCoreApplication::translate("Messages", "The saved format choice %1 in %2 names nothing that can be chosen; "
+                                                   "it is not used.")
+        .arg(unusable.join(QStringLiteral(", ")),
+             file.isEmpty() ? QCoreApplication::translate("Messages", "the registry") : QDir::toNativeSeparators(file));
 }

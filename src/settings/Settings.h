@@ -101,9 +101,12 @@ public:
 
     // The text as it is stored.
     QString text() const { return m_codec.write(m_value); }
+    // The text the last load read (the default's when none was stored).
+    const QString &loadedText() const { return m_loaded; }
     // Takes a stored text; one that does not fit leaves the default.
     bool readText(const QString &text)
     {
+        m_loaded = text;
         m_value = m_default;
         T read = m_default;
         m_fits = m_codec.read(text, &read);
@@ -117,6 +120,7 @@ private:
     T m_default;
     SettingCodec<T> m_codec;
     T m_value;
+    QString m_loaded;
     bool m_fits = true;
 };
 
@@ -175,7 +179,9 @@ public:
     // does not fit (not a number, an index outside its list) leaves what was
     // there; for the three preset lists a stored -1 or an index one past a
     // list that has entries gives that list's first-start choice instead.
-    void applyFormat(FormatState &format, const FormatCatalog &catalog) const;
+    // Each stored format value left unused that way goes to unusable as
+    // "name=text" (an unstored default that names nothing is no one's fault).
+    void applyFormat(FormatState &format, const FormatCatalog &catalog, QStringList *unusable = nullptr) const;
     // The values of the folder and format parts taken from their states.
     void setFolder(const Settings::OutputFolderState &folder);
     void setFormat(const FormatState &format);
@@ -216,6 +222,9 @@ private:
 
 struct ConversionOptions;
 
+// The message for saved format values that cannot be used ("name=text"):
+// it names them and the settings file. Empty when there are none.
+QString unusableSavedFormatText(const QStringList &unusable);
 // Why options that could not be built convert nothing, for the row: the
 // field and its value, and the settings file the choice is kept in. Empty
 // when they were built.

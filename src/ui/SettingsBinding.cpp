@@ -2,6 +2,7 @@
 #include "SettingsBinding.h"
 
 #include "FormatPanel.h"
+#include "Messages.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -103,7 +104,10 @@ void SettingsBinding::load(CRegister &reg) const
     saved.applyFolder(folder);
     FormatState format = m_panel ? m_panel->formatState() : FormatState::initial();
     const FormatCatalog empty;
-    saved.applyFormat(format, m_panel ? m_panel->catalog() : empty);
+    QStringList unusable;
+    saved.applyFormat(format, m_panel ? m_panel->catalog() : empty, &unusable);
+    if (!unusable.isEmpty())
+        showMessage(MessageKind::Exclamation, unusableSavedFormatText(unusable));
 
     // The options in their order, then the path and what the chosen option allows.
     setOption(m_folder.other, folder.optOtherFolder);

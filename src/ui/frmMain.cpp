@@ -22,6 +22,7 @@
 #include "ProductPicture.h"
 #include "SessionEnder.h"
 #include "SettingsBinding.h"
+#include "StoreHealth.h"
 #include "TaskbarProgress.h"
 #include "WindowFont.h"
 
@@ -314,13 +315,37 @@ void frmMain::LoadPresetsAndSettings()
     // Each loader tells the user of its own failure; start-up goes on.
     m_format->LoadPresets();
     m_format->LoadCodecs();
+    checkStore();
     // Last: it selects entries in the lists the loaders filled.
     CRegister reg(m_store);
     m_settings->load(reg);
 }
 
+void frmMain::checkStore()
+{
+    // A file that is no store is kept aside before anything is written over
+    // it; one that cannot be written is said now, not lost at the close.
+    const QString file = m_store.filePath();
+    if (file.isEmpty())
+        return;
+    if (const QString why = storehealth::damage(file); !why.isEmpty()) {
+        QString reason;
+        const QString backup = storehealth::moveAside(file, &reason);
+        if (backup.isEmpty()) {
+            m_storeKept = true; // never written over
+            showMessage(MessageKind::Exclamation, storehealth::notMovedText(file, why, reason));
+            return;
+        }
+        showMessage(MessageKind::Exclamation, storehealth::movedAsideText(file, why, backup));
+    }
+    if (const QString problem = storehealth::writeProblem(file); !problem.isEmpty())
+        showMessage(MessageKind::Exclamation, storehealth::cannotSaveText(problem));
+}
+
 void frmMain::SaveSettings()
 {
+    if (m_storeKept)
+        return;
     CRegister reg(m_store);
     m_settings->save(reg);
     AppSettings watch;

@@ -179,6 +179,8 @@ private:
     void DragForm();
     void LoadPresetsAndSettings();
     void SaveSettings();
+    // Moves a damaged store aside, and says once when the choices cannot be saved.
+    void checkStore();
 
     std::unique_ptr<QLockFile> m_marker;
 
@@ -217,6 +219,7 @@ private:
     MyButton *cmdCloseHelp = nullptr;
 
     StoreLocation m_store;
+    bool m_storeKept = false; // a damaged store that could not be moved aside
     ColorScheme m_scheme;
     PanelSlide *m_slide = nullptr;
     std::unique_ptr<SettingsBinding> m_settings;

@@ -210,6 +210,50 @@ private Q_SLOTS:
         QCOMPARE(result, at(expected));
     }
 
+    // A name that would pass the file system's limit once its extension
+    // changes is cut before anything is encoded; the extension, the mark
+    // and the number stay whole, and a taken cut name is never replaced.
+    void longNamesAreCut_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("existing"); // in out/
+        QTest::addColumn<QString>("expected");     // in out/
+        const QString a252(252, QLatin1Char('a'));
+        QTest::newRow(".ts becomes .mkv") << a252 << "mkv" << QStringList{} << QString(251, 'a') + ".mkv";
+        QTest::newRow("fits as it is") << a252.left(251) << "mp4" << QStringList{} << QString(251, 'a') + ".mp4";
+        const QString e126 = QString(126, QChar(0xe9)); // two bytes each
+        const QString g63 = QString(QStringLiteral("\U0001F600")).repeated(63); // four bytes, two UTF-16 units each
+#ifdef Q_OS_WIN
+        // Counted in UTF-16 units, both fit.
+        QTest::newRow("two-byte letters") << e126 << "mkv" << QStringList{} << e126 + ".mkv";
+        QTest::newRow("four-byte letters") << g63 << "mkv" << QStringList{} << g63 + ".mkv";
+#else
+        QTest::newRow("two-byte letters are cut whole") << e126 << "mkv" << QStringList{} << QString(125, QChar(0xe9)) + ".mkv";
+        QTest::newRow("no half a character") << g63 << "mkv" << QStringList{}
+                                             << QString(QStringLiteral("\U0001F600")).repeated(62) + ".mkv";
+#endif
+        QTest::newRow("cut name taken") << a252 << "mkv" << QStringList{QString(251, 'a') + ".mkv"}
+                                        << QString(241, 'a') + "_Converted.mkv";
+        QTest::newRow("numbered") << a252 << "mkv"
+                                  << QStringList{QString(251, 'a') + ".mkv", QString(241, 'a') + "_Converted.mkv"}
+                                  << QString(239, 'a') + "_Converted_0.mkv";
+    }
+    void longNamesAreCut()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, extension);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(at("out")));
+        for (const QString &name : existing)
+            QVERIFY(touch(at("out/" + name)));
+        const QString result = GetOutputFilePath(false, at("out"), at("v/" + stem + ".ts"), extension);
+        QCOMPARE(result, QDir::toNativeSeparators(at("out/" + expected)));
+        QVERIFY(QFile::encodeName(QFileInfo(result).fileName()).size() <= 255);
+        QVERIFY(touch(result)); // the file system takes it
+    }
+
     // When _0 ... _10000 are all taken there is no name, and no message.
     void allNumberedNamesTaken()
     {

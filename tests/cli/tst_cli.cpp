@@ -232,6 +232,56 @@ private Q_SLOTS:
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // A saved format index outside its list is named with the settings file
+    // and the value; the conversion goes on with what the list gives.
+    void outOfRangeSavedFormat()
+    {
+        saveChoices({"cmbOutFormat=99"});
+        const QString out = freshDir("out-bad-format");
+        const CliResult r = run({"--out", out, m_clipB});
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QFile::remove(store);
+        QCOMPARE(r.exitCode, 0);
+        const QString said = "The saved format choice cmbOutFormat=99 in " + QDir::toNativeSeparators(store)
+                             + " names nothing that can be chosen; it is not used.";
+        QCOMPARE(r.err.count(said), 1);
+    }
+
+    // A damaged store is named; the command line never writes the store, so
+    // it stays as it is for the window to keep aside.
+    void damagedStoreIsNamed()
+    {
+        const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
+        QDir().mkpath(m_settingsDir);
+        const QByteArray damaged("[HKEY_LOCAL_MACHINE]\n\0\0\x01binary", 26);
+        QVERIFY(writeAll(store, damaged));
+        const CliResult r = run({"--dry-run", "--out", freshDir("out-damaged"), m_clipB});
+        const QByteArray after = readAll(store);
+        QFile::remove(store);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err.count("The settings file " + QDir::toNativeSeparators(store)
+                             + " could not be read (not a text file); the first-start choices are used."),
+                 1);
+        QCOMPARE(after, damaged);
+    }
+
+    // An encoder that cannot be started is said once per file, in its
+    // Error, with the program and the variable that named it.
+    void missingEncoderSaidOnce()
+    {
+        QProcess p;
+        QProcessEnvironment env = environment();
+        env.insert("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program(), {"--out", freshDir("out-no-encoder"), m_clipA});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(err.count("/nonexistent/ffmpeg, named by KESTROVID_FFMPEG (No such file or directory)"), 1);
+        QVERIFY2(err.contains("Error converting file: "), qPrintable(err));
+    }
+
     // --jobs, or the window's saved choice: with two at a time both files
     // start before either ends, with one the second starts after the first.
     // Two sources of one base name into one folder get different names.
@@ -527,6 +577,52 @@ private Q_SLOTS:
         QCOMPARE(report.section('\t', 0, 0), QString("Complete"));
         const QString saved = report.section('\t', 2).trimmed();
         QCOMPARE(probe(saved).videoCodec, QString("mpeg4"));
+#endif
+    }
+
+    // A 255-byte name whose extension grows is cut to fit before the
+    // encoder starts, and the conversion is saved.
+    void longNameIsCutToFit()
+    {
+        const QString source = m_dir.filePath("src/" + QString(252, QLatin1Char('l')) + ".ts");
+        QVERIFY(QFile::copy(m_clipA, source));
+        const auto cleanUp = qScopeGuard([source] { QFile::remove(source); });
+        const QString out = freshDir("out-long");
+        const CliResult r =
+            run({"--custom", "--custom-container", "MP4", "--vcodec", "mpeg4", "--acodec", "aac", "--out", out, source});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines().value(0).section('\t', 0, 0), QString("Complete"));
+        const QString saved = r.lines().value(0).section('\t', 2);
+        QCOMPARE(QFileInfo(saved).fileName(), QString(251, QLatin1Char('l')) + ".MP4"); // the list's own spelling
+        QVERIFY(QFileInfo(saved).size() > 0);
+    }
+
+    // A full disk is the reason the message gives first, not the encoders'
+    // closing statistics. A 4 kB file system of its own (a mount namespace).
+    void fullDiskIsTheReason()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: mount namespaces");
+#else
+        const QString out = freshDir("out-full");
+        const QString mountThenRun = QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$0\" && exec \"$@\"");
+        QProcess check;
+        check.start("unshare", {"-rm", "sh", "-c", mountThenRun, out, "true"});
+        if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+            QSKIP("no file system of its own can be mounted here (needs root or user namespaces)");
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start("unshare", {"-rm", "sh", "-c", mountThenRun, out, program(), "--out", out, m_clipA});
+        QVERIFY(p.waitForFinished(120000));
+        const QString report = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).replace("\r\n", "\n");
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(report.section('\t', 0, 0), QString("Error"));
+        const int at = int(err.indexOf("Error converting file: "));
+        QVERIFY2(at >= 0, qPrintable(err));
+        const QString reason = err.mid(at).section('\n', 1, 1);
+        QVERIFY2(reason.endsWith(": No space left on device"), qPrintable(err));
 #endif
     }
 

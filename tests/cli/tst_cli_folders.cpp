@@ -6,8 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -130,6 +136,54 @@ private Q_SLOTS:
             QVERIFY2(r.err.contains(text.replace(QLatin1Char('@'), shown(m_tree + QLatin1Char('/')))), qPrintable(r.err));
         if (!said.contains(QStringLiteral("Some files are not supported or already exist and will not be added")))
             QVERIFY2(!r.err.contains(QStringLiteral("Some files are not supported")), qPrintable(r.err));
+    }
+
+    // A folder that cannot be read says so, with its path and the reason,
+    // not that it is empty. As root the program runs without the rights
+    // that pass over file modes, so the modes count for it too.
+    void unreadableFolderSaysWhy_data()
+    {
+        QTest::addColumn<int>("mode"); // of the folder, which holds a clip unless it is "empty"
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no rights") << 0 << "Cannot read the folder @: Permission denied";
+        // Its names can be read: each file says why it is not added.
+        QTest::newRow("names, but no way in") << int(QFile::ReadOwner) << "@/clip.avi: permission denied";
+        QTest::newRow("empty") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) << "Selected Folder is empty.";
+    }
+    void unreadableFolderSaysWhy()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: file modes");
+#else
+        QFETCH(int, mode);
+        QFETCH(QString, said);
+        const QString folder = m_dir.filePath(QStringLiteral("locked-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(folder));
+        if (mode != int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            QVERIFY(QFile::copy(m_clip, folder + QStringLiteral("/clip.avi")));
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(mode)));
+        const auto restore = qScopeGuard([folder] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+        QStringList args{QStringLiteral("--out"), m_dir.filePath(QStringLiteral("out-locked")), folder};
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("running as root, and no setpriv to run without the rights that pass over file modes");
+            args.prepend(program);
+            args.prepend(QStringLiteral("--bounding-set=-dac_override,-dac_read_search"));
+            program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        }
+        const ProgramResult r = runProgram(program, args,
+                                           {QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
+                                            QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                            QStringLiteral("QT_QPA_PLATFORM")});
+        QVERIFY2(r.err.contains(QString(said).replace(QLatin1Char('@'), folder)), qPrintable(r.err));
+        if (said != QLatin1String("Selected Folder is empty."))
+            QVERIFY2(!r.err.contains(QStringLiteral("Selected Folder is empty.")), qPrintable(r.err));
+        if (said.startsWith(QLatin1String("Cannot read")))
+            QVERIFY(r.outLines().isEmpty());
+#endif
     }
 
     // With --recursive a link that leads out of the folder (here to the

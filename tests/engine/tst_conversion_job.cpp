@@ -381,14 +381,43 @@ private Q_SLOTS:
         QVERIFY(probe(run.output(name)).ok);
     }
 
+    // An encoder that cannot be started is said once, in the Error, with
+    // the program, the reason and where its name came from.
+    void missingEncoder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("a folder") << "folder" << "Is a directory";
+        QTest::newRow("not executable") << "plain file" << "Permission denied";
+    }
     void missingEncoder()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString program = m_dir.filePath("no-encoder/ffmpeg");
+        QDir().mkpath(m_dir.filePath("no-encoder"));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(program));
+        } else if (kind == "plain file") {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+            if (QFileInfo(program).isExecutable())
+                QSKIP("a file without execute permission can be run here");
+        }
+        const auto cleanUp = qScopeGuard([this] { QDir(m_dir.filePath("no-encoder")).removeRecursively(); });
         RecordingSink sink;
-        qputenv("KESTROVID_FFMPEG", "/nonexistent/ffmpeg");
+        qputenv("KESTROVID_FFMPEG", program.toLocal8Bit());
         JobRun run(m_dir.filePath("out-missing"));
         QVERIFY(run.convert(m_clip, "clip.mp4", 0, QString(), 10000));
         QCOMPARE(run.log.statuses, (QStringList{"Starting...", "Error"}));
-        QCOMPARE(sink.texts(), (QStringList{"File or command not found", "Error converting file: clip.avi\r\n"}));
+        const QString line =
+            "File or command not found: " + QDir::toNativeSeparators(program) + ", named by KESTROVID_FFMPEG (" + reason + ")";
+        QCOMPARE(sink.texts(), QStringList{"Error converting file: clip.avi\r\n" + line});
+        QCOMPARE(run.job.errorLine(), line);
         QVERIFY(run.files().isEmpty());
     }
 
@@ -431,7 +460,9 @@ private Q_SLOTS:
         job.IsFileSupported(file);
         QVERIFY(answer.wait(30000));
         QCOMPARE(answer.at(0).at(0).toBool(), supported);
-        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found"} : QStringList{});
+        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found: /nonexistent/ffmpeg, named by "
+                                                                 "KESTROVID_FFMPEG (No such file or directory)"}
+                                                   : QStringList{});
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
 

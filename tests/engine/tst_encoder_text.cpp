@@ -161,6 +161,24 @@ private Q_SLOTS:
                "bitrate=  20.0kbits/s speed=0.8x\r[out_0_0 @ 0x1] Disk quota exceeded\n"
                "Error writing trailer: Disk quota exceeded\nConversion failed!\n"
             << "Error writing trailer: Disk quota exceeded";
+        // A full disk, as FFmpeg 5.1 reports it: the encoders' closing
+        // statistics come after the reason.
+        QTest::newRow("no space left, then the encoders' statistics")
+            << "frame=   76 fps=0.0 q=28.0 size=       0kB time=00:00:03.59 bitrate=   0.1kbits/s speed=5.91x    \r"
+               "Error writing trailer of /out/clip.mp4: No space left on device\n"
+               "frame=  100 fps=0.0 q=-1.0 Lsize=       0kB time=00:00:04.01 bitrate=   0.1kbits/s speed=5.19x    \n"
+               "video:19kB audio:34kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown\n"
+               "Error closing file /out/clip.mp4: No space left on device\n"
+               "[libx264 @ 0x5598d3c] ref B L1: 95.1%  4.9%\n[libx264 @ 0x5598d3c] kb/s:714.96\n"
+               "[aac @ 0x5598d3cd20c0] Qavg: 109.398\n"
+            << "Error closing file /out/clip.mp4: No space left on device";
+        QTest::newRow("a failing disk, tagged")
+            << "[mp4 @ 0x55c7e] Error writing packet: Input/output error\n[libx264 @ 0x5598d3c] kb/s:714.96\n"
+               "Conversion failed!\n"
+            << "Error writing packet: Input/output error";
+        QTest::newRow("the same words inside a path are no reason")
+            << "/in/No space left on device.mp4: Invalid data found when processing input\n"
+            << "/in/No space left on device.mp4: Invalid data found when processing input";
         QTest::newRow("only the generic line") << "Error initializing output stream 0:0 -- x\nConversion failed!\n"
                                                << "Error initializing output stream 0:0 -- x";
         QTest::newRow("cut to its length") << QString(500, QLatin1Char('e')) + "\n"

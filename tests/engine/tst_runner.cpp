@@ -91,7 +91,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty command") << "" << "Command Line is empty";
-        QTest::newRow("missing program") << "/nonexistent/ffmpeg" << "File or command not found";
+        QTest::newRow("missing program") << "/nonexistent/ffmpeg"
+                                         << "File or command not found: /nonexistent/ffmpeg (No such file or directory)";
+        QTest::newRow("a folder") << "/" << "File or command not found: / (Is a directory)";
     }
     void startFailures()
     {

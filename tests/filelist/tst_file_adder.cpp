@@ -20,6 +20,7 @@
 #ifdef Q_OS_UNIX
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 #endif
 
@@ -393,7 +394,8 @@ private Q_SLOTS:
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
             QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: /nonexistent/ffmpeg, named by "
+                                                          "KESTROVID_FFMPEG (No such file or directory)")});
     }
 
     void dropsInOrderWithoutMessage()
@@ -431,6 +433,22 @@ private Q_SLOTS:
         QVERIFY(waitIdle(adder));
         QCOMPARE(sink.texts(), (QStringList{FolderEmpty, FolderEmpty, FolderEmpty}));
         QCOMPARE(model.rowCount(), 0);
+
+        // One that cannot be read says so (root reads it anyway; the
+        // command-line test covers root).
+#ifndef _WIN32
+        if (::geteuid() != 0) {
+            sink.clear();
+            const QString locked = path(QStringLiteral("folders/locked"));
+            QVERIFY(!copyClip(locked + QStringLiteral("/clip.mp4")).isEmpty());
+            QVERIFY(QFile::setPermissions(locked, QFile::Permissions()));
+            adder.addFolder(locked);
+            QVERIFY(waitIdle(adder));
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(sink.texts(), QStringList{"Cannot read the folder " + locked + ": Permission denied"});
+            QCOMPARE(model.rowCount(), 0);
+        }
+#endif
 
         sink.clear();
         const QString full = path(QStringLiteral("folders/full"));

@@ -267,9 +267,11 @@ void tst_Settings::saveThenLoadRoundTrips()
 void tst_Settings::shrunkenCatalog_data()
 {
     QTest::addColumn<QStringList>("values"); // name=value pairs stored before loading
+    QTest::addColumn<QString>("named");      // what the one message names; empty: no message
     QTest::newRow("stored indexes past the lists")
-        << QStringList{"cmbCategory=4", "cmbOutVCodec=3", "cmbOutFormat=2", "cmbCACodec=5", "cmbCVCodec=6"};
-    QTest::newRow("first-start indexes on one-entry lists") << QStringList();
+        << QStringList{"cmbCategory=4", "cmbOutVCodec=3", "cmbOutFormat=2", "cmbCACodec=5", "cmbCVCodec=6"}
+        << "cmbCategory=4, cmbOutVCodec=3, cmbOutFormat=2, cmbCACodec=5, cmbCVCodec=6";
+    QTest::newRow("first-start indexes on one-entry lists") << QStringList() << QString();
 }
 
 void tst_Settings::shrunkenCatalog()
@@ -293,7 +295,8 @@ void tst_Settings::shrunkenCatalog()
         QVERIFY2(w.combo(name)->currentIndex() == 0, name);
     QCOMPARE(w.panel->formatSummary(), QStringLiteral("Category:Only, Codec:\"One\", Container:\"avi\""));
     QCOMPARE(w.panel->GetParamaters().text, QStringLiteral("-c:v mpeg4"));
-    QVERIFY(sink.messages.isEmpty());
+    QFETCH(QString, named);
+    QCOMPARE(sink.texts(), named.isEmpty() ? QStringList{} : QStringList{unusableSavedFormatText(named.split(", "))});
 }
 
 void tst_Settings::storedCustomMode()
@@ -357,21 +360,22 @@ void tst_Settings::corruptValues_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("control"); // what to look at
     QTest::addColumn<QString>("expected"); // its text, or "checked"/"unchecked" for an option
+    QTest::addColumn<bool>("named"); // a format value left unused is named in a message
 
     // Every other value is stored valid (see corruptValues), so a skipped
     // step is told apart from a missing value.
-    QTest::newRow("mode not a number") << "optFormat" << "x" << "optFormat_0" << "checked";
-    QTest::newRow("mode out of range") << "optFormat" << "2" << "optFormat_0" << "checked";
-    QTest::newRow("category not a number") << "cmbCategory" << "abc" << "cmbCategory" << "Phones and Tablets";
-    QTest::newRow("category negative") << "cmbCategory" << "-7" << "cmbCategory" << "Phones and Tablets";
-    QTest::newRow("label past its list") << "cmbOutVCodec" << "99" << "cmbOutVCodec" << "Apple ProRes 422 HQ";
-    QTest::newRow("container not a number") << "cmbCustContainer" << "AVI" << "cmbCustContainer" << "";
-    QTest::newRow("sample rate negative") << "cmbCASmapleRate" << "-3" << "cmbCASmapleRate" << "";
-    QTest::newRow("video codec negative") << "cmbCVCodec" << "-7" << "cmbCVCodec" << "H.264 / AVC";
-    QTest::newRow("size past its list") << "cmbCVSize" << "29" << "cmbCVSize" << "";
-    QTest::newRow("-1 is no selection") << "cmbCVAspect" << "-1" << "cmbCVAspect" << "";
-    QTest::newRow("option not a truth value") << "optSameFolder" << "maybe" << "optSameFolder" << "unchecked";
-    QTest::newRow("both options true: the later wins") << "optSameFolder" << "True" << "optOtherFolder" << "unchecked";
+    QTest::newRow("mode not a number") << "optFormat" << "x" << "optFormat_0" << "checked" << true;
+    QTest::newRow("mode out of range") << "optFormat" << "2" << "optFormat_0" << "checked" << true;
+    QTest::newRow("category not a number") << "cmbCategory" << "abc" << "cmbCategory" << "Phones and Tablets" << true;
+    QTest::newRow("category negative") << "cmbCategory" << "-7" << "cmbCategory" << "Phones and Tablets" << true;
+    QTest::newRow("label past its list") << "cmbOutVCodec" << "99" << "cmbOutVCodec" << "Apple ProRes 422 HQ" << true;
+    QTest::newRow("container not a number") << "cmbCustContainer" << "AVI" << "cmbCustContainer" << "" << true;
+    QTest::newRow("sample rate negative") << "cmbCASmapleRate" << "-3" << "cmbCASmapleRate" << "" << true;
+    QTest::newRow("video codec negative") << "cmbCVCodec" << "-7" << "cmbCVCodec" << "H.264 / AVC" << true;
+    QTest::newRow("size past its list") << "cmbCVSize" << "29" << "cmbCVSize" << "" << true;
+    QTest::newRow("-1 is no selection") << "cmbCVAspect" << "-1" << "cmbCVAspect" << "" << false;
+    QTest::newRow("option not a truth value") << "optSameFolder" << "maybe" << "optSameFolder" << "unchecked" << false;
+    QTest::newRow("both options true: the later wins") << "optSameFolder" << "True" << "optOtherFolder" << "unchecked" << false;
 }
 
 void tst_Settings::corruptValues()
@@ -380,6 +384,7 @@ void tst_Settings::corruptValues()
     QFETCH(QString, value);
     QFETCH(QString, control);
     QFETCH(QString, expected);
+    QFETCH(bool, named);
 
     const QStringList valid{"optOtherFolder=True", "optSameFolder=False", "txtOutPath=/base", "optFormat=1",
                             "cmbCategory=3",      "cmbOutVCodec=1",      "cmbOutFormat=0",   "cmbCustContainer=7",
@@ -410,7 +415,11 @@ void tst_Settings::corruptValues()
         QCOMPARE(w.combo("cmbCASmapleRate")->currentText(), QStringLiteral("48 KHz"));
     if (!name.startsWith(QLatin1String("cmbCategory")) && !name.startsWith(QLatin1String("cmbOutVCodec")))
         QCOMPARE(w.combo("cmbOutVCodec")->currentText(), QStringLiteral("Apple ProRes 422"));
-    QVERIFY(sink.messages.isEmpty());
+    // Said once, with the value and the file it is kept in.
+    const QStringList said{"The saved format choice " + name + "=" + value + " in "
+                           + QDir::toNativeSeparators(StoreLocation().filePath())
+                           + " names nothing that can be chosen; it is not used."};
+    QCOMPARE(sink.texts(), named ? said : QStringList{});
 }
 
 void tst_Settings::typedValues_data()

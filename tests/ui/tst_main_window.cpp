@@ -27,11 +27,16 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using testsupport::RecordingSink;
 
@@ -101,6 +106,10 @@ private Q_SLOTS:
     void formatPanelSaveAndClose();
     void restoreDefaultsFromPanel();
     void conversionsAtOnce();
+    void unsaveableStoreIsSaid_data();
+    void unsaveableStoreIsSaid();
+    void damagedStoreIsKeptAside_data();
+    void damagedStoreIsKeptAside();
     void segmentsOfAFile();
     void minimizeButton();
     void secondCopy();
@@ -845,6 +854,110 @@ void tst_MainWindow::conversionsAtOnce()
     w = std::make_unique<frmMain>(StoreLocation(store.path()));
     QCOMPARE(child<QComboBox>(w.get(), QStringLiteral("cmbJobs"))->currentText(), QStringLiteral("Auto"));
     w.reset();
+}
+
+// Choices that cannot be saved are said once at the start, with the path
+// in the way and the reason.
+void tst_MainWindow::unsaveableStoreIsSaid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said"); // %1: the store's folder
+    QTest::newRow("a folder where the file should be") << "folder" << "%1/Kestrovid.ini: Is a directory";
+    QTest::newRow("a file where the folder should be") << "file in the way" << "%1/in the way: Not a directory";
+    QTest::newRow("read-only file") << "read-only file" << "%1/Kestrovid.ini: Permission denied";
+    QTest::newRow("read-only folder") << "read-only folder" << "%1: Permission denied";
+    QTest::newRow("can be saved") << "fine" << "";
+}
+
+void tst_MainWindow::unsaveableStoreIsSaid()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+#ifdef _WIN32
+    QSKIP("Linux only: file modes and the system's reasons");
+#else
+    if (kind.startsWith(QLatin1String("read-only")) && ::geteuid() == 0)
+        QSKIP("root writes into read-only files and folders");
+#endif
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QString folder = top.path();
+    const QString file = folder + QStringLiteral("/Kestrovid.ini");
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else if (kind == QLatin1String("file in the way")) {
+        QVERIFY(testsupport::writeAll(folder + QStringLiteral("/in the way"), "x"));
+        folder += QStringLiteral("/in the way/store");
+    } else if (kind == QLatin1String("read-only file")) {
+        QVERIFY(testsupport::writeAll(file, "[HKEY_LOCAL_MACHINE]\n"));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    } else if (kind == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto restore = qScopeGuard([&top] {
+        QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    testsupport::RecordingSink sink;
+    auto w = std::make_unique<frmMain>(StoreLocation(folder));
+    w->setSessionEnder(m_ender.get());
+    QCOMPARE(sink.texts(), said.isEmpty() ? QStringList{}
+                                          : QStringList{"Your choices cannot be saved: " + said.arg(top.path())});
+    w->close();
+    w.reset();
+    QCOMPARE(sink.messages.size(), said.isEmpty() ? 0 : 1); // once, not again at the close
+}
+
+// A store that is no store is moved aside before a new one is written, and
+// the message names both; the backup is never written over.
+void tst_MainWindow::damagedStoreIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("backupTaken"); // Kestrovid.ini.damaged is there already
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 7919) % 256));
+    QTest::newRow("binary") << binary << "not a text file" << false;
+    QTest::newRow("binary, the first backup name taken") << binary << "not a text file" << true;
+    QTest::newRow("not UTF-8") << QByteArray("[HKEY_LOCAL_MACHINE]\nx=\xff\xfe\n") << "not a text file" << false;
+    QTest::newRow("oversized") << QByteArray("[HKEY_LOCAL_MACHINE]\n") + QByteArray("a=b\n").repeated(300000)
+                               << "larger than 1048576 bytes" << false;
+    QTest::newRow("a good store stays") << QByteArray("[HKEY_LOCAL_MACHINE]\n") << "" << false;
+}
+
+void tst_MainWindow::damagedStoreIsKeptAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    QFETCH(bool, backupTaken);
+    QTemporaryDir store;
+    QVERIFY(store.isValid());
+    const QString file = store.filePath(QStringLiteral("Kestrovid.ini"));
+    QVERIFY(testsupport::writeAll(file, content));
+    if (backupTaken)
+        QVERIFY(testsupport::writeAll(file + QStringLiteral(".damaged"), "older"));
+    const QString backup = file + (backupTaken ? QStringLiteral(".damaged-1") : QStringLiteral(".damaged"));
+    testsupport::RecordingSink sink;
+    auto w = std::make_unique<frmMain>(StoreLocation(store.path()));
+    w->setSessionEnder(m_ender.get());
+    if (why.isEmpty()) {
+        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(backup));
+    } else {
+        QCOMPARE(sink.texts(), QStringList{"The settings file " + file + " could not be read (" + why + "). It was kept as "
+                                           + backup + ", and the first-start choices are used."});
+        QCOMPARE(testsupport::readAll(backup), content);
+    }
+    w->close();
+    w.reset();
+    // The new store is a good one, and the backups are as they were.
+    QVERIFY(QFileInfo::exists(file));
+    CRegister reg{StoreLocation(store.path())};
+    QVERIFY(!reg.REGGetSetting(Settings::Hive, Settings::key(), QStringLiteral("cmbJobs"), QString()).isEmpty());
+    if (!why.isEmpty())
+        QCOMPARE(testsupport::readAll(backup), content);
+    if (backupTaken)
+        QCOMPARE(testsupport::readAll(file + QStringLiteral(".damaged")), QByteArray("older"));
 }
 
 // "Segments of a file" at the end of step 3's heading: Auto first, applied

@@ -64,6 +64,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
     , m_progress(progress)
 {
     m_adder = new FileAdder(&m_list, this);
+    m_adder->setEncoderMissingShown(false); // every conversion's Error says it
     connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
         // The files of one choice are answered in their order: the reason is
         // the first waiting copy's. (A repeated path is refused as listed,
@@ -172,8 +173,12 @@ void CliRun::start(const QStringList &paths)
         if (info.isDir()) {
             QStringList links;
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive}, &links);
-            if (names.isEmpty())
-                showMessage(MessageKind::Exclamation, QCoreApplication::translate("Messages", "Selected Folder is empty."));
+            if (names.isEmpty()) {
+                const QString problem = folderReadProblem(absolute);
+                showMessage(MessageKind::Exclamation, problem.isEmpty() ? QCoreApplication::translate(
+                                                                              "Messages", "Selected Folder is empty.")
+                                                                        : problem);
+            }
             listed += int(names.size()) - 1;
             for (const QString &name : names)
                 if (m_shard.takes(QDir::fromNativeSeparators(name))) // the same key on every platform

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "OutputNaming.h"
 #include "Settings.h"
+#include "StoreHealth.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
 #include "Version.h"
@@ -160,11 +161,18 @@ int main(int argc, char *argv[])
 
     // The choice saved by the window; read only: the command line never saves.
     CRegister store;
+    if (const QString file = store.location().filePath(); !file.isEmpty()) {
+        if (const QString why = storehealth::damage(file); !why.isEmpty())
+            showMessage(MessageKind::Exclamation, storehealth::unreadableText(file, why)); // kept for the window
+    }
     AppSettings saved;
     saved.load(store);
     Settings::OutputFolderState savedFolder;
     saved.applyFolder(savedFolder);
-    saved.applyFormat(format, catalog);
+    QStringList unusable;
+    saved.applyFormat(format, catalog, &unusable);
+    if (!unusable.isEmpty())
+        showMessage(MessageKind::Exclamation, unusableSavedFormatText(unusable));
     OutputFolderChoice folder{savedFolder.optSameFolder, savedFolder.txtOutPath};
     if (!applyCliFormat(options, catalog, &format, &error))
         return usageError(error);
