@@ -23,15 +23,15 @@ inline double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-// `count` clips of `seconds` seconds at 640x480 in dir/src, named clip0.EXT ...
+// `count` clips of `seconds` seconds at `size` in dir/src, named clip0.EXT ...
 inline QStringList makeClips(const QString &dir, int count, double seconds, const QString &ext,
-                             const QStringList &codecArgs)
+                             const QStringList &codecArgs, const QString &size = QStringLiteral("640x480"))
 {
     QDir().mkpath(dir + QStringLiteral("/src"));
     QStringList clips;
     for (int i = 0; i < count; ++i) {
         const QString clip = QStringLiteral("%1/src/clip%2.%3").arg(dir).arg(i).arg(ext);
-        if (!testsupport::makeClip(clip, seconds, codecArgs, QStringLiteral("640x480")))
+        if (!testsupport::makeClip(clip, seconds, codecArgs, size))
             return {};
         clips << clip;
     }

@@ -1,11 +1,12 @@
 // Auto conversions at once against `xargs -P N` of the same encoder commands
-// for every N from 1 to 8, on every core and under taskset on 8, 4 and 2
-// cores. The batch is kestrovid-cli --jobs auto with a 720p H.264 preset of
+// for every N from 1 to 8, on every core this process may use and under
+// taskset on the first 8, 4 and 2 of them (so `taskset -c 11-14
+// bench_auto_jobs` stays on those four). The batch is kestrovid-cli --jobs auto with a 720p H.264 preset of
 // the catalog; xargs runs ffmpeg with that preset's options. The contenders
 // take turns in a rotating order; each core set prints its runs, the medians
 // and Auto's time over the best N's.
 //
-//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 6 s)
+//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 20 s at 720p)
 #include "BenchSupport.h"
 #include "Encoder.h"
 #include "FormatCatalog.h"
@@ -16,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sched.h>
 
 #include <cstdio>
 #include <functional>
@@ -85,13 +88,29 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
+// The CPUs this process may run on.
+QList<int> ownCpus()
+{
+    QList<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &set))
+                cpus << i;
+    if (cpus.isEmpty())
+        for (int i = 0; i < QThread::idealThreadCount(); ++i)
+            cpus << i;
+    return cpus;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 3;
-    const double seconds = argc > 2 ? atof(argv[2]) : 6;
+    const double seconds = argc > 2 ? atof(argv[2]) : 20;
     const int count = argc > 3 ? atoi(argv[3]) : 8;
     const QString options = presetOptions();
     if (options.isEmpty()) {
@@ -100,19 +119,25 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QStringList clips =
-        bench::makeClips(dir.path(), count, seconds, QStringLiteral("mp4"), {"-c:v", "mpeg4", "-c:a", "aac"});
+        bench::makeClips(dir.path(), count, seconds, QStringLiteral("mp4"), {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "aac"},
+                         QStringLiteral("1280x720"));
     if (clips.isEmpty()) {
         std::fprintf(stderr, "no clips\n");
         return 1;
     }
     const QString settings = dir.filePath(QStringLiteral("settings"));
-    const int cores = QThread::idealThreadCount();
-    std::printf("%d clips of %g s, 640x480 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
+    const QList<int> own = ownCpus();
+    const int cores = int(own.size());
+    std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
                 qPrintable(options), runs, cores);
     QList<QPair<QString, QString>> sets{{QStringLiteral("all %1 cores").arg(cores), QString()}};
     for (const int n : {8, 4, 2})
-        if (n < cores)
-            sets << qMakePair(QStringLiteral("%1 cores").arg(n), QStringLiteral("0-%1").arg(n - 1));
+        if (n < cores) {
+            QStringList first;
+            for (int i = 0; i < n; ++i)
+                first << QString::number(own.at(i));
+            sets << qMakePair(QStringLiteral("%1 cores").arg(n), first.join(QLatin1Char(',')));
+        }
     QStringList summary;
     for (const auto &set : std::as_const(sets)) {
         const QString cpus = set.second;

@@ -283,6 +283,10 @@
         <translation>Der Encoder %1 wurde durch das Signal %2 (%3) beendet.</translation>
     </message>
     <message>
+        <source>no picture or sound a decoder can read</source>
+        <translation>kein Bild und kein Ton, den ein Decoder lesen kann</translation>
+    </message>
+    <message>
         <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
         <translation>%1: %2, angegeben in KESTROVID_FFMPEG (%3)</translation>
     </message>
@@ -496,6 +500,25 @@
     <message>
         <source>%1 Seconds Converted</source>
         <translation>%1 Sekunden umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>TrackMap</name>
+    <message>
+        <source>video track %1 (%2)</source>
+        <translation>Videospur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>audio track %1 (%2)</source>
+        <translation>Tonspur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>subtitle track %1 (%2)</source>
+        <translation>Untertitelspur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Dropped: %1</source>
+        <translation>Weggelassen: %1</translation>
     </message>
 </context>
 <context>

@@ -283,6 +283,10 @@
         <translation>L’encodeur %1 a été arrêté par le signal %2 (%3).</translation>
     </message>
     <message>
+        <source>no picture or sound a decoder can read</source>
+        <translation>aucune image ni aucun son lisible par un décodeur</translation>
+    </message>
+    <message>
         <source>%1: %2, named by KESTROVID_FFMPEG (%3)</source>
         <translation>%1 : %2, indiqué par KESTROVID_FFMPEG (%3)</translation>
     </message>
@@ -376,7 +380,7 @@
     </message>
     <message>
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
-        <translation>Le fichier de réglages %1 n'a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
+        <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
     </message>
 </context>
 <context>
@@ -496,6 +500,25 @@
     <message>
         <source>%1 Seconds Converted</source>
         <translation>%1 secondes converties</translation>
+    </message>
+</context>
+<context>
+    <name>TrackMap</name>
+    <message>
+        <source>video track %1 (%2)</source>
+        <translation>piste vidéo %1 (%2)</translation>
+    </message>
+    <message>
+        <source>audio track %1 (%2)</source>
+        <translation>piste audio %1 (%2)</translation>
+    </message>
+    <message>
+        <source>subtitle track %1 (%2)</source>
+        <translation>piste de sous-titres %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Dropped: %1</source>
+        <translation>Pistes omises : %1</translation>
     </message>
 </context>
 <context>

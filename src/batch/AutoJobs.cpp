@@ -3,10 +3,11 @@
 #include "MachineLoad.h"
 
 #include <algorithm>
+#include <cmath>
 
 AutoJobs::AutoJobs(QObject *parent) : QObject(parent)
 {
-    m_timer.setInterval(500);
+    m_timer.setInterval(250);
     connect(&m_timer, &QTimer::timeout, this, &AutoJobs::sample);
 }
 
@@ -32,15 +33,20 @@ int AutoJobs::ceiling() const
     return std::max(m_floor, machine->usableCores());
 }
 
-void AutoJobs::start(int floor, std::function<int()> running, std::function<int()> waiting)
+void AutoJobs::start(int floor, std::function<int()> waiting)
 {
     m_floor = std::max(1, floor);
     m_limit = m_floor;
-    m_running = std::move(running);
     m_waiting = std::move(waiting);
     m_readings.clear();
+    m_switched = false;
     load()->idleCoresSinceLastCall(); // the first reading only sets the start
     m_timer.start();
+}
+
+void AutoJobs::jobsChanged()
+{
+    m_switched = true;
 }
 
 void AutoJobs::stop()
@@ -54,7 +60,11 @@ void AutoJobs::sample()
 {
     MachineLoad *machine = load();
     const std::optional<double> idle = machine->idleCoresSinceLastCall();
-    if (!idle) {
+    // A reading over a job's start or end holds the gap between two
+    // encoders, not idle cores: it does not count.
+    const bool switched = m_switched;
+    m_switched = false;
+    if (!idle || switched) {
         m_readings.clear();
         return;
     }
@@ -68,13 +78,10 @@ void AutoJobs::sample()
     const int waiting = m_waiting ? m_waiting() : 1;
     if (least < IdleCore || m_limit >= ceiling() || waiting <= 0)
         return;
-    // What one job keeps busy now (the machine's other work counts against
-    // it, so a shared machine gets fewer), and so how many more the idle
-    // cores hold.
-    const int cores = machine->usableCores();
-    const int running = std::max(1, m_running ? m_running() : m_limit);
-    const double perJob = std::max(1.0, (cores - least) / running);
-    int more = std::max(1, int(least / perJob));
+    // One more job per idle core, rounded up: an encoder beside the others
+    // fills at least that much, and one job too many costs far less than
+    // one too few.
+    int more = std::max(1, int(std::ceil(least - 0.05)));
     more = std::min({more, waiting, ceiling() - m_limit});
     if (const std::optional<qint64> memory = machine->availableMemory())
         more = std::min<qint64>(more, *memory / MemoryPerJob);

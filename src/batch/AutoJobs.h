@@ -11,9 +11,9 @@ class MachineLoad;
 
 // "Auto" conversions at once while a batch runs: it starts at a floor (one
 // job per four cores) and adds jobs while the cores this process may use
-// have sat idle for a few readings in a row: as many as the idle cores
-// would keep busy at what each running job uses now, never more jobs than
-// those cores, nor than the memory left allows. It never takes a job away.
+// sit idle, read four times a second (a reading over a job's start or end
+// is left out): one job per idle core, never more jobs than those cores,
+// nor than the memory left allows. It never takes a job away.
 class AutoJobs : public QObject
 {
     Q_OBJECT
@@ -29,11 +29,12 @@ public:
     void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
     void setWindow(int readings) { m_window = qMax(1, readings); }
 
-    // Starts watching with floor jobs allowed; running gives the jobs that
-    // run now, waiting the files that another job could take (0 while a
-    // slot is free anyway).
-    void start(int floor, std::function<int()> running, std::function<int()> waiting);
+    // Starts watching with floor jobs allowed; waiting gives the files that
+    // another job could take (0 while a slot is free anyway).
+    void start(int floor, std::function<int()> waiting);
     void stop();
+    // A job started or ended: the reading over that moment is left out.
+    void jobsChanged();
     bool isRunning() const { return m_timer.isActive(); }
 
     // Jobs allowed now: the floor plus what was added.
@@ -43,8 +44,10 @@ public:
 
     // Free memory each further job needs.
     static constexpr qint64 MemoryPerJob = 512ll * 1024 * 1024;
-    // An idle core counts from this much idle time on average.
-    static constexpr double IdleCore = 0.9;
+    // Idle time worth another job, in cores on average over a reading: an
+    // encoder that runs beside others fills even a tenth of a core left
+    // between their threads.
+    static constexpr double IdleCore = 0.1;
 
 Q_SIGNALS:
     // limit() grew: another job may start.
@@ -57,10 +60,10 @@ private:
     QTimer m_timer;
     std::unique_ptr<MachineLoad> m_own;
     MachineLoad *m_load = nullptr;
-    std::function<int()> m_running;
     std::function<int()> m_waiting;
     std::deque<double> m_readings;
-    int m_window = 4; // two seconds
+    int m_window = 1; // a quarter of a second without a job starting or ending
+    bool m_switched = false;
     int m_floor = 1;
     int m_limit = 1;
 };

@@ -97,19 +97,17 @@ int BatchConverter::jobLimit() const
 void BatchConverter::startAuto()
 {
     // Another job helps only when every one has a file and more wait.
-    m_auto->start(
-        m_maxJobs, [this] { return int(m_running.size()); },
-        [this] {
-            if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
-                return 0;
-            int waiting = 0;
-            for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
-                const FileRow &r = m_list->row(row);
-                if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
-                    ++waiting;
-            }
-            return waiting;
-        });
+    m_auto->start(m_maxJobs, [this] {
+        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+            return 0;
+        int waiting = 0;
+        for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
+            const FileRow &r = m_list->row(row);
+            if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
+                ++waiting;
+        }
+        return waiting;
+    });
 }
 
 int BatchConverter::autoJobCount(int cores)
@@ -344,6 +342,7 @@ bool BatchConverter::ConvertVideo(Running &file, const QString &sDuration, const
 
     m_reserved.insert(file.output);
     m_running.push_back(file);
+    m_auto->jobsChanged();
     m_list->setErrorLine(file.row, QString());
     m_list->setEncodeNote(file.row, QString());
     m_list->setState(file.row, RowState::Starting);
@@ -378,6 +377,7 @@ void BatchConverter::onJobFinished(CVideoConv *job, CVideoConv::Result result)
         return;
     const Running file = *it;
     m_running.erase(it);
+    m_auto->jobsChanged();
     m_reserved.remove(file.output);
     job->deleteLater();
     // A failed or stopped run never shows as done, and has left nothing.

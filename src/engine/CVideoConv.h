@@ -91,9 +91,13 @@ public:
 
     // Starts a probe of the file; FileSupported follows. A file counts as
     // supported unless the encoder's failure line for it says it does not
-    // know its format. A probe that runs past its limit, or an encoder that
-    // cannot start, counts as yes: the conversion decides.
+    // know its format, or the encoder opened it but lists no picture or
+    // sound a decoder can read. A probe that runs past its limit, or an
+    // encoder that cannot start, counts as yes: the conversion decides.
     void IsFileSupported(const QString &mediaFile);
+    // The tracks the last probe listed (TrackMap.h's text form); empty when
+    // the encoder listed none or the probe was cut off.
+    QString probedTracks() const { return m_probedTracks; }
     void setProbeTimeout(int ms) { m_probeTimeoutMs = ms; }
 
     // The command for display: program, -i, input, options, output.
@@ -217,6 +221,7 @@ private:
     bool m_paused = false;
     QString m_errorLine;
     bool m_probeTimedOut = false;
+    QString m_probedTracks;
     SegmentsChoice m_segmentsChoice{SegmentsChoice::Mode::Off, 0};
     int m_segmentCores = 1;
     SegmentedEncode *m_segmented = nullptr;

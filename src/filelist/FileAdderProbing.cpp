@@ -143,6 +143,7 @@ void FileAdder::probeWithEncoder(Item *item)
     connect(item->probe, &CVideoConv::FileSupported, this, [this, item](bool supported) {
         CVideoConv *probe = item->probe;
         item->probe = nullptr;
+        item->tracks = probe->probedTracks();
         probe->disconnect(this);
         probe->deleteLater();
         onProbed(item, supported);

@@ -3,6 +3,7 @@
 
 #include "EncodeProgress.h"
 #include "ShownText.h"
+#include "TrackMap.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -299,7 +300,7 @@ QString FileListModel::statusToolTip(const FileRow &row)
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.EncodeNote;
     // What the conversion leaves out of the source, while it runs and after.
     if (!row.DroppedTracks.isEmpty() && row.State != RowState::Waiting && row.State != RowState::Unsupported)
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + row.DroppedTracks;
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + droppedTextShown(row.DroppedTracks);
     return tip;
 }
 

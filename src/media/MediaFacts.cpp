@@ -28,6 +28,14 @@ QString GetMediaDuration(const QString &path)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return QString();
 
+    // Only the length in milliseconds is read: the texts for people that
+    // MediaInfoLib makes of every field cost half of its time, and are left out.
+    static const bool rawFieldsOnly = [] {
+        MediaInfoLib::MediaInfo::Option_Static(__T("ReadByHuman"), __T("0"));
+        return true;
+    }();
+    Q_UNUSED(rawFieldsOnly);
+
     MediaInfoLib::MediaInfo mi;
     const qint64 size = file.size();
     mi.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), 0);

@@ -1,5 +1,7 @@
 #include "TrackMap.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -228,4 +230,25 @@ TrackChoice chooseTracks(const QList<SourceTrack> &tracks, const QStringList &op
 QString droppedText(const QStringList &dropped)
 {
     return dropped.isEmpty() ? QString() : QStringLiteral("Dropped: ") + dropped.join(QStringLiteral(", "));
+}
+
+QString droppedTextShown(const QString &text)
+{
+    const QString prefix = QStringLiteral("Dropped: ");
+    if (!text.startsWith(prefix))
+        return text;
+    static const QRegularExpression item(QStringLiteral("^(video|audio|subtitle) track (\\d+) \\((.*)\\)$"));
+    QStringList shown;
+    for (const QString &part : text.mid(prefix.size()).split(QStringLiteral(", "))) {
+        const QRegularExpressionMatch m = item.match(part);
+        if (!m.hasMatch())
+            return text;
+        const QString kind = m.captured(1);
+        const char *words = kind == QLatin1String("video")   ? QT_TRANSLATE_NOOP("TrackMap", "video track %1 (%2)")
+                            : kind == QLatin1String("audio") ? QT_TRANSLATE_NOOP("TrackMap", "audio track %1 (%2)")
+                                                             : QT_TRANSLATE_NOOP("TrackMap", "subtitle track %1 (%2)");
+        shown << QCoreApplication::translate("TrackMap", words).arg(m.captured(2), m.captured(3));
+    }
+    return QCoreApplication::translate("TrackMap", "Dropped: %1")
+        .arg(shown.join(QStringLiteral(", ")));
 }

@@ -45,4 +45,8 @@ struct TrackChoice
 // -an, -sn) or map tracks themselves (-map) are respected.
 TrackChoice chooseTracks(const QList<SourceTrack> &tracks, const QStringList &options, const QString &extension);
 // "Dropped: audio track 2 (ac3), subtitle track 1 (dvd_subtitle)"; empty when nothing was.
+// The row keeps this English form (reports and journals use it).
 QString droppedText(const QStringList &dropped);
+// That text in the user's language, for the row's tooltip and the console;
+// a text of another form is returned as it is.
+QString droppedTextShown(const QString &text);

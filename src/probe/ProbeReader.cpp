@@ -151,8 +151,10 @@ probeprotocol::Answer probeFile(const QString &path)
         lengthMs = libraryLengthMs(context);
         if (!usable) {
             answer.supported = false;
+            // English on the line, as every reason; a display translates it.
+            const char *noStream = QT_TRANSLATE_NOOP("Messages", "no picture or sound a decoder can read");
             answer.reason = found < 0 ? QStringLiteral("could not find codec parameters: ") + errorText(found)
-                                      : QStringLiteral("no picture or sound a decoder can read");
+                                      : QString::fromLatin1(noStream);
         }
         avformat_close_input(&context);
     }

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 namespace {
 
 const QString kWaiting = QStringLiteral("Waiting Conversion");
@@ -105,6 +109,8 @@ public:
     std::optional<double> idleCoresSinceLastCall() override
     {
         ++readings;
+        if (switching)
+            switching->jobsChanged(); // every reading spans a job's start or end
         return idle;
     }
     std::optional<qint64> availableMemory() const override { return memory; }
@@ -113,6 +119,7 @@ public:
     double idle = 0;
     qint64 memory = 8ll << 30;
     int readings = 0;
+    AutoJobs *switching = nullptr;
 };
 
 } // namespace
@@ -660,16 +667,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("idle");
         QTest::addColumn<qint64>("memory");
-        QTest::addColumn<int>("jobs"); // running once the readings have settled
-        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << 4;
-        QTest::newRow("no idle core") << 0.5 << (qint64(8) << 30) << 1;
-        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << 1;
+        QTest::addColumn<bool>("switching"); // every reading over a job's start or end
+        QTest::addColumn<int>("jobs");       // running once the readings have settled
+        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << false << 4;
+        QTest::newRow("a fifth of a core idle") << 0.2 << (qint64(8) << 30) << false << 4;
+        QTest::newRow("no idle core") << 0.05 << (qint64(8) << 30) << false << 1;
+        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << false << 1;
+        QTest::newRow("idle only between jobs") << 3.0 << (qint64(8) << 30) << true << 1;
     }
 
     void autoAddsJobsWhileCoresStayIdle()
     {
         QFETCH(double, idle);
         QFETCH(qint64, memory);
+        QFETCH(bool, switching);
         QFETCH(int, jobs);
         KV_LINUX_ONLY("a shell-script stand-in encoder");
         Fixture f;
@@ -683,6 +694,7 @@ private Q_SLOTS:
         StandInLoad load;
         load.idle = idle;
         load.memory = memory;
+        load.switching = switching ? f.batch.autoJobs() : nullptr;
         f.batch.autoJobs()->setMachineLoad(&load);
         f.batch.autoJobs()->setInterval(10);
         f.batch.autoJobs()->setWindow(2);
@@ -722,6 +734,31 @@ private Q_SLOTS:
         QVERIFY(idle);
         QVERIFY(*idle >= 0 && *idle <= machine.usableCores() + 0.01);
         QVERIFY(machine.availableMemory().value_or(0) > 0);
+
+#ifdef Q_OS_LINUX
+        // Held to one CPU (as under taskset), only that CPU's idle time counts,
+        // however idle the rest of the machine is.
+        cpu_set_t all;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &all))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        MachineLoad held;
+        QCOMPARE(held.usableCores(), 1);
+        held.idleCoresSinceLastCall();
+        std::optional<double> heldIdle;
+        for (int i = 0; i < 200 && !heldIdle; ++i) {
+            QTest::qWait(50);
+            heldIdle = held.idleCoresSinceLastCall();
+        }
+        QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+        QVERIFY(heldIdle);
+        QVERIFY2(*heldIdle >= 0 && *heldIdle <= 1.01, qPrintable(QString::number(*heldIdle)));
+#endif
     }
 
     // Three rows at two at a time: taken in list order, two running at once,

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace testsupport;
 
@@ -54,11 +55,20 @@ class TestCliTracks : public QObject
     QTemporaryDir m_dir;
     QString m_source; // video, stereo main, 5.1 dub (the default), two text subtitles
 
-    ProgramResult cli(const QStringList &args)
+    // kestrovid-cli with these changes to its environment ("NAME=value", or NAME to unset).
+    ProgramResult cli(const QStringList &args, const QStringList &more = {})
     {
         return runProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"), args,
-                          {QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
-                           QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
+                          QStringList{QStringLiteral("KESTROVID_SETTINGS_DIR=") + m_dir.filePath(QStringLiteral("settings")),
+                                      QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                      QStringLiteral("QT_QPA_PLATFORM")}
+                              + more);
+    }
+
+    static QStringList locale(const char *lang)
+    {
+        return {QStringLiteral("LANG=") + QLatin1String(lang), QStringLiteral("LC_ALL"), QStringLiteral("LANGUAGE"),
+                QStringLiteral("LC_MESSAGES")};
     }
 
 private Q_SLOTS:
@@ -156,22 +166,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QStringList>("streams"); // type:codec:channels in output order
         QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QStringList>("env");
         QTest::newRow("Matroska") << QStringList{"--category", "Web and Sharing", "--codec", "H.264 SD 480p", "--container", "mkv"}
                                   << "mkv"
                                   << QStringList{"video:h264:0", "audio:aac:1", "audio:aac:6", "subtitle:subrip:0",
                                                  "subtitle:subrip:0"}
-                                  << "";
+                                  << "" << QStringList();
         QTest::newRow("MP4") << QStringList{"--category", "Web and Sharing", "--codec", "H.264 SD 480p", "--container", "mp4"}
                              << "mp4"
                              << QStringList{"video:h264:0", "audio:aac:1", "audio:aac:6", "subtitle:mov_text:0",
                                             "subtitle:mov_text:0"}
-                             << "";
+                             << "" << QStringList();
         QTest::newRow("AVI") << QStringList{"--category", "Older Formats", "--codec", "Xvid / DivX", "--container", "avi"}
                              << "avi" << QStringList{"video:mpeg4:0", "audio:mp3:1", "audio:mp3:2"}
-                             << "Dropped: subtitle track 1 (subrip), subtitle track 2 (subrip)";
+                             << "Dropped: subtitle track 1 (subrip), subtitle track 2 (subrip)" << QStringList();
+        // The details in the user's language.
+        QTest::newRow("AVI, German") << QStringList{"--category", "Older Formats", "--codec", "Xvid / DivX", "--container", "avi"}
+                                     << "avi" << QStringList{"video:mpeg4:0", "audio:mp3:1", "audio:mp3:2"}
+                                     << "Weggelassen: Untertitelspur 1 (subrip), Untertitelspur 2 (subrip)" << locale("de_DE.UTF-8");
+        // Measured by the encoder (no helper, as after a helper's crash): the same tracks.
+        QTest::newRow("Matroska, no probe helper")
+            << QStringList{"--category", "Web and Sharing", "--codec", "H.264 SD 480p", "--container", "mkv"} << "mkv"
+            << QStringList{"video:h264:0", "audio:aac:1", "audio:aac:6", "subtitle:subrip:0", "subtitle:subrip:0"} << ""
+            << QStringList{"KESTROVID_PROBE=/nonexistent/kestrovid-probe"};
         QTest::newRow("one audio track") << QStringList{"--category", "Audio Only", "--codec", "AAC 128 kbps", "--container", "m4a"}
                                          << "m4a" << QStringList{"audio:aac:6"}
-                                         << "Dropped: audio track 1 (ac3), subtitle track 1 (subrip), subtitle track 2 (subrip)";
+                                         << "Dropped: audio track 1 (ac3), subtitle track 1 (subrip), subtitle track 2 (subrip)"
+                                         << QStringList();
+        QTest::newRow("one audio track, French")
+            << QStringList{"--category", "Audio Only", "--codec", "AAC 128 kbps", "--container", "m4a"} << "m4a"
+            << QStringList{"audio:aac:6"}
+            << "Pistes omises : piste audio 1 (ac3), piste de sous-titres 1 (subrip), piste de sous-titres 2 (subrip)"
+            << locale("fr_FR.UTF-8");
     }
 
     void presetsKeepTheTracks()
@@ -180,8 +206,9 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         QFETCH(QStringList, streams);
         QFETCH(QString, dropped);
-        const QString out = m_dir.filePath(QStringLiteral("out-") + extension);
-        const ProgramResult r = cli(format + QStringList{"--out", out, m_source});
+        QFETCH(QStringList, env);
+        const QString out = m_dir.filePath(QStringLiteral("out-") + QString::fromLatin1(QTest::currentDataTag()));
+        const ProgramResult r = cli(format + QStringList{"--out", out, m_source}, env);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const ProbeResult result = probe(QDir(out).filePath(QStringLiteral("film.") + extension));
         QStringList seen;
@@ -218,6 +245,14 @@ private Q_SLOTS:
         QCOMPARE(model.row(0).State, RowState::Complete);
         const QString tip = model.data(model.index(0, FileListModel::ColStatus), Qt::ToolTipRole).toString();
         QCOMPARE(tip, QStringLiteral("Dropped: subtitle track 1 (subrip), subtitle track 2 (subrip)"));
+        // Shown in the user's language; the row keeps the English words.
+        QTranslator german;
+        QVERIFY(german.load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/kestrovid_de")));
+        QCoreApplication::installTranslator(&german);
+        const QString shown = model.data(model.index(0, FileListModel::ColStatus), Qt::ToolTipRole).toString();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(shown, QStringLiteral("Weggelassen: Untertitelspur 1 (subrip), Untertitelspur 2 (subrip)"));
+        QCOMPARE(model.row(0).DroppedTracks, QStringLiteral("Dropped: subtitle track 1 (subrip), subtitle track 2 (subrip)"));
         QCOMPARE(probe(model.row(0).OutputPath).count(QStringLiteral("audio")), 2);
     }
 };

@@ -134,13 +134,17 @@ class TestProbeHelper : public QObject
         return answer;
     }
 
-    static bool encoderSays(const QString &file)
+    // The encoder's probe (the fall-back after a helper's crash or hang):
+    // its verdict, and the tracks it listed into *tracks.
+    static bool encoderSays(const QString &file, QString *tracks = nullptr)
     {
         CVideoConv probe;
         QSignalSpy spy(&probe, &CVideoConv::FileSupported);
         probe.IsFileSupported(file);
         if (!spy.wait(60000))
             return false;
+        if (tracks)
+            *tracks = probe.probedTracks();
         return spy.at(0).at(0).toBool();
     }
 
@@ -404,9 +408,11 @@ private Q_SLOTS:
             QVERIFY(!answer.reason.isEmpty());
     }
 
-    // Files as real folders hold them. The helper says yes to every file the
+    // Files as real folders hold them. The helper, and the encoder's probe
+    // that stands in after a helper's crash, say yes to every file the
     // encoder decodes two seconds of, and no to what holds no picture or
-    // sound a decoder can read, though libavformat opens it at a guess.
+    // sound a decoder can read, though libavformat opens it at a guess;
+    // both list the same tracks.
     void verdictOnRealWorldFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -456,17 +462,27 @@ private Q_SLOTS:
         QVERIFY2(answer.supported == supported, qPrintable(answer.reason));
         if (!supported)
             QVERIFY(!answer.reason.isEmpty());
+        QString encoderTracks;
+        QCOMPARE(encoderSays(file, &encoderTracks), supported);
+        QCOMPARE(encoderTracks, answer.tracks);
 
-        // Through the adder the file is a row either way: waiting, or "Unkown Format".
-        RecordingSink sink;
-        FileListModel model;
-        FileAdder adder(&model);
-        adder.addDroppedFiles({file});
-        QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
-        if (model.rowCount() == 1)
-            QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
-        else
-            QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
+        // Through the adder the file is a row either way, with the helper or
+        // measured by the encoder: waiting with its tracks, or "Unkown Format".
+        for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
+            qputenv("KESTROVID_PROBE", helper);
+            RecordingSink sink;
+            FileListModel model;
+            FileAdder adder(&model);
+            adder.addDroppedFiles({file});
+            QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+            if (model.rowCount() == 1) {
+                QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
+                QCOMPARE(model.row(0).Tracks, answer.tracks);
+            } else {
+                QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
+            }
+        }
+        qunsetenv("KESTROVID_PROBE");
     }
 
     // MediaInfoLib knows no length for a Theora-only Ogg or an animated GIF;
@@ -525,6 +541,10 @@ private Q_SLOTS:
         QCOMPARE(tracks.at(3).kind, SourceTrack::Kind::Subtitle);
         QVERIFY(tracks.at(3).textSubtitle);
         QVERIFY(hasMovingPicture(tracks));
+        // The encoder's probe lists the same.
+        QString listed;
+        QVERIFY(encoderSays(file, &listed));
+        QCOMPARE(listed, answer.tracks);
     }
 
     // A pipe or a device is never opened: the helper answers at once, and

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
+#include "TrackMap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,7 +117,7 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
                         true);
         // Tracks the conversion left out follow, indented as a message's details are.
         if (!r.DroppedTracks.isEmpty())
-            m_progress.line(QStringLiteral("  ") + r.DroppedTracks, true);
+            m_progress.line(QStringLiteral("  ") + droppedTextShown(r.DroppedTracks), true);
         if (m_watch) {
             if (saved)
                 m_watch->exclude(out); // an output inside the watched folder is never taken
