@@ -640,7 +640,7 @@ private Q_SLOTS:
         QFETCH(QString, holder);
         QFETCH(bool, unnamed);
 #ifdef _WIN32
-        if (unnamed || holder.contains(QLatin1String("link")))
+        if (unnamed || holder == QLatin1String("link") || holder == QLatin1String("dangling"))
             QSKIP("Linux only: unnamed files and symbolic links");
 #endif
         RecordingSink sink;
