@@ -250,7 +250,11 @@ private Q_SLOTS:
             QVERIFY(touch(at("out/" + name)));
         const QString result = GetOutputFilePath(false, at("out"), at("v/" + stem + ".ts"), extension);
         QCOMPARE(result, QDir::toNativeSeparators(at("out/" + expected)));
+#ifdef Q_OS_WIN
+        QVERIFY(QFileInfo(result).fileName().size() <= 255); // UTF-16 units
+#else
         QVERIFY(QFile::encodeName(QFileInfo(result).fileName()).size() <= 255);
+#endif
         QVERIFY(touch(result)); // the file system takes it
     }
 

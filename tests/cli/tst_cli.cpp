@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(60000));
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QCOMPARE(p.exitCode(), 1);
-        QCOMPARE(err.count("/nonexistent/ffmpeg, named by KESTROVID_FFMPEG (No such file or directory)"), 1);
+        QCOMPARE(err.count(QDir::toNativeSeparators("/nonexistent/ffmpeg") + ", named by KESTROVID_FFMPEG (No such file or directory)"), 1);
         QVERIFY2(err.contains("Error converting file: "), qPrintable(err));
     }
 

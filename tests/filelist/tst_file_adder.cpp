@@ -427,8 +427,8 @@ private Q_SLOTS:
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
             QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: /nonexistent/ffmpeg, named by "
-                                                          "KESTROVID_FFMPEG (No such file or directory)")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: ") + QDir::toNativeSeparators(QStringLiteral("/nonexistent/ffmpeg"))
+                                                      + QStringLiteral(", named by KESTROVID_FFMPEG (No such file or directory)")});
     }
 
     void dropsInOrderWithoutMessage()
