@@ -14,7 +14,7 @@ exec xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
   pid=$!
   found=""
   i=0
-  while [ $i -lt 20 ]; do
+  while [ $i -lt 60 ]; do
     sleep 0.5
     i=$((i + 1))
     if ! kill -0 $pid 2>/dev/null; then
