@@ -216,6 +216,7 @@ int main(int argc, char *argv[])
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
                                                    : BatchConverter::jobCount(jobsChoice));
     run.setAutoJobs(jobsChoice <= 0);
+    run.setAutoCoreLimit(taskCpus);
     run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
