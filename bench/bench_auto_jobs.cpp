@@ -6,7 +6,10 @@
 // take turns in a rotating order; each core set prints its runs, the medians
 // and Auto's time over the best N's.
 //
-//     bench_auto_jobs [runs [seconds [clips]]]    (default 3 runs of 8 clips of 20 s at 720p)
+//     bench_auto_jobs [runs [seconds [clips [largest]]]]
+//
+// (default 3 runs of 8 clips of 20 s at 720p, every core set; with largest
+// only the sets of at most that many cores, "all" only the whole one).
 #include "BenchSupport.h"
 #include "Encoder.h"
 #include "FormatCatalog.h"
@@ -112,6 +115,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? atoi(argv[1]) : 3;
     const double seconds = argc > 2 ? atof(argv[2]) : 20;
     const int count = argc > 3 ? atoi(argv[3]) : 8;
+    const QByteArray largest = argc > 4 ? QByteArray(argv[4]) : QByteArray();
     const QString options = presetOptions();
     if (options.isEmpty()) {
         std::fprintf(stderr, "the preset %s / %s / %s is not in the catalog\n", kCategory, kLabel, kExtension);
@@ -130,9 +134,12 @@ int main(int argc, char **argv)
     const int cores = int(own.size());
     std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
                 qPrintable(options), runs, cores);
-    QList<QPair<QString, QString>> sets{{QStringLiteral("all %1 cores").arg(cores), QString()}};
+    const int most = largest.isEmpty() || largest == "all" ? cores : largest.toInt();
+    QList<QPair<QString, QString>> sets;
+    if (most >= cores)
+        sets << qMakePair(QStringLiteral("all %1 cores").arg(cores), QString());
     for (const int n : {8, 4, 2})
-        if (n < cores) {
+        if (n < cores && n <= most && largest != "all") {
             QStringList first;
             for (int i = 0; i < n; ++i)
                 first << QString::number(own.at(i));

@@ -30,7 +30,10 @@ MachineLoad *AutoJobs::load()
 int AutoJobs::ceiling() const
 {
     MachineLoad *machine = const_cast<AutoJobs *>(this)->load();
-    return std::max(m_floor, machine->usableCores());
+    int cores = machine->usableCores();
+    if (m_coreLimit > 0)
+        cores = std::min(cores, m_coreLimit);
+    return std::max(m_floor, cores);
 }
 
 void AutoJobs::start(int floor, std::function<int()> waiting)

@@ -41,6 +41,9 @@ public:
     int limit() const { return m_limit; }
     // The most jobs this machine allows (usable cores, at least the floor).
     int ceiling() const;
+    // At most this many cores are ours (the CPUs a Slurm task was given,
+    // where nothing pins us to them); 0: every usable core.
+    void setCoreLimit(int cores) { m_coreLimit = cores; }
 
     // Free memory each further job needs.
     static constexpr qint64 MemoryPerJob = 512ll * 1024 * 1024;
@@ -66,4 +69,5 @@ private:
     bool m_switched = false;
     int m_floor = 1;
     int m_limit = 1;
+    int m_coreLimit = 0;
 };

@@ -2,6 +2,7 @@
 #include "OutputNaming.h"
 
 #include "Messages.h"
+#include "PathUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +20,7 @@ namespace {
 // result could not be saved under that name either.
 bool existsOnDisk(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return pathExists(path);
 }
 
 bool endsWithSeparator(const QString &folder)
@@ -53,7 +53,7 @@ bool makeFolder(const QString &folder, QString *reason)
     }
     for (const QString &level : std::as_const(missing)) {
 #ifdef Q_OS_UNIX
-        if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdir(localPath(level).constData(), 0777) != 0 && errno != EEXIST) {
             *reason = QDir::toNativeSeparators(level) + QStringLiteral(": ") + qt_error_string(errno);
             return false;
         }
@@ -152,7 +152,7 @@ QString fitName(const QString &stem, const QString &tail)
 #ifdef Q_OS_WIN
         return qsizetype(name.size()); // UTF-16 units
 #else
-        return qsizetype(QFile::encodeName(name).size()); // bytes
+        return qsizetype(localPath(name).size()); // bytes
 #endif
     };
     QString cut = stem;

@@ -12,3 +12,22 @@ QString defaultOutputFolder();
 // the \\?\ prefix (\\?\UNC\ for a share), with backslashes; a path that
 // has the prefix, or is relative, stays as it is.
 QString extendedLengthPath(const QString &path);
+
+// File names as the system keeps them (bytes) and as text. Off Windows a
+// byte that is not part of valid UTF-8 becomes one of U+DC80..U+DCFF, so a
+// name from an old archive ("\xff\xfe.avi") survives the trip both ways;
+// QFile::encodeName and decodeName alone turn such bytes into U+FFFD and
+// the name is lost. On Windows names are UTF-16 already: these are
+// QFile::encodeName and decodeName.
+QString pathFromLocal(const QByteArray &bytes);
+QByteArray localPath(const QString &path);
+// Whether the path holds such a byte, so that Qt's file classes and the
+// child programs cannot be given it as it is.
+bool holdsUndecodableBytes(const QString &path);
+// A path Qt's file classes and child programs can open for this one: the
+// path itself, or for one that holds such bytes a link to it, made once per
+// run in a private folder (with the same extension). Empty when no link can
+// be made.
+QString openablePath(const QString &path);
+// Whether anything (a dangling link too) is at the path.
+bool pathExists(const QString &path);

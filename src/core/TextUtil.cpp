@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <system_error>
+
 QString trimSpaces(const QString &text)
 {
     int start = 0;
@@ -18,4 +20,9 @@ QStringList splitLines(const QString &text, Qt::SplitBehavior behavior)
 {
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
     return text.split(lineBreaks, behavior);
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::generic_category().message(error).c_str());
 }

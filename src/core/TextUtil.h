@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// The C library's words for an errno value, the same on every system
+// (qt_error_string takes Windows' own numbers there, which mean other things).
+QString errnoText(int error);
+
 // The text without its leading and trailing space characters (U+0020 only:
 // tabs and line ends are kept, unlike QString::trimmed).
 QString trimSpaces(const QString &text);

@@ -8,6 +8,7 @@
 #include "Encoder.h"
 #include "MuxerName.h"
 #include "NamingWorker.h"
+#include "TextUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -240,7 +241,7 @@ void CVideoConv::nameOutput(const QString &target, int attempt)
         // folder or a link) means the next free name, never a write through it.
         QString next;
         if (naming == PendingOutput::Naming::Taken) {
-            reason = qt_error_string(EEXIST);
+            reason = errnoText(EEXIST);
             if (m_nameChooser && attempt < kNameAttempts)
                 next = m_nameChooser();
             if (!next.isEmpty() && QFileInfo(next).absolutePath() != QFileInfo(m_output).absolutePath())

@@ -42,17 +42,37 @@ void DOSOutputs::setStopConvert(bool stop)
 
 bool DOSOutputs::suspend()
 {
-    if (!m_process || m_process->state() != QProcess::Running)
+    if (!m_process || m_process->state() == QProcess::NotRunning)
         return false;
-    if (!m_suspended) {
-        const qint64 pid = m_process->processId();
-        // Held first: a Ctrl+Z and fg in between leave it paused.
-        holdChildGroup(pid, true);
-        m_suspended = processsuspension::suspend(pid);
-        if (!m_suspended)
-            holdChildGroup(pid, false);
+    if (m_suspended)
+        return true;
+    if (m_process->state() == QProcess::Starting) {
+        // Its start is not heard yet (a busy event loop, or a pause asked in
+        // the same moment): it is suspended as soon as it is.
+        m_suspended = m_suspendOnStart = true;
+        return true;
     }
+    m_suspended = suspendChild();
     return m_suspended;
+}
+
+bool DOSOutputs::suspendChild()
+{
+    const qint64 pid = m_process->processId();
+    // Held first: a Ctrl+Z and fg in between leave it paused.
+    holdChildGroup(pid, true);
+    const bool suspended = processsuspension::suspend(pid);
+    if (!suspended)
+        holdChildGroup(pid, false);
+    return suspended;
+}
+
+void DOSOutputs::onProcessStarted()
+{
+    if (!m_suspendOnStart)
+        return;
+    m_suspendOnStart = false;
+    m_suspended = suspendChild();
 }
 
 bool DOSOutputs::resume()
@@ -60,6 +80,10 @@ bool DOSOutputs::resume()
     if (!m_process || !m_suspended)
         return false;
     m_suspended = false;
+    if (m_suspendOnStart) {
+        m_suspendOnStart = false;
+        return true;
+    }
     const qint64 pid = m_process->processId();
     holdChildGroup(pid, false);
     return processsuspension::resume(pid);
@@ -79,7 +103,7 @@ bool DOSOutputs::ExecuteCommand()
         return false;
     }
     m_stop = false;
-    m_suspended = false;
+    m_suspended = m_suspendOnStart = false;
     m_outcome = Outcome::None;
     m_exitCode = -1;
     m_exitSignal = 0;
@@ -102,6 +126,7 @@ bool DOSOutputs::ExecuteCommand()
     connect(m_process, &QProcess::readyReadStandardOutput, this, &DOSOutputs::readPiece);
     connect(m_process, &QProcess::finished, this, &DOSOutputs::onProcessFinished);
     connect(m_process, &QProcess::errorOccurred, this, &DOSOutputs::onProcessError);
+    connect(m_process, &QProcess::started, this, &DOSOutputs::onProcessStarted);
     QProcess *process = m_process;
     process->start(m_program, m_arguments, QIODevice::ReadOnly);
     childStarted(process);
@@ -185,7 +210,7 @@ void DOSOutputs::CleanUp()
         return;
     QProcess *process = m_process;
     m_process = nullptr;
-    m_suspended = false;
+    m_suspended = m_suspendOnStart = false;
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning) {
         process->deleteLater();

@@ -58,8 +58,8 @@ public:
 
     // Suspends the running child (and what it started) and lets it go on
     // again. Its output, its end and a stop are handled as ever meanwhile; a
-    // stop ends a suspended child too. False when no child runs or the
-    // system refused.
+    // stop ends a suspended child too. A child whose start is not yet heard
+    // is suspended once it is. False when no child runs or the system refused.
     bool suspend();
     bool resume();
     bool isSuspended() const { return m_suspended; }
@@ -80,6 +80,8 @@ private:
     void readPiece();
     void onProcessFinished(int exitCode, QProcess::ExitStatus status);
     void onProcessError(QProcess::ProcessError error);
+    void onProcessStarted();
+    bool suspendChild();
     void failStart();
     void endRun(Outcome outcome);
 
@@ -89,6 +91,7 @@ private:
     bool m_stop = false;
     bool m_startFailureShown = true;
     bool m_suspended = false;
+    bool m_suspendOnStart = false;
     Outcome m_outcome = Outcome::None;
     int m_exitCode = -1;
     int m_inheritedFd = -1;

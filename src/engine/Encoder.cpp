@@ -2,6 +2,7 @@
 #include "Encoder.h"
 
 #include "DataPaths.h"
+#include "TextUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ QString programStartFailure(const QString &program)
     int error = ENOENT;
     if (info.isAbsolute() && info.exists())
         error = info.isDir() ? EISDIR : EACCES;
-    const QString reason = qt_error_string(error);
+    const QString reason = errnoText(error);
     const QString lead = QCoreApplication::translate("Messages", "File or command not found");
     const QString shown = QDir::toNativeSeparators(program);
     const QString fromEnv = qEnvironmentVariable("KESTROVID_FFMPEG");

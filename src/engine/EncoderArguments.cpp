@@ -13,7 +13,8 @@ QString encoderPath(const QString &path)
     // than 260 characters.
     return extendedLengthPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 #else
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // A name that is not UTF-8 is handed over as a link to it.
+    return QDir::toNativeSeparators(QFileInfo(openablePath(QFileInfo(path).absoluteFilePath())).absoluteFilePath());
 #endif
 }
 

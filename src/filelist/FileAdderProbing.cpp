@@ -5,6 +5,7 @@
 #include "Encoder.h"
 #include "FileAdderItem.h"
 #include "FolderListing.h"
+#include "PathUtil.h"
 #include "Messages.h"
 #include "ProbePool.h"
 #include "ProbeProtocol.h"
@@ -61,7 +62,7 @@ void FileAdder::startItem(Item *item)
 
 FileAdder::Kind FileAdder::inspect(const QString &path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(openablePath(path)); // a link, for a name that is not UTF-8
     if (!info.exists())
         return Kind::Missing;
     if (info.isFile())

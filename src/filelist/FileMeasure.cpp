@@ -2,6 +2,7 @@
 #include "FileMeasure.h"
 
 #include "MediaFacts.h"
+#include "PathUtil.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 QString whatItIs(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(localPath(path).constData(), &st) != 0)
         return errno == EACCES ? QCoreApplication::translate("Messages", "permission denied") : QCoreApplication::translate("Messages", "no such file");
     if (S_ISFIFO(st.st_mode))
         return QCoreApplication::translate("Messages", "is a named pipe");
@@ -38,12 +39,13 @@ FileFacts measureFile(const QString &path, bool readDuration, const QString &dur
 {
     FileFacts facts;
     const QString length = readDuration ? GetMediaDuration(path) : duration;
-    const QFileInfo info(path);
+    const QString openable = openablePath(path); // a link, for a name that is not UTF-8
+    const QFileInfo info(openable);
     if (!info.isFile()) {
         facts.errorText = whatItIs(path);
         return facts;
     }
-    QFile readable(path);
+    QFile readable(openable);
     if (!readable.open(QIODevice::ReadOnly)) {
         facts.errorText = readable.error() == QFileDevice::PermissionsError ? QCoreApplication::translate("Messages", "permission denied")
                                                                              : readable.errorString();

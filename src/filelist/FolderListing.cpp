@@ -1,6 +1,8 @@
 // Lists a folder's files in name order, and normalises the paths added.
 #include "FolderListing.h"
 
+#include "PathUtil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,16 +75,33 @@ QStringList ListFolderFiles(const QString &folder)
     QStringList names;
     if (folder.isEmpty())
         return names;
-    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot;
-#ifdef Q_OS_WIN
-    filters |= QDir::System;
-#endif
+#ifdef Q_OS_UNIX
+    // The names' own bytes (Qt's iterator leaves out names that are not
+    // UTF-8), in the file system's order. Plain files and links to them.
+    DIR *dir = ::opendir(localPath(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            plain = ::fstatat(::dirfd(dir), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (plain)
+            names << pathFromLocal(QByteArray(name));
+    }
+    ::closedir(dir);
+#else
     // A plain iterator: the file system's own order, nothing sorted.
-    QDirIterator it(folder, filters);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
     }
+#endif
     return names;
 }
 
@@ -88,7 +109,7 @@ QString folderReadProblem(const QString &folder)
 {
 #ifdef Q_OS_UNIX
     // Its names are read, then each file is looked at: both rights count.
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = localPath(folder);
     int error = 0;
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -259,7 +280,7 @@ QString folderIdentity(const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+    if (::stat(localPath(path).constData(), &st) == 0)
         return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 #endif
     return QFileInfo(path).canonicalFilePath();

@@ -11,7 +11,12 @@ QString escapeLineField(const QString &text)
         case '\n': out += QLatin1String("\\n"); break;
         case '\r': out += QLatin1String("\\r"); break;
         case '\t': out += QLatin1String("\\t"); break;
-        default: out += c;
+        default:
+            // A byte of a name that is not UTF-8 (see pathFromLocal) as \xHH.
+            if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+                out += QStringLiteral("\\x") + QString::number(c.unicode() - 0xDC00, 16);
+            else
+                out += c;
         }
     }
     return out;
@@ -36,6 +41,15 @@ bool unescapeLineField(const QString &text, QString *out)
         case 'n': *out += QLatin1Char('\n'); break;
         case 'r': *out += QLatin1Char('\r'); break;
         case 't': *out += QLatin1Char('\t'); break;
+        case 'x': {
+            bool ok = false;
+            const int byte = i + 2 < text.size() ? text.mid(i + 1, 2).toInt(&ok, 16) : 0;
+            if (!ok || byte < 0x80)
+                return false;
+            *out += QChar(char16_t(0xDC00 + byte));
+            i += 2;
+            break;
+        }
         default: return false;
         }
     }

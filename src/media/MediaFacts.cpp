@@ -3,6 +3,7 @@
 
 #include "LengthText.h"
 #include "NumberUtil.h"
+#include "PathUtil.h"
 
 #include <MediaInfo/MediaInfo.h>
 
@@ -24,8 +25,9 @@ QString GetMediaDuration(const QString &path)
     // The file is read here and handed to MediaInfoLib as buffers: the
     // library's own file opening goes through the C locale's encoding and
     // fails on non-ASCII names, and it would also take some names as URLs.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString openable = openablePath(path);
+    QFile file(openable);
+    if (!QFileInfo(openable).isFile() || !file.open(QIODevice::ReadOnly))
         return QString();
 
     // Only the length in milliseconds is read: the texts for people that

@@ -2,6 +2,8 @@
 // handed to the encoder as an open descriptor, and the system calls behind it.
 #include "ConversionFiles.h"
 
+#include "PathUtil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -146,12 +148,12 @@ int ConversionFileSystem::syncFolder(int dir) const
 
 void PendingOutput::removeStaleTemporaries(const QString &folder)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(localPath(folder).constData());
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = pathFromLocal(entry->d_name);
         if (!isStaleTemporary(name))
             continue;
         // Only a plain file of ours that no writer holds: the name can say
@@ -176,7 +178,7 @@ bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QStrin
     m_unnamed = false;
     const QFileInfo out(finalPath);
     m_folder = out.absolutePath();
-    const QByteArray folder = QFile::encodeName(m_folder);
+    const QByteArray folder = localPath(m_folder);
     // Readable, so that the folder can be synced once the file has its name.
     m_dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #ifdef O_PATH
@@ -210,7 +212,7 @@ bool PendingOutput::create(const QString &finalPath, bool unnamedAllowed, QStrin
     // Created new, never over anything, with a new file's permissions.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = hiddenTemporaryName(out.fileName(), QCoreApplication::applicationPid());
-        const int fd = m_fs->createHidden(m_dir, QFile::encodeName(name).constData());
+        const int fd = m_fs->createHidden(m_dir, localPath(name).constData());
         if (fd >= 0) {
             m_fd = fd;
             m_tempName = name;
@@ -248,7 +250,7 @@ bool PendingOutput::isOurTemporary() const
 {
     struct stat held, named;
     return !m_tempName.isEmpty() && ::fstat(m_fd, &held) == 0
-           && ::fstatat(m_dir, QFile::encodeName(m_tempName).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && ::fstatat(m_dir, localPath(m_tempName).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
            && S_ISREG(named.st_mode) && sameFile(held, named);
 }
 
@@ -263,7 +265,7 @@ PendingOutput::Naming PendingOutput::giveName(const QString &fileName, QString *
         *reason = systemReason(errno);
         return Naming::Failed;
     }
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = localPath(fileName);
     int result = -1;
     int error = 0;
     bool copy = false;
@@ -276,7 +278,7 @@ PendingOutput::Naming PendingOutput::giveName(const QString &fileName, QString *
         // what was written is copied out of the file itself.
         copy = true;
     } else {
-        const QByteArray temp = QFile::encodeName(m_tempName);
+        const QByteArray temp = localPath(m_tempName);
         result = m_fs->renameNoReplace(m_dir, temp.constData(), name.constData());
         error = errno;
         if (result != 0 && stepRefused(error)) {
@@ -332,7 +334,7 @@ PendingOutput::Naming PendingOutput::copyInto(const QByteArray &name, QString *r
     }
     ::close(out);
     if (isOurTemporary())
-        ::unlinkat(m_dir, QFile::encodeName(m_tempName).constData(), 0);
+        ::unlinkat(m_dir, localPath(m_tempName).constData(), 0);
     m_tempName.clear();
     finishNaming();
     return Naming::Saved;
@@ -351,7 +353,7 @@ void PendingOutput::discard()
     if (m_named || !isCreated())
         return;
     if (m_dir >= 0 && m_fd >= 0 && isOurTemporary())
-        ::unlinkat(m_dir, QFile::encodeName(m_tempName).constData(), 0);
+        ::unlinkat(m_dir, localPath(m_tempName).constData(), 0);
     m_tempName.clear();
     m_writerPath.clear();
     // An unnamed file vanishes with its last descriptor.
@@ -372,7 +374,7 @@ void PendingOutput::close()
 QString readProblem(const QString &path)
 {
     // Non-blocking, so that a named pipe with no writer cannot hold us.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
     QString kind;
     if (fd >= 0) {

@@ -110,7 +110,7 @@ probeprotocol::Answer probeFile(const QString &path)
     // lifts the 260-character limit, as for the encoder.
     const QByteArray local = extendedLengthPath(QDir::toNativeSeparators(absolute)).toUtf8();
 #else
-    const QByteArray local = QFile::encodeName(absolute);
+    const QByteArray local = localPath(absolute); // the name's own bytes
 
     struct stat st;
     if (::stat(local.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {

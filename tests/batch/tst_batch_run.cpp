@@ -669,11 +669,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("memory");
         QTest::addColumn<bool>("switching"); // every reading over a job's start or end
         QTest::addColumn<int>("jobs");       // running once the readings have settled
-        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << false << 4;
-        QTest::newRow("a fifth of a core idle") << 0.2 << (qint64(8) << 30) << false << 4;
-        QTest::newRow("no idle core") << 0.05 << (qint64(8) << 30) << false << 1;
-        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << false << 1;
-        QTest::newRow("idle only between jobs") << 3.0 << (qint64(8) << 30) << true << 1;
+        QTest::addColumn<int>("coreLimit");  // the cores that are ours (a Slurm task's), 0: all
+        QTest::newRow("idle cores") << 3.0 << (qint64(8) << 30) << false << 4 << 0;
+        QTest::newRow("a fifth of a core idle") << 0.2 << (qint64(8) << 30) << false << 4 << 0;
+        QTest::newRow("no idle core") << 0.05 << (qint64(8) << 30) << false << 1 << 0;
+        QTest::newRow("short of memory") << 3.0 << (qint64(100) << 20) << false << 1 << 0;
+        QTest::newRow("idle only between jobs") << 3.0 << (qint64(8) << 30) << true << 1 << 0;
+        QTest::newRow("a task of two CPUs") << 3.0 << (qint64(8) << 30) << false << 2 << 2;
     }
 
     void autoAddsJobsWhileCoresStayIdle()
@@ -682,6 +684,7 @@ private Q_SLOTS:
         QFETCH(qint64, memory);
         QFETCH(bool, switching);
         QFETCH(int, jobs);
+        QFETCH(int, coreLimit);
         KV_LINUX_ONLY("a shell-script stand-in encoder");
         Fixture f;
         const QString encoder = testsupport::writeFakeEncoder(f.dir.path(), QStringLiteral("exec sleep 120"));
@@ -698,6 +701,7 @@ private Q_SLOTS:
         f.batch.autoJobs()->setMachineLoad(&load);
         f.batch.autoJobs()->setInterval(10);
         f.batch.autoJobs()->setWindow(2);
+        f.batch.autoJobs()->setCoreLimit(coreLimit);
         f.batch.setMaxJobs(1);
         f.batch.setAutoJobs(true);
         RunningPeak peak(&f.batch);

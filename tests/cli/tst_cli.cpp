@@ -20,6 +20,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(60000));
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QCOMPARE(p.exitCode(), 1);
-        QCOMPARE(err.count("/nonexistent/ffmpeg, named by KESTROVID_FFMPEG (No such file or directory)"), 1);
+        QCOMPARE(err.count(QDir::toNativeSeparators("/nonexistent/ffmpeg") + ", named by KESTROVID_FFMPEG (No such file or directory)"), 1);
         QVERIFY2(err.contains("Error converting file: "), qPrintable(err));
     }
 
@@ -577,6 +578,68 @@ private Q_SLOTS:
         QCOMPARE(report.section('\t', 0, 0), QString("Complete"));
         const QString saved = report.section('\t', 2).trimmed();
         QCOMPARE(probe(saved).videoCodec, QString("mpeg4"));
+#endif
+    }
+
+    // Names that are not UTF-8 (bytes from old archives) are added,
+    // converted and saved beside their source under the same bytes, named
+    // on the command line or found in a folder; the report escapes them.
+    void namesThatAreNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // the source's name, bytes
+        QTest::addColumn<QString>("shown");   // as the report shows it
+        QTest::addColumn<bool>("inFolder");   // the folder is given, not the file
+        QTest::newRow("two bytes of no text, named") << QByteArray("a\xff\xfe.avi") << "a\\xff\\xfe.avi" << false;
+        QTest::newRow("two bytes of no text, in a folder") << QByteArray("a\xff\xfe.avi") << "a\\xff\\xfe.avi" << true;
+        QTest::newRow("Latin-1, named") << QByteArray("caf\xe9 au lait.avi") << "caf\\xe9 au lait.avi" << false;
+        QTest::newRow("a cut sequence, in a folder") << QByteArray("cut\xe2\x82.avi") << "cut\\xe2\\x82.avi" << true;
+    }
+    void namesThatAreNotUtf8()
+    {
+#ifdef _WIN32
+        QSKIP("Windows keeps names in UTF-16");
+#else
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, inFolder);
+        const QString folder = freshDir("raw-names-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        const QByteArray source = folderBytes + '/' + name;
+        const QByteArray output = folderBytes + '/' + name.left(name.lastIndexOf('.')) + ".MP4";
+        // Qt's own removal passes over such names: they go by their bytes.
+        const auto cleanUp = qScopeGuard([source, output] {
+            ::unlink(source.constData());
+            ::unlink(output.constData());
+        });
+        {
+            const QByteArray clip = readAll(m_clipA);
+            const int fd = ::open(source.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, clip.constData(), size_t(clip.size())), ssize_t(clip.size()));
+            ::close(fd);
+        }
+        // The path goes to the program as bytes: the shell's printf makes
+        // them from octal escapes.
+        QByteArray escaped;
+        for (const char c : source)
+            escaped += (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '%')
+                           ? QByteArray("\\") + QByteArray::number(static_cast<unsigned char>(c), 8)
+                           : QByteArray(1, c);
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start("sh", {"-c", "exec \"$0\" --custom --custom-container MP4 --vcodec mpeg4 --acodec aac --same-folder "
+                             "\"$(printf \"$1\")\"",
+                       program(), inFolder ? folder : QString::fromLatin1(escaped)});
+        QVERIFY(p.waitForFinished(120000));
+        const QString report = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 0, qPrintable(report + err));
+        const QString stem = shown.left(shown.lastIndexOf('.'));
+        QCOMPARE(report, "Complete\t" + folder + '/' + shown + '\t' + folder + '/' + stem + ".MP4\n");
+        // Saved beside the source, under the source's own bytes.
+        struct stat st;
+        QVERIFY2(::stat(output.constData(), &st) == 0 && st.st_size > 0, output.constData());
 #endif
     }
 

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,24 +29,7 @@ class TestCliReport : public QObject
     // With the file on standard input.
     ProgramResult cliWithInput(const QStringList &args, const QString &input)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), m_dir.filePath(QStringLiteral("settings")));
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(input);
-        p.start(program(), args);
-        ProgramResult r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = consoleText(p.readAllStandardOutput());
-        r.err = consoleText(p.readAllStandardError());
-        return r;
+        return runProgram(program(), args, environment(), 120000, input);
     }
     // Copies of the clip under dir, by relative name.
     bool clips(const QString &dir, const QStringList &names)

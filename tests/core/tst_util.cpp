@@ -34,6 +34,34 @@ private Q_SLOTS:
         QCOMPARE(::extendedLengthPath(path), expected);
     }
 
+    // A name's bytes survive the trip to text and back, valid UTF-8 or not;
+    // valid UTF-8 reads as it always has.
+    void namesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("/v/clip.mp4") << "/v/clip.mp4";
+        QTest::newRow("UTF-8") << QByteArray("/v/caf\xc3\xa9 \xf0\x9f\x98\x80.mp4")
+                               << QString::fromUtf8("/v/caf\xc3\xa9 \xf0\x9f\x98\x80.mp4");
+        QTest::newRow("no text") << QByteArray("a\xff\xfe.avi") << QString::fromUtf16(u"a\xdcff\xdcfe.avi");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9") << QString::fromUtf16(u"caf\xdce9");
+        QTest::newRow("a cut sequence") << QByteArray("x\xe2\x82") << QString::fromUtf16(u"x\xdce2\xdc82");
+        QTest::newRow("an overlong form") << QByteArray("\xc0\xaf" "etc") << QString::fromUtf16(u"\xdcc0\xdcaf" u"etc");
+        QTest::newRow("an encoded surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf16(u"\xdced\xdca0\xdc80");
+        QTest::newRow("past Unicode") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf16(u"\xdcf4\xdc90\xdc80\xdc80");
+    }
+    void namesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps names in UTF-16");
+#endif
+        QCOMPARE(pathFromLocal(bytes), text);
+        QCOMPARE(localPath(text), bytes);
+        QCOMPARE(holdsUndecodableBytes(text), QString::fromUtf8(bytes).toUtf8() != bytes);
+    }
+
     void trimSpaces_data()
     {
         QTest::addColumn<QString>("text");

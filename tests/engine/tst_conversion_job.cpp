@@ -460,8 +460,8 @@ private Q_SLOTS:
         job.IsFileSupported(file);
         QVERIFY(answer.wait(30000));
         QCOMPARE(answer.at(0).at(0).toBool(), supported);
-        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found: /nonexistent/ffmpeg, named by "
-                                                                 "KESTROVID_FFMPEG (No such file or directory)"}
+        QCOMPARE(sink.texts(), kind == "noencoder" ? QStringList{"File or command not found: " + QDir::toNativeSeparators("/nonexistent/ffmpeg")
+                                                                 + ", named by KESTROVID_FFMPEG (No such file or directory)"}
                                                    : QStringList{});
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QFETCH(QString, holder);
         QFETCH(bool, unnamed);
 #ifdef _WIN32
-        if (unnamed || holder.contains(QLatin1String("link")))
+        if (unnamed || holder == QLatin1String("link") || holder == QLatin1String("dangling"))
             QSKIP("Linux only: unnamed files and symbolic links");
 #endif
         RecordingSink sink;

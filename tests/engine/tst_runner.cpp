@@ -73,6 +73,29 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
     }
 
+    // A pause asked before the event loop has heard of the start (a busy
+    // program, a signal handled first) still holds the child once it runs.
+    void suspendBeforeTheStartIsHeard()
+    {
+#ifdef _WIN32
+        QSKIP("Linux only: a shell-script child and its /proc state");
+#else
+        DOSOutputs dos;
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        const QString go = m_dir.filePath("go-early-pause");
+        QVERIFY(dos.ExecuteCommand(script(QString("while [ ! -e '%1' ]; do sleep 0.05; done; echo done").arg(go)), {}));
+        const qint64 pid = dos.processId();
+        QVERIFY(pid > 0);
+        QVERIFY(dos.suspend());
+        QVERIFY(dos.isSuspended());
+        QTRY_COMPARE_WITH_TIMEOUT(processState(pid), 'T', 10000);
+        QFile(go).open(QIODevice::WriteOnly);
+        QVERIFY(dos.resume());
+        QVERIFY(done.wait(10000));
+        QCOMPARE(dos.Outputs(), QString("done\n"));
+#endif
+    }
+
     void oneObjectServesManyRuns()
     {
         DOSOutputs dos;

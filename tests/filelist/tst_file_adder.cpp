@@ -2,6 +2,7 @@
 #include "FileListModel.h"
 #include "FolderListing.h"
 #include "MediaFacts.h"
+#include "PathUtil.h"
 #include "TestSupport.h"
 #include "UrlUtil.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 
 #ifdef Q_OS_UNIX
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -378,6 +381,36 @@ private Q_SLOTS:
         QVERIFY(sink.texts().isEmpty());
     }
 
+    // A file whose name is not UTF-8 is found in its folder and added under
+    // its own bytes, measured like any other.
+    void folderWithANameThatIsNotUtf8()
+    {
+#ifdef _WIN32
+        QSKIP("Windows keeps names in UTF-16");
+#else
+        const QString folder = path(QStringLiteral("raw names"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray name = QFile::encodeName(folder) + "/old \xff\xfe archive.mp4";
+        const QByteArray clip = testsupport::readAll(m_clip);
+        const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        const auto cleanUp = qScopeGuard([name] { ::unlink(name.constData()); });
+        QCOMPARE(::write(fd, clip.constData(), size_t(clip.size())), ssize_t(clip.size()));
+        ::close(fd);
+        RecordingSink sink;
+        FileListModel model;
+        FileAdder adder(&model);
+        adder.addFolder(folder);
+        QVERIFY(waitIdle(adder));
+        QCOMPARE(paths(model), QStringList{pathFromLocal(name)});
+        QCOMPARE(localPath(model.rows().at(0).FilePath), name);
+        QCOMPARE(FileListModel::statusText(model.rows().at(0).State, model.rows().at(0).Progress),
+                 QStringLiteral("Waiting Conversion"));
+        QVERIFY(model.rows().at(0).Duration.contains(QLatin1Char(':')));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join('\n')));
+#endif
+    }
+
     void missingEncoderSaidOncePerAdd()
     {
         // Without an encoder every file counts as readable, as a failed probe
@@ -394,8 +427,8 @@ private Q_SLOTS:
         QCOMPARE(paths(model), (QStringList{a, b, c}));
         for (const FileRow &r : model.rows())
             QCOMPARE(FileListModel::statusText(r.State, r.Progress), QStringLiteral("Waiting Conversion"));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: /nonexistent/ffmpeg, named by "
-                                                          "KESTROVID_FFMPEG (No such file or directory)")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("File or command not found: ") + QDir::toNativeSeparators(QStringLiteral("/nonexistent/ffmpeg"))
+                                                      + QStringLiteral(", named by KESTROVID_FFMPEG (No such file or directory)")});
     }
 
     void dropsInOrderWithoutMessage()

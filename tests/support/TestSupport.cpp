@@ -65,7 +65,7 @@ QString consoleText(const QByteArray &bytes)
 }
 
 ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment,
-                         int timeoutMs)
+                         int timeoutMs, const QString &inputFile)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,7 +77,7 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
             env.insert(change.left(eq), change.mid(eq + 1));
     }
     p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardInputFile(inputFile.isEmpty() ? QProcess::nullDevice() : inputFile);
     p.start(program, args);
     ProgramResult r;
     if (!p.waitForFinished(timeoutMs)) {

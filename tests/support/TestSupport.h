@@ -118,8 +118,8 @@ bool takeName(const QString &kind, const QString &path, const QString &target);
 // was neither changed nor created; otherwise what differs.
 QString nameHolderChange(const QString &kind, const QString &path, const QString &target);
 
-// A program run to its end with standard input from the null device and
-// the given environment changes (name=value; a bare name removes it).
+// A program run to its end with standard input from the null device (or
+// inputFile) and the given environment changes (name=value; a bare name removes it).
 struct ProgramResult
 {
     int exitCode = -1; // -1: crashed or did not end within the time
@@ -131,7 +131,7 @@ struct ProgramResult
 // the CR LF of text-mode output as "\n".
 QString consoleText(const QByteArray &bytes);
 ProgramResult runProgram(const QString &program, const QStringList &args, const QStringList &environment = {},
-                         int timeoutMs = 120000);
+                         int timeoutMs = 120000, const QString &inputFile = QString());
 
 // Everything written to a terminal's master side until the program closes
 // its end or writes nothing for idleMs.

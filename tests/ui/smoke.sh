@@ -14,17 +14,27 @@ exec xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
   pid=$!
   found=""
   i=0
-  while [ $i -lt 20 ]; do
+  while [ $i -lt 60 ]; do
     sleep 0.5
     i=$((i + 1))
     if ! kill -0 $pid 2>/dev/null; then
       echo "kestrovid ended early:"; cat "$work/log"; exit 1
     fi
-    # import finds a top-level window by its name.
-    if import -window Kestrovid "$work/shot.png" 2>/dev/null; then found=yes; break; fi
+    # import finds a top-level window by its name; a window just mapped
+    # may not be painted yet, so wait for its colours too.
+    if import -window Kestrovid "$work/shot.png" 2>/dev/null; then
+      colours=$(convert "$work/shot.png" -format "%k" info:)
+      if [ "$colours" -ge 50 ]; then found=yes; break; fi
+    fi
   done
   if [ -z "$found" ]; then
-    echo "no window named Kestrovid appeared"; cat "$work/log"; kill $pid; exit 1
+    if [ -f "$work/shot.png" ]; then
+      # The window must not be blank: the panel paints several colours.
+      echo "window shows only $colours colours"
+    else
+      echo "no window named Kestrovid appeared"; cat "$work/log"
+    fi
+    kill $pid; exit 1
   fi
   size=$(identify -format "%wx%h" "$work/shot.png")
   if [ "$size" != "$expected" ]; then
@@ -39,11 +49,6 @@ exec xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
   fi
   if command -v xwininfo >/dev/null 2>&1; then
     xwininfo -root -tree | grep -q "\"Kestrovid\"" || { echo "xwininfo lists no Kestrovid window"; kill $pid; exit 1; }
-  fi
-  # The window must not be blank: the panel paints several colours.
-  colours=$(convert "$work/shot.png" -format "%k" info:)
-  if [ "$colours" -lt 50 ]; then
-    echo "window shows only $colours colours"; kill $pid; exit 1
   fi
   sleep 3
   if ! kill -0 $pid 2>/dev/null; then

@@ -95,6 +95,7 @@ private Q_SLOTS:
     // running file is paused. Closing asks the question of a running batch.
     void spacePausesTheHighlightedRow()
     {
+        KV_LINUX_ONLY("an encoder's stopped state, read from /proc");
         addRow(QStringLiteral("a.avi"));
         addRow(QStringLiteral("b.avi"));
         child<QAbstractButton>("cmdConvert")->click();
@@ -144,6 +145,7 @@ private Q_SLOTS:
     // file" ends one file while the batch goes on.
     void pauseAllAndTheContextMenu()
     {
+        KV_LINUX_ONLY("an encoder's stopped state, read from /proc");
         addRow(QStringLiteral("a.avi"));
         addRow(QStringLiteral("b.avi"));
         addRow(QStringLiteral("c.avi"));
@@ -193,12 +195,12 @@ private Q_SLOTS:
         w()->startWatching(folder, false);
         auto *line = child<QLabel>("lblWatch");
         QVERIFY(line->isVisible());
-        QCOMPARE(line->text(), QStringLiteral("Watching %1 for new videos").arg(folder));
+        QCOMPARE(line->text(), QStringLiteral("Watching %1 for new videos").arg(testsupport::shown(folder)));
         QVERIFY(testsupport::makeClip(m_dir.filePath(QStringLiteral("new.mp4")), 1));
         QVERIFY(QFile::rename(m_dir.filePath(QStringLiteral("new.mp4")), folder + QStringLiteral("/new.mp4")));
         FileListModel *list = w()->fileList();
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 30000);
-        QCOMPARE(list->row(0).FilePath, folder + QStringLiteral("/new.mp4"));
+        QCOMPARE(list->row(0).FilePath, testsupport::shown(folder + QStringLiteral("/new.mp4")));
         QTRY_VERIFY_WITH_TIMEOUT(w()->isConverting(), 30000); // converted with the current format
         child<QAbstractButton>("cmdConvert")->click(); // Stop
         QTRY_VERIFY_WITH_TIMEOUT(!w()->isConverting(), 20000);
@@ -209,16 +211,16 @@ private Q_SLOTS:
         m_fx.stop();
         QVERIFY(m_fx.start(store));
         QVERIFY(w()->folderWatch()->isWatching());
-        QCOMPARE(w()->folderWatch()->folder(), folder);
-        QCOMPARE(child<QLabel>("lblWatch")->text(), QStringLiteral("Watching %1 for new videos").arg(folder));
+        QCOMPARE(w()->folderWatch()->folder(), testsupport::shown(folder));
+        QCOMPARE(child<QLabel>("lblWatch")->text(), QStringLiteral("Watching %1 for new videos").arg(testsupport::shown(folder)));
 
         QVERIFY(QDir(folder).removeRecursively());
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("lblWatch")->text(),
-                                  QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(folder),
+                                  QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(testsupport::shown(folder)),
                                   20000);
         QVERIFY(QDir().mkpath(folder));
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("lblWatch")->text(),
-                                  QStringLiteral("Watching %1 for new videos").arg(folder), 20000);
+                                  QStringLiteral("Watching %1 for new videos").arg(testsupport::shown(folder)), 20000);
         w()->stopWatching();
         QVERIFY(!child<QLabel>("lblWatch")->isVisible());
     }

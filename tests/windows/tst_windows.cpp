@@ -1,17 +1,19 @@
 // The Windows mechanisms, run under Wine: children end with us (a job
 // object they join before their first instruction), the console's keys
 // stop a batch in order, the hidden temporary that nobody can swap and that
-// is named without replacing anything, the registry, the session ender's
+// is named without replacing anything, a paused encoder, the registry, the session ender's
 // flags, names Windows refuses, locked and long paths, non-ASCII names.
 #include "ChildLifetime.h"
 #include "ConversionFiles.h"
 #include "CRegister.h"
 #include "LineEscape.h"
 #include "PathUtil.h"
+#include "ProcessSuspension.h"
 #include "SessionEnder.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,9 @@
 #include <QTest>
 
 #include <qt_windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -39,6 +44,33 @@ bool existsExtended(const QString &path)
 QString helper(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".exe"));
+}
+
+// The suspend count of each thread of process pid, read by stopping the
+// thread once more and letting it go at once.
+QList<DWORD> suspendCounts(qint64 pid)
+{
+    QList<DWORD> counts;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return counts;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != DWORD(pid))
+            continue;
+        const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        const DWORD before = ::SuspendThread(thread);
+        if (before != DWORD(-1)) {
+            ::ResumeThread(thread);
+            counts << before;
+        }
+        ::CloseHandle(thread);
+    }
+    ::CloseHandle(snapshot);
+    return counts;
 }
 
 struct CliResult
@@ -87,6 +119,30 @@ class tst_Windows : public QObject
         return r;
     }
 
+    static QString encoderPidFile(const QString &out) { return out + QStringLiteral(".pid"); }
+
+    // kestrovid-cli converting m_clip into out with kv_job_check as an
+    // encoder that sleeps until it is ended; the encoder's process id once
+    // it runs, else 0.
+    qint64 startWithSleepingEncoder(QProcess &p, const QString &out)
+    {
+        const QString pidFile = encoderPidFile(out);
+        QProcessEnvironment env = cliEnvironment();
+        env.insert(QStringLiteral("KESTROVID_FFMPEG"), helper(QStringLiteral("kv_job_check")));
+        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(helper(QStringLiteral("kestrovid-cli")), {QStringLiteral("--out"), out, m_clip});
+        if (!p.waitForStarted())
+            return 0;
+        QDeadlineTimer deadline(60000);
+        while (QFileInfo(pidFile).size() <= 0 && !deadline.hasExpired())
+            QTest::qWait(50);
+        QFile f(pidFile);
+        const qint64 encoder = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+        return encoder > 0 && processAlive(encoder) ? encoder : 0;
+    }
+
     bool copyExtended(const QString &from, const QString &to)
     {
         return ::CopyFileW(wide(from).c_str(), wide(to).c_str(), TRUE) != 0;
@@ -124,21 +180,9 @@ private Q_SLOTS:
     // with it. The stand-in encoder sleeps until it is ended.
     void killedProgramLeavesNoEncoder()
     {
-        const QString pidFile = m_dir.filePath(QStringLiteral("encoder.pid"));
         QProcess p;
-        QProcessEnvironment env = cliEnvironment();
-        env.insert(QStringLiteral("KESTROVID_FFMPEG"), helper(QStringLiteral("kv_job_check")));
-        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(helper(QStringLiteral("kestrovid-cli")),
-                {QStringLiteral("--out"), m_dir.filePath(QStringLiteral("killed")), m_clip});
-        QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
-        QFile f(pidFile);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const qint64 encoder = f.readAll().trimmed().toLongLong();
-        QVERIFY(processAlive(encoder));
+        const qint64 encoder = startWithSleepingEncoder(p, m_dir.filePath(QStringLiteral("killed")));
+        QVERIFY(encoder > 0);
 
         const HANDLE program = ::OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(p.processId()));
         QVERIFY(program);
@@ -162,24 +206,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         const QString out = m_dir.filePath(QStringLiteral("keys-") + key);
-        const QString pidFile = m_dir.filePath(QStringLiteral("keys-%1.pid").arg(key));
         QProcess p;
-        QProcessEnvironment env = cliEnvironment();
-        env.insert(QStringLiteral("KESTROVID_FFMPEG"), helper(QStringLiteral("kv_job_check")));
-        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
         // A console window of its own, as when started from a command prompt;
         // the keys then reach it and nothing of the test's.
-        p.setCreateProcessArgumentsModifier(
-            [](QProcess::CreateProcessArguments *args) { args->flags = (args->flags & ~CREATE_NO_WINDOW) | CREATE_NEW_CONSOLE; });
-        p.start(helper(QStringLiteral("kestrovid-cli")), {QStringLiteral("--out"), out, m_clip});
-        QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
-        QFile f(pidFile);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const qint64 encoder = f.readAll().trimmed().toLongLong();
-        QVERIFY(processAlive(encoder));
+        p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+            args->flags = (args->flags & ~CREATE_NO_WINDOW) | CREATE_NEW_CONSOLE;
+        });
+        const qint64 encoder = startWithSleepingEncoder(p, out);
+        QVERIFY(encoder > 0);
 
         QProcess keys;
         keys.start(helper(QStringLiteral("kv_console_ctrl")), {QString::number(p.processId()), key});
@@ -198,8 +232,34 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  QStringList{QStringLiteral("Cancelled\t") + escapeLineField(QDir::toNativeSeparators(m_clip)) + QLatin1Char('\t')});
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
-        QVERIFY(!QFileInfo::exists(pidFile + QStringLiteral(".ctrl")));
+        QVERIFY(!QFileInfo::exists(encoderPidFile(out) + QStringLiteral(".ctrl")));
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(encoder), 30000);
+    }
+
+    // A paused conversion's encoder: every thread of the process stops and
+    // goes on again.
+    void encoderSuspendsAndResumes()
+    {
+        const QString pidFile = m_dir.filePath(QStringLiteral("suspended.pid"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_JOB_CHECK_SLEEP"), pidFile);
+        p.setProcessEnvironment(env);
+        p.start(helper(QStringLiteral("kv_job_check")), {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
+        const qint64 pid = p.processId();
+        const auto all = [](const QList<DWORD> &counts, bool stopped) {
+            return !counts.isEmpty()
+                   && std::all_of(counts.cbegin(), counts.cend(), [stopped](DWORD n) { return (n > 0) == stopped; });
+        };
+        QVERIFY(all(suspendCounts(pid), false));
+        QVERIFY(processsuspension::suspend(pid));
+        QVERIFY2(all(suspendCounts(pid), true), "a thread runs on");
+        QVERIFY(processsuspension::resume(pid));
+        QVERIFY2(all(suspendCounts(pid), false), "a thread stays stopped");
+        p.kill();
+        QVERIFY(p.waitForFinished());
     }
 
     // While the encoder writes, nobody can delete, rename or replace the

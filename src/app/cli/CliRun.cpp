@@ -8,6 +8,7 @@
 #include "FolderWatch.h"
 #include "FolderListing.h"
 #include "LineEscape.h"
+#include "PathUtil.h"
 #include "Settings.h"
 #include "Messages.h"
 #include "Parameters.h"
@@ -452,7 +453,7 @@ QByteArray CliRun::reportLine(const Entry &given, bool *complete, bool *failed) 
         const int row = m_list.findRow(e.source);
         *complete = row >= 0 && m_list.row(row).State == RowState::Complete;
         status = reportStatus(ReportStanding::Row, &m_list, row);
-        if (*complete && QFileInfo::exists(e.output))
+        if (*complete && pathExists(e.output))
             output = e.output;
     }
     *failed = !*complete && !skip;

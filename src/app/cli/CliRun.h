@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoJobs.h"
 #include "BatchConverter.h"
 #include "BatchFeedback.h"
 #include "CliShard.h"
@@ -66,6 +67,8 @@ public:
     void setMaxJobs(int jobs) { m_batch.setMaxJobs(jobs); }
     // Auto: the count above is where it starts (BatchConverter::setAutoJobs).
     void setAutoJobs(bool on) { m_batch.setAutoJobs(on); }
+    // Auto adds jobs only up to this many cores (0: all usable ones).
+    void setAutoCoreLimit(int cores) { m_batch.autoJobs()->setCoreLimit(cores); }
     // Segments of one file at once (BatchConverter::setSegments).
     void setSegments(const SegmentsChoice &choice) { m_batch.setSegments(choice); }
     // Folders given are listed with their sub-folders.

@@ -11,6 +11,7 @@
 #include "FormatState.h"
 #include "Messages.h"
 #include "OutputNaming.h"
+#include "PathUtil.h"
 #include "Settings.h"
 #include "StoreHealth.h"
 #include "TerminationSignals.h"
@@ -94,6 +95,22 @@ int usageError(const QString &text)
 
 } // namespace
 
+// The words after the program's name. Off Windows each keeps its bytes, so
+// a path that is not UTF-8 still names its file.
+static QStringList commandLineWords(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << pathFromLocal(QByteArray(argv[i]));
+    return words;
+#endif
+}
+
 int main(int argc, char *argv[])
 {
     // A reader of the report that went away is a write error to report,
@@ -111,7 +128,7 @@ int main(int argc, char *argv[])
 
     CliOptions options;
     QString error;
-    if (!parseCliOptions(app.arguments().mid(1), &options, &error))
+    if (!parseCliOptions(commandLineWords(argc, argv), &options, &error))
         return usageError(error);
     if (options.help) {
         std::fputs(qPrintable(cliUsage()), stdout);
@@ -199,6 +216,7 @@ int main(int argc, char *argv[])
     run.setMaxJobs(jobsChoice <= 0 && taskCpus > 0 ? BatchConverter::autoJobCount(taskCpus)
                                                    : BatchConverter::jobCount(jobsChoice));
     run.setAutoJobs(jobsChoice <= 0);
+    run.setAutoCoreLimit(taskCpus);
     run.setSegments(options.segments.value_or(saved.segments.value()));
     run.setShard(shard);
     run.setRecursive(options.recursive);
