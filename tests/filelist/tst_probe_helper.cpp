@@ -157,6 +157,25 @@ class TestProbeHelper : public QObject
         return f.fileName();
     }
 
+    // Adds the file through the adder once with the probe helper and once
+    // measured by the encoder alone, and hands each outcome to check.
+    template <typename Check>
+    static void addWithAndWithoutHelper(const QString &file, Check check)
+    {
+        for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
+            qputenv("KESTROVID_PROBE", helper);
+            RecordingSink sink;
+            FileListModel model;
+            FileAdder adder(&model);
+            adder.addDroppedFiles({file});
+            QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+            check(model, sink);
+            if (QTest::currentTestFailed())
+                break;
+        }
+        qunsetenv("KESTROVID_PROBE");
+    }
+
     static QByteArray head(const QString &file, double fraction)
     {
         QFile f(file);
@@ -468,21 +487,14 @@ private Q_SLOTS:
 
         // Through the adder the file is a row either way, with the helper or
         // measured by the encoder: waiting with its tracks, or "Unkown Format".
-        for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
-            qputenv("KESTROVID_PROBE", helper);
-            RecordingSink sink;
-            FileListModel model;
-            FileAdder adder(&model);
-            adder.addDroppedFiles({file});
-            QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+        addWithAndWithoutHelper(file, [&](const FileListModel &model, const RecordingSink &) {
             if (model.rowCount() == 1) {
                 QCOMPARE(model.row(0).State, supported ? RowState::Waiting : RowState::Unsupported);
                 QCOMPARE(model.row(0).Tracks, answer.tracks);
             } else {
                 QVERIFY(file.endsWith(QLatin1String(".mp3"))); // of an excluded type
             }
-        }
-        qunsetenv("KESTROVID_PROBE");
+        });
     }
 
     // MediaInfoLib knows no length for a Theora-only Ogg or an animated GIF;
@@ -575,18 +587,11 @@ private Q_SLOTS:
         QVERIFY(answer.supported);
         QVERIFY(answer.duration.isEmpty());
 
-        for (const char *helper : {"", "/nonexistent/kestrovid-probe"}) {
-            qputenv("KESTROVID_PROBE", helper);
-            RecordingSink sink;
-            FileListModel model;
-            FileAdder adder(&model);
-            adder.addDroppedFiles({file});
-            QTRY_VERIFY_WITH_TIMEOUT(!adder.isBusy(), 30000);
+        addWithAndWithoutHelper(file, [&](const FileListModel &model, const RecordingSink &sink) {
             QCOMPARE(model.rowCount(), 0);
             QCOMPARE(sink.texts(),
                      QStringList{QStringLiteral("An error occured while Adding File\r%1: %2").arg(file, what)});
-        }
-        qunsetenv("KESTROVID_PROBE");
+        });
     }
 
     // The same files through the adder, once with the helper and once with
