@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace {
 
 const QRegularExpression &lineBreaks()
@@ -174,6 +176,9 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
     if (m_segments.size() < 2)
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source has too few key frames"));
+    // Pictures that start after the sound: where one process fills the time
+    // before them with copies of the first, the first segment does the same.
+    m_fillsLateStart = segments::fillsLateStart(QFileInfo(m_setup.output).fileName());
     if (!openWork())
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "another conversion of this file is running"));
     if (!loadOrSavePlan())
@@ -278,7 +283,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     slot->runner->ExecuteCommand(encoderProgram(),
                                  segments::segmentArguments(m_setup.source, m_setup.arguments, m_segments.at(segment),
                                                             segment == m_segments.size() - 1, family, slot->threads, slot->pending->writerPath(),
-                                                            m_index.stream));
+                                                            m_index.stream, segment == 0 ? firstCopies() : 0));
 }
 
 void SegmentedEncode::onOutput(Slot *slot, const QString &piece)
@@ -313,11 +318,14 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
     // Every source picture of the segment, once: anything else means the
     // source cannot be cut here, and one process does it right.
     const qint64 frames = lastFrameCount(runner->Outputs());
-    if (frames != m_segments.at(segment).frames) {
+    // A first segment filling a late start has copies of its first picture
+    // before it, as many as the time holds (rounded as the encoder rounds).
+    const qint64 expected = m_segments.at(segment).frames + (segment == 0 ? firstCopies() : 0);
+    if (frames != expected) {
         slot->segment = -1;
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "a segment's pictures did not match the source (%1 of %2)")
                                             .arg(frames)
-                                            .arg(m_segments.at(segment).frames));
+                                            .arg(expected));
     }
     QFile::remove(segmentFile(segment)); // a leftover of a damaged plan
     m_converted[segment] = true;
@@ -387,17 +395,28 @@ void SegmentedEncode::finishIfDone()
     QStringList names;
     for (int i = 0; i < m_segments.size(); ++i)
         names << QFileInfo(segmentFile(i)).fileName();
+    // A first segment with copies before its pictures lasts as long as its
+    // frames at the constant rate, where the next one starts in one process.
+    const qint64 firstLengthUs =
+        m_fillsLateStart ? qint64(std::llround((firstCopies() + m_segments.first().frames) * 1e6 / m_index.frameRate))
+                         : -1;
     QSaveFile list(QDir(m_work).filePath(QStringLiteral("list.ffconcat")));
-    if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names)) < 0 || !list.commit())
+    if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names, firstLengthUs)) < 0 || !list.commit())
         return end(Outcome::Failed, QCoreApplication::translate("Segments", "The segment list could not be written in %1")
                                         .arg(QDir::toNativeSeparators(m_work)));
     end(Outcome::Ready);
 }
 
+int SegmentedEncode::firstCopies() const
+{
+    return m_fillsLateStart ? segments::leadingCopies(m_segments.first().startUs, m_index.frameRate) : 0;
+}
+
 QStringList SegmentedEncode::joinArguments(const QString &writerPath) const
 {
     return segments::joinArguments(QDir(m_work).filePath(QStringLiteral("list.ffconcat")),
-                                   m_soundNeeded ? soundFile() : QString(), m_setup.arguments, m_muxer, writerPath);
+                                   m_soundNeeded ? soundFile() : QString(), m_setup.arguments, m_muxer, writerPath,
+                                   m_segments.isEmpty() || m_fillsLateStart ? 0 : m_segments.first().startUs);
 }
 
 void SegmentedEncode::stop()
