@@ -1,3 +1,4 @@
+// Syncing files and folders so that what was written survives a crash or a power cut.
 #include "DurableFile.h"
 
 #include <QFile>

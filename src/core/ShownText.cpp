@@ -1,3 +1,4 @@
+// Kept English texts put in the user's language where they are shown.
 #include "ShownText.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Loads the program's own translations and Qt's for the user's language.
 #include "Translations.h"
 
 #include "DataPaths.h"

@@ -1,3 +1,4 @@
+// Gives a finished file its name on a worker thread, holding the file meanwhile.
 #include "NamingWorker.h"
 
 #include <QFutureWatcher>

@@ -1,3 +1,4 @@
+// A source's tracks as text (the probe helper's and the saved list's form), and which of them a conversion keeps.
 #include "TrackMap.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Whether a process still runs, on Linux: kill(pid, 0).
 #include "ProcessLiveness.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Whether a process still runs, on Windows: its id opens a process that has not ended.
 #include "ProcessLiveness.h"
 
 #include <qt_windows.h>

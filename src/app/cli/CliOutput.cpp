@@ -1,3 +1,4 @@
+// The report on standard output: flushed, and a failed write remembered for the exit status.
 #include "CliOutput.h"
 
 #include <cerrno>
