@@ -6,9 +6,10 @@
 
 // How busy the machine is for this process: the cores it may run on, how
 // many of them sat idle since the last look, and the memory left for new
-// work. Read from the kernel's accounting (/proc on Linux); elsewhere
-// nothing is known and callers keep to their fixed rules. Tests give a
-// stand-in.
+// work. Read from the system's accounting: /proc on Linux; on Windows
+// GetSystemTimes and GlobalMemoryStatusEx (the idle time of the whole
+// machine: its idle share stands for that of the usable cores). Unknown
+// values leave callers to their fixed rules. Tests give a stand-in.
 class MachineLoad
 {
 public:

@@ -1,16 +1,13 @@
+// The machine's load on Linux: the affinity mask, /proc/stat and /proc/meminfo.
 #include "MachineLoad.h"
 
-#include <QThread>
-
-#ifdef Q_OS_LINUX
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QThread>
 
 #include <sched.h>
-#endif
 
-#ifdef Q_OS_LINUX
 namespace {
 
 // The CPUs in this process's affinity mask; empty when it cannot be read.
@@ -28,21 +25,17 @@ QList<int> usableCpus()
 }
 
 } // namespace
-#endif
 
 int MachineLoad::usableCores() const
 {
-#ifdef Q_OS_LINUX
     const int n = int(usableCpus().size());
     if (n > 0)
         return n;
-#endif
     return qMax(1, QThread::idealThreadCount());
 }
 
 std::optional<double> MachineLoad::idleCoresSinceLastCall()
 {
-#ifdef Q_OS_LINUX
     // Per-CPU lines of /proc/stat ("cpuN user nice system idle iowait irq
     // softirq steal ..." in clock ticks), summed over the usable CPUs:
     // others' idle cores are no use to a job that cannot run there.
@@ -73,20 +66,15 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     if (!usable)
         return std::nullopt;
     return double(dIdle) / double(dTotal) * double(cpus.isEmpty() ? usableCores() : int(cpus.size()));
-#else
-    return std::nullopt;
-#endif
 }
 
 std::optional<qint64> MachineLoad::availableMemory() const
 {
-#ifdef Q_OS_LINUX
     QFile info(QStringLiteral("/proc/meminfo"));
     if (!info.open(QIODevice::ReadOnly))
         return std::nullopt;
     for (const QByteArray &line : info.readAll().split('\n'))
         if (line.startsWith("MemAvailable:"))
             return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
-#endif
     return std::nullopt;
 }
