@@ -91,6 +91,15 @@ bool windowsRefusesName(const QString &fileName)
            && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
 }
 
+QString refusedNameNote(const QString &sourcePath, const QString &outputPath)
+{
+    const QString given = QFileInfo(outputPath).fileName();
+    const QString own = QFileInfo(sourcePath).completeBaseName() + QLatin1Char('.') + QFileInfo(outputPath).suffix();
+    if (given.isEmpty() || given == own || !windowsRefusesName(own))
+        return QString();
+    return QStringLiteral("Saved as %1: Windows does not allow the name %2").arg(given, own);
+}
+
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved)
 {

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
+#include "ShownText.h"
 #include "TrackMap.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,9 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         // Tracks the conversion left out follow, indented as a message's details are.
         if (!r.DroppedTracks.isEmpty())
             m_progress.line(QStringLiteral("  ") + droppedTextShown(r.DroppedTracks), true);
+        // And the name it got when Windows refused its own.
+        if (!r.NameNote.isEmpty())
+            m_progress.line(QStringLiteral("  ") + showntext::shown(r.NameNote), true);
         if (m_watch) {
             if (saved)
                 m_watch->exclude(out); // an output inside the watched folder is never taken
