@@ -410,13 +410,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byFolder");
         QTest::addColumn<QString>("expectedOutput");
         QTest::addColumn<QString>("note"); // on standard error
-        QTest::newRow("device name") << "con" << "con.avi" << false << "con_Converted.MP4"
+        QTest::newRow("device name") << "device" << "con.avi" << false << "con_Converted.MP4"
                                      << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
-        QTest::newRow("device name with digits") << "lpt" << "LPT1.avi" << false << "LPT1_Converted.MP4"
+        QTest::newRow("device name with digits") << "digits" << "LPT1.avi" << false << "LPT1_Converted.MP4"
                                                  << "Saved as LPT1_Converted.MP4: Windows does not allow the name LPT1.MP4";
-        QTest::newRow("device name in its folder") << "aux" << "aux.mkv" << true << "aux_Converted.MP4"
+        QTest::newRow("device name in its folder") << "listed" << "aux.mkv" << true << "aux_Converted.MP4"
                                                    << "Saved as aux_Converted.MP4: Windows does not allow the name aux.MP4";
-        QTest::newRow("device name in a long path") << longFolder() + QStringLiteral("/nul") << "nul.avi" << false
+        QTest::newRow("device name in a long path") << longFolder() + QStringLiteral("/device") << "nul.avi" << false
                                                     << "nul_Converted.MP4"
                                                     << "Saved as nul_Converted.MP4: Windows does not allow the name nul.MP4";
         QTest::newRow("non-ASCII") << "unicode" << QString::fromUtf8("Ünïcödé – 日本語.avi") << false
