@@ -399,10 +399,10 @@ private Q_SLOTS:
                + QString(120, QLatin1Char('f'));
     }
 
-    // Sources with names Windows keeps for devices (copied from another
-    // system's disk), non-ASCII names and paths past 260 characters are
-    // added, probed and converted, given alone or in their folder; an output
-    // that cannot have its source's name says which name it got.
+    // Sources and folders with names Windows keeps for devices (copied from
+    // another system's disk), non-ASCII names and paths past 260 characters
+    // are added, probed and converted, given alone or in their folder; an
+    // output that cannot have its source's name says which name it got.
     void awkwardSourcesConvert_data()
     {
         QTest::addColumn<QString>("folder");
@@ -419,6 +419,9 @@ private Q_SLOTS:
         QTest::newRow("device name in a long path") << longFolder() + QStringLiteral("/device") << "nul.avi" << false
                                                     << "nul_Converted.MP4"
                                                     << "Saved as nul_Converted.MP4: Windows does not allow the name nul.MP4";
+        QTest::newRow("folder named like a device") << "aux" << "clip.avi" << true << "clip.MP4" << "";
+        QTest::newRow("device name in such a folder") << "con" << "con.avi" << false << "con_Converted.MP4"
+                                                      << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
         QTest::newRow("non-ASCII") << "unicode" << QString::fromUtf8("Ünïcödé – 日本語.avi") << false
                                    << QString::fromUtf8("Ünïcödé – 日本語.MP4") << "";
         QTest::newRow("long path") << longFolder() << "long.avi" << false << "long.MP4" << "";

@@ -14,6 +14,7 @@
 #include "Parameters.h"
 #include "ReportStatus.h"
 #include "ShownText.h"
+#include "SourceFile.h"
 #include "TrackMap.h"
 
 #include <QCoreApplication>
@@ -174,9 +175,8 @@ void CliRun::start(const QStringList &paths)
     };
     for (const QString &given : paths) {
         ++listed;
-        const QFileInfo info(given);
-        const QString absolute = info.absoluteFilePath();
-        if (info.isDir()) {
+        const QString absolute = QFileInfo(given).absoluteFilePath();
+        if (sourcefile::status(given).kind == sourcefile::Kind::Folder) {
             QStringList links;
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive}, &links);
             if (names.isEmpty()) {
