@@ -25,6 +25,12 @@ public:
     virtual std::optional<qint64> availableMemory() const;
 
 private:
+    // Idle cores out of cores between the last sample of the counters
+    // (idle and total time, any unit) and this one, which is kept; empty
+    // for the first sample and for counters that went back (a CPU taken
+    // offline) or do not add up.
+    std::optional<double> idleSinceLastSample(quint64 idle, quint64 total, int cores);
+
     quint64 m_idle = 0;
     quint64 m_total = 0;
     bool m_sampled = false;

@@ -56,16 +56,7 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
             total += f.at(i).toULongLong();
         idle += f.at(4).toULongLong() + f.at(5).toULongLong();
     }
-    // Counters that went back (a CPU taken offline) give no answer this time.
-    const bool usable = m_sampled && idle >= m_idle && total > m_total;
-    const quint64 dIdle = usable ? idle - m_idle : 0;
-    const quint64 dTotal = usable ? total - m_total : 0;
-    m_idle = idle;
-    m_total = total;
-    m_sampled = true;
-    if (!usable)
-        return std::nullopt;
-    return double(dIdle) / double(dTotal) * double(cpus.isEmpty() ? usableCores() : int(cpus.size()));
+    return idleSinceLastSample(idle, total, cpus.isEmpty() ? usableCores() : int(cpus.size()));
 }
 
 std::optional<qint64> MachineLoad::availableMemory() const

@@ -35,17 +35,7 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     FILETIME idleTime, kernelTime, userTime;
     if (!::GetSystemTimes(&idleTime, &kernelTime, &userTime))
         return std::nullopt;
-    const quint64 idle = ticks(idleTime);
-    const quint64 total = ticks(kernelTime) + ticks(userTime);
-    const bool usable = m_sampled && idle >= m_idle && total > m_total && idle - m_idle <= total - m_total;
-    const quint64 dIdle = usable ? idle - m_idle : 0;
-    const quint64 dTotal = usable ? total - m_total : 0;
-    m_idle = idle;
-    m_total = total;
-    m_sampled = true;
-    if (!usable)
-        return std::nullopt;
-    return double(dIdle) / double(dTotal) * double(usableCores());
+    return idleSinceLastSample(ticks(idleTime), ticks(kernelTime) + ticks(userTime), usableCores());
 }
 
 std::optional<qint64> MachineLoad::availableMemory() const
