@@ -191,8 +191,19 @@ ProbeResult probe(const QString &path)
     p.start(ffmpegTool(QStringLiteral("ffprobe")),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
              QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000)) {
+        r.problem = QStringLiteral("ffprobe did not end within a minute");
+        p.kill();
+        p.waitForFinished();
         return r;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        r.problem = QStringLiteral("ffprobe %1 %2: %3")
+                        .arg(p.exitStatus() == QProcess::NormalExit ? QStringLiteral("ended with") : QStringLiteral("crashed,"))
+                        .arg(p.exitCode())
+                        .arg(consoleText(p.readAllStandardError()).trimmed());
+        return r;
+    }
     const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     r.formatName = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
     r.duration = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
@@ -217,6 +228,8 @@ ProbeResult probe(const QString &path)
         }
     }
     r.ok = !r.formatName.isEmpty();
+    if (!r.ok)
+        r.problem = QStringLiteral("ffprobe named no format");
     return r;
 }
 
@@ -304,6 +317,13 @@ QList<qint64> childProcessesOf(qint64 parent)
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof entry;
     for (bool more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        // The system's, not ours: a console child's console host, and Wine's
+        // desktop process (started by the first program that opens a window,
+        // it stays for the whole Wine session).
+        const QString name = QString::fromWCharArray(entry.szExeFile);
+        if (name.compare(QLatin1String("conhost.exe"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("explorer.exe"), Qt::CaseInsensitive) == 0)
+            continue;
         if (qint64(entry.th32ParentProcessID) == parent && processAlive(entry.th32ProcessID))
             out << qint64(entry.th32ProcessID);
     }
