@@ -72,7 +72,9 @@ QStringList probeEntries(const QString &path, const QString &streams, const QStr
     p.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", streams, "-show_entries", entries, "-of",
                                         "csv=p=0", path});
     p.waitForFinished(120000);
-    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // A frame with side data (x264's message at each segment's start) adds
+    // an empty line, which on Windows is a lone CR.
+    QStringList lines = consoleText(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (QString &l : lines)
         l = l.trimmed();
     return lines;
