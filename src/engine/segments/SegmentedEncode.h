@@ -114,6 +114,8 @@ private:
     void onOutput(Slot *slot, const QString &piece);
     void finishIfDone();
     void end(Outcome outcome, const QString &reason = QString());
+    // Copies of the first picture the first segment begins with (fillsLateStart).
+    int firstCopies() const;
     void killAll();
     void removeWork();
     void holdReader(bool held);
@@ -129,6 +131,7 @@ private:
     bool m_planHeld = false; // the key frames came in while suspended
     std::optional<Outcome> m_held; // reached while suspended: given at resume
     KeyFrameIndex m_index;
+    bool m_fillsLateStart = false; // the first segment starts at the source's start
     QList<Segment> m_segments;
     QList<bool> m_finished;  // named in the work folder
     QList<bool> m_converted; // encoded, perhaps still being named
