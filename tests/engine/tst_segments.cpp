@@ -20,6 +20,15 @@
 #include <cerrno>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace testsupport;
 
 namespace {
@@ -74,7 +83,9 @@ QStringList probeEntries(const QString &path, const QString &streams, const QStr
     p.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", streams, "-show_entries", entries, "-of",
                                         "csv=p=0", path});
     p.waitForFinished(120000);
-    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // A frame with side data (x264's message at each segment's start) adds
+    // an empty line, which on Windows is a lone CR.
+    QStringList lines = consoleText(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (QString &l : lines)
         l = l.trimmed();
     return lines;
@@ -145,6 +156,22 @@ struct RefusingFileSystem : ConversionFileSystem
         return ConversionFileSystem::renameNoReplace(dir, from, to);
     }
 };
+
+// Returns once the child has ended, without running the event loop: its
+// end is not heard yet.
+void waitForEnd(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    if (const HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid))) {
+        ::WaitForSingleObject(h, 60000);
+        ::CloseHandle(h);
+    }
+#else
+    siginfo_t info;
+    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+#endif
+}
 
 } // namespace
 
@@ -697,6 +724,73 @@ private Q_SLOTS:
         QVERIFY2(plan.reason().contains("could not be saved"), qPrintable(plan.reason()));
         QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCOMPARE(entriesOf(out.path()), QStringList());
+    }
+
+    // Pause holds a plan still reading the source's key frames: the scan
+    // stands still, and a scan that ends as the pause comes starts nothing
+    // (no sound job, no segment, not the one process) until resume.
+    void pauseHoldsTheKeyFrameScan()
+    {
+        QTemporaryDir out;
+        {
+            SegmentedEncode plan;
+            QSignalSpy planned(&plan, &SegmentedEncode::planned);
+            QSignalSpy done(&plan, &SegmentedEncode::done);
+            plan.start(setupFor(x264Args(), out.filePath("o.mp4")));
+            QProcess *scan = plan.findChild<QProcess *>();
+            QVERIFY(scan);
+            waitForEnd(scan->processId());
+            QVERIFY(plan.suspend());
+            QTRY_VERIFY(plan.findChildren<QProcess *>().isEmpty()); // its end is heard
+            QVERIFY(deliverPostedEvents());
+            QCOMPARE(planned.size(), 0);
+            QVERIFY(plan.encoderPids().isEmpty());
+            plan.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(plan.encoderPids().size() >= 2, 60000); // the sound job and segments
+            QCOMPARE(planned.size(), 1);
+            plan.stop();
+            QVERIFY(done.wait(10000));
+            QCOMPARE(done.first().first().value<SegmentedEncode::Outcome>(), SegmentedEncode::Outcome::Stopped);
+        }
+        QCOMPARE(entriesOf(out.path()), QStringList());
+#ifndef Q_OS_LINUX
+        QSKIP("the rest needs a named pipe and a process's stopped state from /proc");
+#else
+        // A named pipe as the source keeps the scan waiting for a writer.
+        const QString fifo = out.filePath("slow.mp4");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        SegmentedEncode plan;
+        SegmentedEncode::Setup setup = setupFor(x264Args(), out.filePath("o.mp4"));
+        setup.source = fifo;
+        QSignalSpy done(&plan, &SegmentedEncode::done);
+        plan.start(setup);
+        QList<qint64> scans;
+        QTRY_VERIFY_WITH_TIMEOUT((scans = processesWithArgument(fifo)).size() == 1, 30000);
+        const qint64 scan = scans.first();
+        QVERIFY(plan.suspend());
+        QTRY_COMPARE_WITH_TIMEOUT(processState(scan), 'T', 10000);
+        plan.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(processState(scan) != 'T', 10000);
+
+        // The pipe closes empty, so the scan ends and the source stays one
+        // process; the pause comes before that end is heard. (A writer is
+        // refused while the scan is not back in its open.)
+        const QByteArray pipe = QFile::encodeName(fifo);
+        bool closed = false;
+        QTRY_VERIFY(closed || (closed = [&pipe] {
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            return writer >= 0 && ::close(writer) == 0;
+        }()));
+        waitForEnd(scan);
+        QVERIFY(plan.suspend());
+        QTRY_VERIFY(plan.findChildren<QProcess *>().isEmpty());
+        QVERIFY(deliverPostedEvents());
+        QCOMPARE(done.size(), 0);
+        plan.resume();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<SegmentedEncode::Outcome>(), SegmentedEncode::Outcome::OneProcess);
+        QCOMPARE(entriesOf(out.path()), QStringList()); // no work folder (the pipe is not listed)
+#endif
     }
 
     void stopEndsEveryEncoderAndLeavesNothing()

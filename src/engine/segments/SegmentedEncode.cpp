@@ -11,6 +11,7 @@
 #include "EncoderArguments.h"
 #include "MuxerName.h"
 #include "NamingWorker.h"
+#include "ProcessSuspension.h"
 #include "SegmentWorkFolder.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,8 @@ double SegmentedEncode::convertedSeconds() const
 void SegmentedEncode::start(const Setup &setup)
 {
     m_suspended = false;
+    m_planHeld = false;
+    m_held.reset();
     m_setup = setup;
     m_running = true;
     m_reason.clear();
@@ -138,6 +141,10 @@ void SegmentedEncode::start(const Setup &setup)
     m_reader->setProcessChannelMode(QProcess::SeparateChannels);
     bindChildLifetime(m_reader);
     connect(m_reader, &QProcess::finished, this, &SegmentedEncode::onIndexRead);
+    connect(m_reader, &QProcess::started, this, [this] {
+        if (m_suspended) // paused while it was starting
+            holdReader(true);
+    });
     connect(m_reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             onIndexRead();
@@ -160,6 +167,12 @@ void SegmentedEncode::onIndexRead()
     reader->deleteLater();
     if (!m_running)
         return;
+    if (m_suspended) {
+        // It ended as the pause came: planning starts encoders, so it waits.
+        m_index = index;
+        m_planHeld = true;
+        return;
+    }
     plan(index);
 }
 
@@ -221,6 +234,8 @@ bool SegmentedEncode::suspend()
     if (!m_running || m_suspended)
         return false;
     m_suspended = true;
+    if (m_reader)
+        holdReader(true); // a long file's scan takes a while
     for (Slot *slot : std::as_const(m_slots))
         if (slot->runner && slot->runner->isRunning())
             slot->runner->suspend();
@@ -234,13 +249,46 @@ void SegmentedEncode::resume()
     if (!m_suspended)
         return;
     m_suspended = false;
+    if (m_reader)
+        holdReader(false);
     for (Slot *slot : std::as_const(m_slots))
         if (slot->runner && slot->runner->isSuspended())
             slot->runner->resume();
     if (m_sound && m_sound->runner && m_sound->runner->isSuspended())
         m_sound->runner->resume();
+    // What waited for the pause goes on from the event loop, so the owner's
+    // resume has returned before the join or the one process starts.
     if (m_running)
-        fillSlots(); // what ended just before the pause gets its next segment
+        QMetaObject::invokeMethod(this, [this] { goOn(); }, Qt::QueuedConnection);
+}
+
+void SegmentedEncode::goOn()
+{
+    if (!m_running || m_suspended)
+        return; // ended, or paused again meanwhile
+    if (m_held) {
+        const Outcome outcome = *m_held;
+        m_held.reset();
+        m_running = false;
+        Q_EMIT done(outcome);
+        return;
+    }
+    if (m_planHeld) {
+        m_planHeld = false;
+        plan(m_index);
+        return;
+    }
+    fillSlots(); // what ended just before the pause gets its next segment
+}
+
+void SegmentedEncode::holdReader(bool held)
+{
+    if (m_reader->state() != QProcess::Running)
+        return; // still starting: held once it runs
+    const qint64 pid = m_reader->processId();
+    holdChildGroup(pid, held);
+    if (held ? !processsuspension::suspend(pid) : !processsuspension::resume(pid))
+        holdChildGroup(pid, false);
 }
 
 void SegmentedEncode::fillSlots()
@@ -428,6 +476,7 @@ void SegmentedEncode::stop()
     killAll();
     removeWork();
     m_running = false;
+    m_held.reset();
     QMetaObject::invokeMethod(this, [this] { Q_EMIT done(Outcome::Stopped); }, Qt::QueuedConnection);
 }
 
@@ -438,15 +487,21 @@ void SegmentedEncode::workDone()
 
 void SegmentedEncode::end(Outcome outcome, const QString &reason)
 {
-    if (!m_running)
+    if (!m_running || m_held)
         return;
-    m_running = false;
     m_reason = reason;
     killAll();
     // A failed or refused plan leaves nothing; a ready one keeps its pieces
     // for the join.
     if (outcome != Outcome::Ready)
         removeWork();
+    if (m_suspended && outcome != Outcome::Failed) {
+        // Paused: the join or the one process waits for resume (a stop
+        // still ends it).
+        m_held = outcome;
+        return;
+    }
+    m_running = false;
     Q_EMIT done(outcome);
 }
 
@@ -460,7 +515,7 @@ void SegmentedEncode::killAll()
         if (reader->state() == QProcess::NotRunning) {
             reader->deleteLater();
         } else {
-            reader->kill();
+            killChildGroup(reader); // a suspended one too
             reader->setParent(QCoreApplication::instance());
             connect(reader, &QProcess::finished, reader, &QObject::deleteLater);
         }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ConversionFileSystem;
 class DOSOutputs;
@@ -52,8 +53,10 @@ public:
     // Ends every encoder at once and removes the work folder; done(Stopped).
     void stop();
     bool isRunning() const { return m_running; }
-    // Suspends every encoder of the plan (no segment starts meanwhile) and
-    // lets them go on. False when nothing could be suspended.
+    // Suspends every child of the plan (the key-frame scan, the encoders)
+    // and lets them go on. Meanwhile nothing new starts, and a plan that
+    // reaches its end keeps its outcome (the join or the one process would
+    // start) until resume. False when the plan is not running.
     bool suspend();
     void resume();
     bool isSuspended() const { return m_suspended; }
@@ -115,6 +118,8 @@ private:
     int firstCopies() const;
     void killAll();
     void removeWork();
+    void holdReader(bool held);
+    void goOn();
     QString segmentFile(int segment) const;
     QString soundFile() const;
 
@@ -123,6 +128,8 @@ private:
     bool m_suspended = false;
     QString m_reason;
     QProcess *m_reader = nullptr;
+    bool m_planHeld = false; // the key frames came in while suspended
+    std::optional<Outcome> m_held; // reached while suspended: given at resume
     KeyFrameIndex m_index;
     bool m_fillsLateStart = false; // the first segment starts at the source's start
     QList<Segment> m_segments;
