@@ -3,7 +3,8 @@
 // medians of several runs, with the PSNR against the source and the size of
 // each output. Run it as it is (all cores) and under `taskset -c 0,1`.
 //
-//   bench_segments [--source FILE] [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments [--segments auto|off|N] [--source FILE] [seconds=60] [runs=3] [family...]
+//                  families: vp9 vp8 x265 x264 av1
 //   bench_segments --make-source FILE [seconds=60]
 //
 // The source is a slow pan over a detailed still picture with a little
@@ -79,6 +80,7 @@ double runPlain(const QString &in, const QStringList &options, const QString &ou
 }
 
 QString g_note;
+SegmentsChoice g_choice; // --segments: Auto unless given
 
 double runSegmented(const QString &in, const QStringList &options, const QString &out, double seconds)
 {
@@ -90,7 +92,7 @@ double runSegmented(const QString &in, const QStringList &options, const QString
     job.setOutputFile(out);
     job.setFileTimeLength(float(seconds));
     job.setParameterArguments(options.join(' '), options + QStringList{"-y"});
-    job.setSegments(SegmentsChoice(), segments::availableCores());
+    job.setSegments(g_choice, segments::availableCores());
     QEventLoop loop;
     CVideoConv::Result result = CVideoConv::Result::Failed;
     QObject::connect(&job, &CVideoConv::finished, &loop, [&](CVideoConv::Result r) {
@@ -269,6 +271,16 @@ int main(int argc, char **argv)
     // --source FILE: a source made before (--make-source FILE [seconds] makes
     // one and stops), so a short window on the machine goes to the runs.
     QStringList rest = app.arguments().mid(1);
+    const int choiceAt = int(rest.indexOf(QStringLiteral("--segments")));
+    if (choiceAt >= 0 && choiceAt + 1 < rest.size()) {
+        bool ok = false;
+        g_choice = SegmentsChoice::fromText(rest.at(choiceAt + 1), &ok);
+        if (!ok) {
+            std::fprintf(stderr, "--segments takes auto, off or a number\n");
+            return 2;
+        }
+        rest.remove(choiceAt, 2);
+    }
     QString given;
     if (rest.size() >= 2 && (rest.first() == QLatin1String("--source") || rest.first() == QLatin1String("--make-source"))) {
         const bool makeOnly = rest.first() == QLatin1String("--make-source");
