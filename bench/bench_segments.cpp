@@ -3,7 +3,8 @@
 // medians of several runs, with the PSNR against the source and the size of
 // each output. Run it as it is (all cores) and under `taskset -c 0,1`.
 //
-//   bench_segments [--source FILE] [seconds=60] [runs=3] [family...]   families: vp9 vp8 x265 x264 av1
+//   bench_segments [--segments auto|off|N] [--source FILE] [seconds=60] [runs=3] [family...]
+//                  families: vp9 vp8 x265 x264 av1
 //   bench_segments --make-source FILE [seconds=60]
 //
 // The source is a slow pan over a detailed still picture with a little
@@ -14,9 +15,17 @@
 //   bench_segments --scaling [--write FILE] [seconds=10]
 //
 // measures how each encoder family scales with its own threads (1, 2, 4, 8,
-// up to the cores) on a part of the same source and prints the table Auto
-// decides from; with --write it rewrites that table
-// (src/engine/segments/ThreadScaling.inc), to be rebuilt and committed.
+// up to the cores; each run pinned to as many cores) on a part of the same
+// source and prints the table Auto decides from; with --write it rewrites
+// that table (src/engine/segments/ThreadScaling.inc), to be rebuilt and
+// committed.
+//
+//   bench_segments --choices SOURCE FILES [runs=1] [family=vp9]
+//
+// runs kestrovid-cli over FILES copies of SOURCE with Auto (--jobs auto
+// --segments auto) and with every fixed choice of conversions at once (1, 2,
+// 4 ... FILES) and segments of a file (off, 2, 4, 8, 16), in a rotating
+// order, and prints Auto's time over the best fixed choice's.
 #include "BenchSupport.h"
 #include "CVideoConv.h"
 #include "Encoder.h"
@@ -33,7 +42,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -43,6 +61,8 @@ struct Family
     const char *label;
     const char *extension;
     QString options; // the shipped preset's own
+    const char *category; // the preset in the catalog, for kestrovid-cli
+    const char *preset;
 };
 
 QList<Family> families()
@@ -50,17 +70,49 @@ QList<Family> families()
     return {
         {"vp9", "VP9 HD 720p", "webm",
          "-c:v libvpx-vp9 -b:v 1800k -minrate 900k -maxrate 2610k -crf 32 -deadline good -cpu-used 5 -row-mt 1 "
-         "-pix_fmt yuv420p -vf scale=-2:720 -c:a libopus -b:a 128k"},
-        {"vp8", "VP8", "webm", "-c:v libvpx -b:v 1M -crf 10 -deadline good -cpu-used 5 -c:a libvorbis -q:a 4"},
+         "-pix_fmt yuv420p -vf scale=-2:720 -c:a libopus -b:a 128k",
+         "Web and Sharing", "VP9 HD 720p"},
+        {"vp8", "VP8", "webm", "-c:v libvpx -b:v 1M -crf 10 -deadline good -cpu-used 5 -c:a libvorbis -q:a 4",
+         "Older Formats", "WebM VP8"},
         {"x265", "H.265 HD 1080p", "mp4",
          "-c:v libx265 -preset veryfast -crf 26 -pix_fmt yuv420p -tag:v hvc1 -vf scale=-2:1080 "
-         "-x265-params log-level=error -c:a aac -b:a 160k -movflags +faststart"},
+         "-x265-params log-level=error -c:a aac -b:a 160k -movflags +faststart",
+         "Web and Sharing", "H.265 HD 1080p"},
         {"x264", "H.264 HD 1080p", "mp4",
          "-c:v libx264 -preset veryfast -crf 21 -maxrate 8M -bufsize 16M -pix_fmt yuv420p -vf scale=-2:1080 "
-         "-c:a aac -b:a 192k -movflags +faststart"},
+         "-c:a aac -b:a 192k -movflags +faststart",
+         "Web and Sharing", "H.264 HD 1080p"},
         {"av1", "AV1 HD 720p", "webm",
-         "-c:v libsvtav1 -preset 8 -crf 35 -pix_fmt yuv420p -vf scale=-2:720 -c:a libopus -b:a 128k"},
+         "-c:v libsvtav1 -preset 8 -crf 35 -pix_fmt yuv420p -vf scale=-2:720 -c:a libopus -b:a 128k",
+         "Web and Sharing", "AV1 HD 720p"},
     };
+}
+
+// The CPUs this process may run on, in order.
+QList<int> ownCpus()
+{
+    QList<int> cpus;
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &set))
+                cpus << i;
+#endif
+    return cpus;
+}
+
+// The first `count` of them as taskset takes them ("7,8,9"); empty when unknown.
+QString firstCpus(int count)
+{
+    const QList<int> own = ownCpus();
+    if (own.size() < count)
+        return QString();
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString::number(own.at(i));
+    return list.join(QLatin1Char(','));
 }
 
 QString loadAverage()
@@ -79,6 +131,7 @@ double runPlain(const QString &in, const QStringList &options, const QString &ou
 }
 
 QString g_note;
+SegmentsChoice g_choice; // --segments: Auto unless given
 
 double runSegmented(const QString &in, const QStringList &options, const QString &out, double seconds)
 {
@@ -90,7 +143,7 @@ double runSegmented(const QString &in, const QStringList &options, const QString
     job.setOutputFile(out);
     job.setFileTimeLength(float(seconds));
     job.setParameterArguments(options.join(' '), options + QStringList{"-y"});
-    job.setSegments(SegmentsChoice(), segments::availableCores());
+    job.setSegments(g_choice, segments::availableCores());
     QEventLoop loop;
     CVideoConv::Result result = CVideoConv::Result::Failed;
     QObject::connect(&job, &CVideoConv::finished, &loop, [&](CVideoConv::Result r) {
@@ -176,12 +229,15 @@ QList<ScalingFamily> scalingFamilies()
             {"Mpeg2", "-c:v mpeg2video -q:v 3 -c:a aac"}};
 }
 
-// Encodes the source's video with `threads` threads as a segment does; wall seconds.
+// Encodes the source's video with `threads` threads as a segment does, on
+// as many cores (taskset), so an encoder whose setting is a level of
+// parallelism rather than a thread count (SVT-AV1's lp) gets only those
+// cores, as a segment beside others does; wall seconds.
 double timedThreads(const QString &source, const QStringList &options, int threads, const QString &out)
 {
     const EncoderFamily family = segments::familyOf(segments::videoCodec(options));
     const QStringList args = segments::segmentArguments(source, options, Segment(), true, family, threads, out, 0);
-    return bench::timedRun(QString(), encoderProgram(), args) / 1000;
+    return bench::timedRun(firstCpus(threads), encoderProgram(), args) / 1000;
 }
 
 int measureScaling(int argc, char **argv)
@@ -259,6 +315,97 @@ int measureScaling(int argc, char **argv)
     return 0;
 }
 
+// kestrovid-cli over the files with a choice of conversions at once and
+// segments of a file; wall seconds.
+double runBatch(const Family &f, const QStringList &files, const QString &outDir, const QString &settings,
+                const QString &jobs, const QString &segmentsChoice)
+{
+    QDir(outDir).removeRecursively();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), settings);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
+    QByteArray out;
+    const double ms = bench::timedRun(QString(), cli,
+                                      QStringList{"--jobs", jobs, "--segments", segmentsChoice, "--category",
+                                                  f.category, "--codec", f.preset, "--container", f.extension,
+                                                  "--out", outDir}
+                                          + files,
+                                      &out, env);
+    if (QDir(outDir).entryList(QDir::Files).size() != files.size())
+        std::fprintf(stderr, "the batch --jobs %s --segments %s did not convert every file\n%s\n", qPrintable(jobs),
+                     qPrintable(segmentsChoice), out.constData());
+    return ms / 1000;
+}
+
+// Auto (conversions at once and segments) against every fixed choice of
+// files at once and segments per file, on a small batch of copies of the
+// source, the contenders in a rotating order.
+int compareChoices(const QString &source, int files, int runs, const QString &familyName)
+{
+    const QList<Family> all = families();
+    const auto found = std::find_if(all.cbegin(), all.cend(),
+                                    [&](const Family &f) { return familyName == QLatin1String(f.name); });
+    if (found == all.cend()) {
+        std::fprintf(stderr, "no family %s\n", qPrintable(familyName));
+        return 2;
+    }
+    const Family f = *found;
+    QTemporaryDir dir;
+    QStringList list;
+    for (int i = 0; i < files; ++i) {
+        const QString copy = dir.filePath(QStringLiteral("file%1.%2").arg(i).arg(QFileInfo(source).suffix()));
+        if (!QFile::copy(source, copy))
+            return 1;
+        list << copy;
+    }
+    const QString settings = dir.filePath(QStringLiteral("settings"));
+    const int cores = segments::availableCores();
+    struct Contender
+    {
+        QString jobs, segments;
+        QList<double> s;
+    };
+    std::vector<Contender> contenders{{QStringLiteral("auto"), QStringLiteral("auto"), {}}};
+    QList<int> jobCounts{1};
+    for (int j = 2; j < files; j *= 2)
+        jobCounts << j;
+    if (files > 1)
+        jobCounts << files;
+    for (const int j : std::as_const(jobCounts))
+        for (const QString &seg : {QStringLiteral("off"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
+                                   QStringLiteral("16")})
+            if (seg == QLatin1String("off") || seg.toInt() * j <= 2 * cores)
+                contenders.push_back({QString::number(j), seg, {}});
+    std::printf("cores: %d, load average at the start: %s\n%d copies of %s, %s; kestrovid-cli --jobs J --segments S\n",
+                cores, qPrintable(loadAverage()), files, qPrintable(QFileInfo(source).fileName()), f.label);
+    for (int run = 0; run < runs; ++run) {
+        for (size_t k = 0; k < contenders.size(); ++k) {
+            Contender &c = contenders[(k + size_t(run) * 3) % contenders.size()];
+            c.s << runBatch(f, list, dir.filePath(QStringLiteral("out")), settings, c.jobs, c.segments);
+            std::printf("  run %d  --jobs %-4s --segments %-4s %7.1f s   load %s\n", run + 1, qPrintable(c.jobs),
+                        qPrintable(c.segments), c.s.last(), qPrintable(loadAverage()));
+            std::fflush(stdout);
+        }
+    }
+    double best = 0;
+    const Contender *bestOne = nullptr;
+    std::printf("medians:\n");
+    for (const Contender &c : contenders) {
+        const double m = bench::median(c.s);
+        std::printf("  --jobs %-4s --segments %-4s %7.1f s\n", qPrintable(c.jobs), qPrintable(c.segments), m);
+        if (&c != &contenders.front() && (!bestOne || m < best)) {
+            best = m;
+            bestOne = &c;
+        }
+    }
+    const double autoTime = bench::median(contenders.front().s);
+    std::printf("Auto %.1f s, best fixed --jobs %s --segments %s %.1f s, Auto / best %.3f\n", autoTime,
+                qPrintable(bestOne->jobs), qPrintable(bestOne->segments), best, autoTime / best);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,9 +413,25 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--scaling")
         return measureScaling(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "--choices") {
+        // --choices SOURCE FILES [runs=1] [family=vp9]
+        return compareChoices(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath(), qMax(1, atoi(argv[3])),
+                              argc > 4 ? qMax(1, atoi(argv[4])) : 1,
+                              argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("vp9"));
+    }
     // --source FILE: a source made before (--make-source FILE [seconds] makes
     // one and stops), so a short window on the machine goes to the runs.
     QStringList rest = app.arguments().mid(1);
+    const int choiceAt = int(rest.indexOf(QStringLiteral("--segments")));
+    if (choiceAt >= 0 && choiceAt + 1 < rest.size()) {
+        bool ok = false;
+        g_choice = SegmentsChoice::fromText(rest.at(choiceAt + 1), &ok);
+        if (!ok) {
+            std::fprintf(stderr, "--segments takes auto, off or a number\n");
+            return 2;
+        }
+        rest.remove(choiceAt, 2);
+    }
     QString given;
     if (rest.size() >= 2 && (rest.first() == QLatin1String("--source") || rest.first() == QLatin1String("--make-source"))) {
         const bool makeOnly = rest.first() == QLatin1String("--make-source");

@@ -392,7 +392,8 @@ private Q_SLOTS:
         QTest::newRow("fixed 3 of 14") << int(EncoderFamily::X264) << 14 << "3" << 3 << 4;
         QTest::newRow("fixed beyond cores") << int(EncoderFamily::X264) << 2 << "4" << 4 << 1;
         // VP8's own threads cost quality and size: one each, however many cores.
-        QTest::newRow("vp8, 15 cores") << int(EncoderFamily::Vp8) << 15 << "auto" << 8 << 1;
+        QTest::newRow("vp8, 15 cores") << int(EncoderFamily::Vp8) << 15 << "auto" << 15 << 1;
+        QTest::newRow("vp8, 20 cores") << int(EncoderFamily::Vp8) << 20 << "auto" << segments::MaxEncoders << 1;
         QTest::newRow("vp8, fixed 2 of 8") << int(EncoderFamily::Vp8) << 8 << "2" << 2 << 1;
     }
 

@@ -73,8 +73,10 @@ constexpr qint64 MinSegmentUs = 4'000'000;
 constexpr qint64 MinSourceUs = 10'000'000;
 constexpr qint64 TargetSegmentUs = 10'000'000;
 constexpr qint64 LongSegmentUs = 20'000'000;
-// At most this many encoders of one file at once, whatever the cores.
-constexpr int MaxEncoders = 8;
+// At most this many encoders of one file at once, whatever the cores: an
+// encoder that uses one thread well (VP9, VP8) is fastest with a core each,
+// and each holds its own decoder and look-ahead in memory.
+constexpr int MaxEncoders = 16;
 // Auto cuts a file only with at least this many cores: on two, one encoder
 // with both is as fast as two segments, and the sound job and the join cost
 // the rest.
