@@ -66,6 +66,7 @@ private Q_SLOTS:
     {
         qunsetenv("KESTROVID_FFMPEG");
         qunsetenv("KV_JOB_CHECK_SLEEP");
+        qunsetenv("KV_JOB_CHECK_PROGRESS");
     }
 
     // The real program killed outright (SIGKILL, TerminateProcess on
@@ -115,9 +116,10 @@ private Q_SLOTS:
     {
         const QString store = freshStore();
 #ifdef _WIN32
-        // A Windows program that sleeps until it is ended (tests/windows).
+        // A Windows program that reports progress until it is ended (tests/windows).
         const QString fake = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_job_check.exe");
         qputenv("KV_JOB_CHECK_SLEEP", QFile::encodeName(m_dir.filePath(QStringLiteral("encoder.pid"))));
+        qputenv("KV_JOB_CHECK_PROGRESS", "1");
 #else
         const QString fake = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("i=0\nwhile :; do i=$((i+1)); echo \"frame=$i time=00:00:0$((i % 10)).00\" >&2; "

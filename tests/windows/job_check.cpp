@@ -4,7 +4,9 @@
 // With KV_JOB_CHECK_SLEEP=<file> it stands in for a long encoder run: it
 // writes its process id into the file and sleeps; a console key (Ctrl+C,
 // Ctrl+Break) that reaches it leaves <file>.ctrl behind. Asked only to read
-// a file ("-i <file>", the encoder's probe), it ends at once.
+// a file ("-i <file>", the encoder's probe), it ends at once. With
+// KV_JOB_CHECK_PROGRESS set as well it reports progress as the encoder does
+// ("frame=... time=..." on standard error, every tenth of a second).
 #include <windows.h>
 
 #include <cstdio>
@@ -43,7 +45,15 @@ int main(int argc, char **argv)
             std::fprintf(f, "%lu\n", GetCurrentProcessId());
             std::fclose(f);
         }
-        Sleep(600000);
+        if (!std::getenv("KV_JOB_CHECK_PROGRESS")) {
+            Sleep(600000);
+            return 0;
+        }
+        for (int i = 1; i <= 6000; ++i) {
+            std::fprintf(stderr, "frame=%d fps=25 time=00:00:%02d.00 speed=1x\n", i, i % 60);
+            std::fflush(stderr);
+            Sleep(100);
+        }
     }
     return 0;
 }
