@@ -71,16 +71,20 @@ class tst_Windows : public QObject
         return env;
     }
 
-    // A quick custom conversion of source into out by the real programs.
+    // A quick custom conversion of source into out (empty: beside the
+    // source) by the real programs.
     CliResult convert(const QString &source, const QString &out)
     {
         QProcess p;
         p.setProcessEnvironment(cliEnvironment());
         p.setStandardInputFile(QProcess::nullDevice());
+        const QStringList where = out.isEmpty() ? QStringList{QStringLiteral("--same-folder")}
+                                                : QStringList{QStringLiteral("--out"), out};
         p.start(helper(QStringLiteral("kestrovid-cli")),
-                {QStringLiteral("--custom"), QStringLiteral("--custom-container"), QStringLiteral("MP4"),
-                 QStringLiteral("--vcodec"), QStringLiteral("mpeg4"), QStringLiteral("--acodec"), QStringLiteral("aac"),
-                 QStringLiteral("--out"), out, source});
+                QStringList{QStringLiteral("--custom"), QStringLiteral("--custom-container"), QStringLiteral("MP4"),
+                            QStringLiteral("--vcodec"), QStringLiteral("mpeg4"), QStringLiteral("--acodec"),
+                            QStringLiteral("aac")}
+                    + where + QStringList{source});
         CliResult r;
         if (!p.waitForFinished(240000)) {
             p.kill();
@@ -374,25 +378,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("byFolder");
+        QTest::addColumn<bool>("beside"); // the output beside its source, not in out
         QTest::addColumn<QString>("expectedOutput");
         QTest::addColumn<QString>("note"); // on standard error
-        QTest::newRow("device name") << "device" << "con.avi" << false << "con_Converted.MP4"
+        QTest::newRow("device name") << "device" << "con.avi" << false << false << "con_Converted.MP4"
                                      << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
-        QTest::newRow("device name with digits") << "digits" << "LPT1.avi" << false << "LPT1_Converted.MP4"
+        QTest::newRow("device name with digits") << "digits" << "LPT1.avi" << false << false << "LPT1_Converted.MP4"
                                                  << "Saved as LPT1_Converted.MP4: Windows does not allow the name LPT1.MP4";
-        QTest::newRow("device name in its folder") << "listed" << "aux.mkv" << true << "aux_Converted.MP4"
+        QTest::newRow("device name in its folder") << "listed" << "aux.mkv" << true << false << "aux_Converted.MP4"
                                                    << "Saved as aux_Converted.MP4: Windows does not allow the name aux.MP4";
         QTest::newRow("device name in a long path") << longFolder() + QStringLiteral("/device") << "nul.avi" << false
-                                                    << "nul_Converted.MP4"
+                                                    << false << "nul_Converted.MP4"
                                                     << "Saved as nul_Converted.MP4: Windows does not allow the name nul.MP4";
-        QTest::newRow("folder named like a device") << "aux" << "clip.avi" << true << "clip.MP4" << "";
-        QTest::newRow("device name in such a folder") << "con" << "con.avi" << false << "con_Converted.MP4"
+        QTest::newRow("folder named like a device") << "aux" << "clip.avi" << true << false << "clip.MP4" << "";
+        QTest::newRow("device name in such a folder") << "con" << "con.avi" << false << false << "con_Converted.MP4"
                                                       << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
+        QTest::newRow("beside it in such a folder") << "nul" << "nul.avi" << false << true << "nul_Converted.MP4"
+                                                    << "Saved as nul_Converted.MP4: Windows does not allow the name nul.MP4";
         QTest::newRow("non-ASCII") << "unicode" << QString::fromUtf8("Ünïcödé – 日本語.avi") << false
-                                   << QString::fromUtf8("Ünïcödé – 日本語.MP4") << "";
-        QTest::newRow("long path") << longFolder() << "long.avi" << false << "long.MP4" << "";
+                                   << false << QString::fromUtf8("Ünïcödé – 日本語.MP4") << "";
+        QTest::newRow("long path") << longFolder() << "long.avi" << false << false << "long.MP4" << "";
         QTest::newRow("long path in its folder") << longFolder() + QStringLiteral("/listed") << "long.avi" << true
-                                                 << "long.MP4" << "";
+                                                 << false << "long.MP4" << "";
     }
 
     void awkwardSourcesConvert()
@@ -400,14 +407,15 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(bool, byFolder);
+        QFETCH(bool, beside);
         QFETCH(QString, expectedOutput);
         QFETCH(QString, note);
         const QString dir = m_dir.filePath(folder);
         QVERIFY(makeFolders(dir));
         const QString source = dir + QLatin1Char('/') + name;
         QVERIFY(copyExtended(m_clip, source));
-        const QString out = dir + QStringLiteral("/out");
-        const CliResult r = convert(byFolder ? dir : source, out);
+        const QString out = beside ? dir : dir + QStringLiteral("/out");
+        const CliResult r = convert(byFolder ? dir : source, beside ? QString() : out);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
         QVERIFY2(r.out.startsWith(QLatin1String("Complete\t")), qPrintable(r.out));
         QVERIFY2(existsExtended(out + QLatin1Char('/') + expectedOutput), qPrintable(r.out));
