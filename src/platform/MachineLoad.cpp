@@ -1,70 +1,9 @@
+// The machine's load: what both platforms' readings share.
 #include "MachineLoad.h"
 
-#include <QThread>
-
-#ifdef Q_OS_LINUX
-#include <QByteArray>
-#include <QFile>
-#include <QList>
-
-#include <sched.h>
-#endif
-
-#ifdef Q_OS_LINUX
-namespace {
-
-// The CPUs in this process's affinity mask; empty when it cannot be read.
-QList<int> usableCpus()
+std::optional<double> MachineLoad::idleSinceLastSample(quint64 idle, quint64 total, int cores)
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    QList<int> cpus;
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return cpus;
-    for (int i = 0; i < CPU_SETSIZE; ++i)
-        if (CPU_ISSET(i, &set))
-            cpus << i;
-    return cpus;
-}
-
-} // namespace
-#endif
-
-int MachineLoad::usableCores() const
-{
-#ifdef Q_OS_LINUX
-    const int n = int(usableCpus().size());
-    if (n > 0)
-        return n;
-#endif
-    return qMax(1, QThread::idealThreadCount());
-}
-
-std::optional<double> MachineLoad::idleCoresSinceLastCall()
-{
-#ifdef Q_OS_LINUX
-    // Per-CPU lines of /proc/stat ("cpuN user nice system idle iowait irq
-    // softirq steal ..." in clock ticks), summed over the usable CPUs:
-    // others' idle cores are no use to a job that cannot run there.
-    QFile stat(QStringLiteral("/proc/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<int> cpus = usableCpus();
-    quint64 idle = 0;
-    quint64 total = 0;
-    for (const QByteArray &line : stat.readAll().split('\n')) {
-        if (!line.startsWith("cpu") || line.size() < 4 || line.at(3) < '0' || line.at(3) > '9')
-            continue;
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 6 || (!cpus.isEmpty() && !cpus.contains(f.at(0).mid(3).toInt())))
-            continue;
-        // Guest time is already counted in user time.
-        for (int i = 1; i < f.size() && i <= 8; ++i)
-            total += f.at(i).toULongLong();
-        idle += f.at(4).toULongLong() + f.at(5).toULongLong();
-    }
-    // Counters that went back (a CPU taken offline) give no answer this time.
-    const bool usable = m_sampled && idle >= m_idle && total > m_total;
+    const bool usable = m_sampled && idle >= m_idle && total > m_total && idle - m_idle <= total - m_total;
     const quint64 dIdle = usable ? idle - m_idle : 0;
     const quint64 dTotal = usable ? total - m_total : 0;
     m_idle = idle;
@@ -72,21 +11,5 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     m_sampled = true;
     if (!usable)
         return std::nullopt;
-    return double(dIdle) / double(dTotal) * double(cpus.isEmpty() ? usableCores() : int(cpus.size()));
-#else
-    return std::nullopt;
-#endif
-}
-
-std::optional<qint64> MachineLoad::availableMemory() const
-{
-#ifdef Q_OS_LINUX
-    QFile info(QStringLiteral("/proc/meminfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : info.readAll().split('\n'))
-        if (line.startsWith("MemAvailable:"))
-            return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
-#endif
-    return std::nullopt;
+    return double(dIdle) / double(dTotal) * double(cores);
 }
