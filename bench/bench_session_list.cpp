@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -33,9 +34,11 @@ FileRow sampleRow(const QString &path, int i)
 // Rows arrive as the adder brings them: `perBatch` rows every 50 ms. The GUI
 // thread's time goes to
 // guiMs (the rows' insertion, with the keeper's slots and the copy-on-write
-// of the rows it holds); the wall time to the last write is the result.
-double arrive(const QString &dir, const QStringList &paths, bool keep, double *guiMs, int *writes)
+// of the rows it holds), the process's CPU time (the writer's thread
+// included) to cpuMs; the wall time to the last write is the result.
+double arrive(const QString &dir, const QStringList &paths, bool keep, double *guiMs, double *cpuMs, int *writes)
 {
+    const std::clock_t cpu = std::clock();
     FileListModel list;
     std::unique_ptr<SessionList> store;
     const QString file = dir + QStringLiteral("/keep.list");
@@ -72,6 +75,7 @@ double arrive(const QString &dir, const QStringList &paths, bool keep, double *g
         *writes = store->writeCount();
     }
     *guiMs = gui / 1e6;
+    *cpuMs = (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
     return wall.nsecsElapsed() / 1e6;
 }
 
@@ -128,24 +132,26 @@ int main(int argc, char *argv[])
     std::printf("one write's text (on the writer's thread): %.1f ms\n", bench::median(serializeMs));
 
     // Keeping the list while the rows arrive, interleaved with no list.
-    QList<double> plainWall, keptWall, keptGui, plainGui;
+    QList<double> plainWall, keptWall, keptGui, plainGui, keptCpu, plainCpu;
     QList<double> writeCounts;
     for (int i = 0; i < runs; ++i) {
         for (const bool keep : {i % 2 == 0, i % 2 != 0}) {
-            double gui = 0;
+            double gui = 0, cpu = 0;
             int writes = 0;
-            const double wall = arrive(dir.path(), paths, keep, &gui, &writes);
+            const double wall = arrive(dir.path(), paths, keep, &gui, &cpu, &writes);
             (keep ? keptWall : plainWall) << wall;
             (keep ? keptGui : plainGui) << gui;
+            (keep ? keptCpu : plainCpu) << cpu;
             if (keep)
                 writeCounts << writes;
         }
     }
     std::printf("adding %d rows in batches of 200 every 50 ms (medians of %d):\n", count, runs);
-    std::printf("  no list kept:  %.0f ms to the end, GUI thread inserting the rows %.1f ms\n",
-                bench::median(plainWall), bench::median(plainGui));
+    std::printf("  no list kept:  %.0f ms to the end, GUI thread inserting the rows %.1f ms, CPU %.0f ms\n",
+                bench::median(plainWall), bench::median(plainGui), bench::median(plainCpu));
     std::printf("  list kept:     %.0f ms to the last write, GUI thread inserting the rows (and copying\n"
-                "                 them for the writer) %.1f ms, %.0f writes\n",
-                bench::median(keptWall), bench::median(keptGui), bench::median(writeCounts));
+                "                 them for the writer) %.1f ms, %.0f writes, CPU %.0f ms (the writer's included)\n",
+                bench::median(keptWall), bench::median(keptGui), bench::median(writeCounts),
+                bench::median(keptCpu));
     return 0;
 }

@@ -153,6 +153,19 @@ FileGrid::FileGrid(QWidget *parent)
     // row count changes; rows added are handled in rowsInserted instead.
     if (disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int))))
         connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &FileGrid::onRowCountChanged);
+    m_geometry.setSingleShot(true);
+    m_geometry.setInterval(0);
+    connect(&m_geometry, &QTimer::timeout, this, &FileGrid::updateGeometries);
+}
+
+void FileGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Scroll bars that know every row, also one added a moment ago.
+    if (m_geometry.isActive()) {
+        m_geometry.stop();
+        updateGeometries();
+    }
+    QTableView::scrollTo(index, hint);
 }
 
 void FileGrid::setModel(QAbstractItemModel *model)
@@ -176,9 +189,10 @@ void FileGrid::rowsInserted(const QModelIndex &parent, int start, int end)
     QTableView::rowsInserted(parent, start, end);
     if (!std::exchange(m_rowsComing, false) || parent != rootIndex())
         return;
-    // The scroll bars follow the new count; the rows above the first new one
-    // stay where they are, so only from there down is painted again.
-    updateGeometries();
+    // The scroll bars follow the new count (once for rows added one by one);
+    // the rows above the first new one stay where they are, so only from
+    // there down is painted again.
+    m_geometry.start();
     const int top = qMax(0, rowViewportPosition(start));
     if (top < viewport()->height())
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);

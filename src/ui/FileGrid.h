@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 #include <optional>
 
@@ -55,6 +56,7 @@ class FileGrid : public QTableView
 public:
     explicit FileGrid(QWidget *parent = nullptr);
     void setModel(QAbstractItemModel *model) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     void filesDropped(const QStringList &paths);
@@ -74,5 +76,6 @@ private:
     void onRowCountChanged(int oldCount, int newCount);
 
     QMetaObject::Connection m_rowsComingWatch;
+    QTimer m_geometry; // the scroll bars follow rows added, once for a batch of them
     bool m_rowsComing = false; // between a model's rowsAboutToBeInserted and its rowsInserted
 };

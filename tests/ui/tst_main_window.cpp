@@ -607,6 +607,14 @@ void tst_MainWindow::gridRepaintsWhatChanged()
                             .united(grid->visualRect(list->index(2, FileListModel::ColFileSize)));
     QTRY_VERIFY(recorder.painted.contains(added));
     QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
+
+    // A row added a moment ago can be scrolled to at once.
+    for (int i = 3; i < 100; ++i)
+        list->appendRow(waitingRow(pathOf(i)));
+    const QModelIndex last = list->index(99, FileListModel::ColFilePath);
+    grid->scrollTo(last);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(last)));
+    QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
 }
 
 void tst_MainWindow::aboutPanelSlidesTickByTick()
