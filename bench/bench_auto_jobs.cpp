@@ -11,8 +11,8 @@
 // (default 3 runs of 8 clips of 20 s at 720p, every core set; with largest
 // only the sets of at most that many cores, "all" only the whole one; with
 // others, that many programs of others keep a core of the set busy each
-// through every run). Auto's runs also print the most encoders it ran at
-// once and when it reached them.
+// through every run). One more Auto run, watched and not timed, prints the
+// most encoders it ran at once and when it reached them.
 #include "BenchSupport.h"
 #include "Encoder.h"
 #include "FormatCatalog.h"
@@ -122,6 +122,10 @@ double runAuto(const QString &cpus, const QStringList &clips, const QString &out
         p.start(cli, args);
     else
         p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, cli} + args);
+    if (!trace) {
+        p.waitForFinished(-1);
+        return t.nsecsElapsed() / 1e6;
+    }
     *trace = AutoTrace();
     while (!p.waitForFinished(20)) {
         const int n = encodersOf(p.processId());
@@ -235,18 +239,7 @@ int main(int argc, char **argv)
     for (const auto &set : std::as_const(sets)) {
         const QString cpus = set.second;
         std::vector<Contender> all;
-        AutoTrace trace;
-        QStringList traces;
-        all.push_back({QStringLiteral("Auto"),
-                       [&] {
-                           const double ms = runAuto(cpus, clips, dir.filePath("auto"), settings, &trace);
-                           traces << QStringLiteral("%1 jobs at %2 s (first at %3 s)")
-                                         .arg(trace.most)
-                                         .arg(trace.reached, 0, 'f', 2)
-                                         .arg(trace.first, 0, 'f', 2);
-                           return ms;
-                       },
-                       {}});
+        all.push_back({QStringLiteral("Auto"), [&] { return runAuto(cpus, clips, dir.filePath("auto"), settings, nullptr); }, {}});
         for (int n = 1; n <= 8; ++n)
             all.push_back({QStringLiteral("-P%1").arg(n),
                            [&, n] { return runXargs(cpus, clips, dir.filePath("xargs"), options, n); }, {}});
@@ -265,8 +258,16 @@ int main(int argc, char **argv)
             std::printf("%4d", i + 1);
             for (const Contender &c : all)
                 std::printf(" %7.2f", c.ms.last() / 1000);
-            std::printf("   %.1f   Auto: %s\n", load, qPrintable(traces.value(i)));
+            std::printf("   %.1f\n", load);
             std::fflush(stdout);
+        }
+        {
+            // One more Auto run, watched and not timed: watching takes processor time.
+            const Spinners busy(cpus, others);
+            AutoTrace trace;
+            const double ms = runAuto(cpus, clips, dir.filePath("auto"), settings, &trace);
+            std::printf("%4s  Auto watched: %.2f s, %d jobs at %.2f s, the first at %.2f s\n", "", ms / 1000, trace.most,
+                        trace.reached, trace.first);
         }
         std::printf("%4s", "med");
         double best = 0;
