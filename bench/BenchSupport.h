@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -130,6 +131,13 @@ inline double xargsFfprobe(const QString &cpus, const QString &dir)
 inline double mediainfoOnce(const QString &cpus, const QString &dir)
 {
     return timedRun(cpus, QStringLiteral("mediainfo"), {dir});
+}
+
+// The machine's load average over the last minute.
+inline double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
 // `count` clips of one second at 160x120 in dir, made `parallel` at a time.

@@ -1,17 +1,23 @@
 // The floor for adding files: one thread that opens each file with
 // libavformat (avformat_open_input + avformat_find_stream_info) and reads it
 // with MediaInfoLib (the length the list shows), in one process, beside
-// `kestrovid-cli --dry-run` over the same folder of one-second clips, on all
-// cores and under `taskset -c 0,1`, in turns. Prints each run, the medians
-// and the dry run's time over the floor's.
+// `kestrovid-cli --dry-run` and the window's adding (bench_many_rows) over the
+// same folder of one-second clips, in turns, on every CPU the program may use
+// and on the first two of them. Prints each run, the medians and the dry
+// run's and the window's time over the floor's and the window's over the dry
+// run's.
 //
 //     bench_add_floor [clip count [runs]]      (default 2000 clips, 3 runs)
 //     bench_add_floor --floor FOLDER           one floor pass (used by the above)
+//
+// Run it as `taskset -c 13,14 bench_add_floor 10000` for two kept cores. The
+// clips are 100 distinct ones under as many names as asked (hard links).
 #include "BenchSupport.h"
 #include "MediaFacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -23,6 +29,8 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +57,40 @@ int floorPass(const QString &folder)
     return 0;
 }
 
+// The CPUs this process may use, as taskset lists them one by one.
+QStringList ownCpus()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    QStringList cpus;
+    if (!f.open(QIODevice::ReadOnly))
+        return cpus;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (!line.startsWith("Cpus_allowed_list:"))
+            continue;
+        for (const QByteArray &range : line.mid(18).trimmed().split(',')) {
+            const QList<QByteArray> ends = range.split('-');
+            for (int c = ends.first().toInt(); c <= ends.last().toInt(); ++c)
+                cpus << QString::number(c);
+        }
+    }
+    return cpus;
+}
+
+// count clips in dir: 100 made by the encoder, the rest links to them.
+bool makeClips(const QString &dir, int count)
+{
+    const int distinct = qMin(count, 100);
+    if (!bench::makeShortClips(dir, distinct, qMax(2, QThread::idealThreadCount())))
+        return false;
+    for (int i = distinct; i < count; ++i) {
+        const QString from = QDir(dir).filePath(QStringLiteral("clip %1.mp4").arg(i % distinct, 4, 10, QLatin1Char('0')));
+        const QString to = QDir(dir).filePath(QStringLiteral("clip %1.mp4").arg(i, 4, 10, QLatin1Char('0')));
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,42 +102,51 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? atoi(argv[2]) : 3;
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("clips"));
-    if (!tmp.isValid() || !bench::makeShortClips(dir, count, qMax(2, QThread::idealThreadCount()))) {
+    if (!tmp.isValid() || !makeClips(dir, count)) {
         std::fprintf(stderr, "no clips\n");
         return 1;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), tmp.filePath(QStringLiteral("settings")));
     const QString bin = QCoreApplication::applicationDirPath();
-    std::printf("%d one-second mp4 clips, %d cores, %d runs, wall time in ms\n", count, QThread::idealThreadCount(),
-                runs);
-    for (const QString &cpus : {QString(), QStringLiteral("0,1")}) {
+    const QStringList cpus = ownCpus();
+    QStringList sets{cpus.join(QLatin1Char(','))};
+    if (cpus.size() > 2)
+        sets << cpus.mid(0, 2).join(QLatin1Char(','));
+    std::printf("%d one-second mp4 clips, %d runs, wall time in ms\n", count, runs);
+    for (const QString &set : sets) {
         bench::Row floor{QStringLiteral("floor"), {}};
         bench::Row dry{QStringLiteral("dry run"), {}};
-        for (int i = 0; i < runs; ++i) {
-            auto runFloor = [&] {
+        bench::Row window{QStringLiteral("window"), {}};
+        const std::function<void()> contenders[] = {
+            [&] {
                 QByteArray out;
-                bench::timedRun(cpus, bin + QStringLiteral("/bench_add_floor"), {QStringLiteral("--floor"), dir}, &out);
+                bench::timedRun(set, bin + QStringLiteral("/bench_add_floor"), {QStringLiteral("--floor"), dir}, &out);
                 floor.values << out.split(' ').value(0).toDouble();
-            };
-            auto runDry = [&] {
-                dry.values << bench::timedRun(cpus, bin + QStringLiteral("/kestrovid-cli"),
+            },
+            [&] {
+                dry.values << bench::timedRun(set, bin + QStringLiteral("/kestrovid-cli"),
                                               {QStringLiteral("--dry-run"), QStringLiteral("--out"),
                                                tmp.filePath(QStringLiteral("out")), dir},
                                               nullptr, env);
-            };
-            if (i % 2) {
-                runDry();
-                runFloor();
-            } else {
-                runFloor();
-                runDry();
-            }
-        }
-        std::printf("\n%s:\n", cpus.isEmpty() ? "all cores" : "taskset -c 0,1");
+            },
+            [&] {
+                // The window's own figure: from the folder's adding to its end.
+                QByteArray out;
+                bench::timedRun(set, bin + QStringLiteral("/bench_many_rows"), {QStringLiteral("--folder"), dir}, &out);
+                window.values << out.split(' ').value(0).toDouble();
+            },
+        };
+        for (int i = 0; i < runs; ++i)
+            for (int k = 0; k < 3; ++k)
+                contenders[(i + k) % 3]();
+        std::printf("\n%d cores (%s), load average %.1f:\n", int(set.count(QLatin1Char(',')) + 1),
+                    qPrintable(set), bench::loadAverage());
         bench::printRow("one thread: libavformat + MediaInfoLib", floor);
         bench::printRow("kestrovid-cli --dry-run", dry);
-        std::printf("  dry run / floor %.2f\n", dry.median() / floor.median());
+        bench::printRow("the window adding the folder", window);
+        std::printf("  dry run / floor %.2f, window / floor %.2f, window / dry run %.2f\n",
+                    dry.median() / floor.median(), window.median() / floor.median(), window.median() / dry.median());
         std::fflush(stdout);
     }
     return 0;

@@ -1,7 +1,8 @@
-// The window with 10,000 rows: resident memory before and after adding them
-// through the window's own adder (the folder road), and the peak.
+// The window with 10,000 rows: the time to add them through the window's own
+// adder (the folder road), resident memory before and after, and the peak.
 //
 //   bench_many_rows [row count]
+//   bench_many_rows --folder FOLDER     adds that folder's files instead
 #include "FileAdder.h"
 #include "FileListModel.h"
 #include "Messages.h"
@@ -48,19 +49,23 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     qputenv("KESTROVID_SETTINGS_DIR", tmp.filePath(QStringLiteral("settings")).toLocal8Bit());
     QApplication app(argc, argv);
-    const int count = argc > 1 ? atoi(argv[1]) : 10000;
+    const bool given = argc > 2 && QByteArray(argv[1]) == "--folder";
+    const int count = given ? 0 : argc > 1 ? atoi(argv[1]) : 10000;
 
     // One clip under many names: every row is a real, readable file.
-    const QString dir = tmp.filePath(QStringLiteral("rows"));
-    QDir().mkpath(dir);
-    const QString clip = tmp.filePath(QStringLiteral("clip.mp4"));
-    if (!testsupport::makeClip(clip, 1.0, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")},
-                               QStringLiteral("160x120")))
-        return 1;
-    for (int i = 0; i < count; ++i) {
-        const QString name = QDir(dir).filePath(QStringLiteral("holiday clip %1.mp4").arg(i, 5, 10, QLatin1Char('0')));
-        if (::link(QFile::encodeName(clip).constData(), QFile::encodeName(name).constData()) != 0)
+    const QString dir = given ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("rows"));
+    if (!given) {
+        QDir().mkpath(dir);
+        const QString clip = tmp.filePath(QStringLiteral("clip.mp4"));
+        if (!testsupport::makeClip(clip, 1.0, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")},
+                                   QStringLiteral("160x120")))
             return 1;
+        for (int i = 0; i < count; ++i) {
+            const QString name =
+                QDir(dir).filePath(QStringLiteral("holiday clip %1.mp4").arg(i, 5, 10, QLatin1Char('0')));
+            if (::link(QFile::encodeName(clip).constData(), QFile::encodeName(name).constData()) != 0)
+                return 1;
+        }
     }
 
     QuietSink sink;
@@ -79,10 +84,10 @@ int main(int argc, char **argv)
     t.start();
     window.adder()->addFolder(dir);
     loop.exec();
-    const double seconds = t.elapsed() / 1000.0;
+    const double ms = t.nsecsElapsed() / 1e6;
     app.processEvents();
 
-    std::printf("rows %d (messages %d) added in %.1f s\n", window.fileList()->rowCount(), sink.count, seconds);
+    std::printf("%.1f ms: rows %d (messages %d) added\n", ms, window.fileList()->rowCount(), sink.count);
     std::printf("resident: %.1f MB with the empty window, %.1f MB with the rows, peak %.1f MB (limit 120 MB)\n",
                 before, statusMb("VmRSS:"), statusMb("VmHWM:"));
     return 0;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -14,6 +15,8 @@ namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("Kestrovid list 1");
 constexpr int kFields = 9; // path state duration size tick output error format folder
+// The next write waits at least this many times the last one's time.
+constexpr int kWriteShare = 4;
 
 // Saved words for the states: never translated, never the shown texts.
 const char *const kStateWords[] = {"waiting", "unsupported", "starting", "converting",
@@ -52,6 +55,29 @@ QString asideName(const QString &path)
     for (int n = 1; QFileInfo::exists(name); ++n)
         name = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
     return name;
+}
+
+// One row's line of the file.
+QByteArray rowLine(const FileRow &r, const SessionList::BatchInfo &batch)
+{
+    QByteArray out;
+    out += field(r.FilePath);
+    out += '\t';
+    out += stateWord(r.State);
+    for (const QString &text : {r.Duration, r.FileSize, QString::number(r.CheckBox), r.OutputPath, r.ErrorLine,
+                                batch.format, batch.folder}) {
+        out += '\t';
+        out += field(text);
+    }
+    out += '\n';
+    return out;
+}
+
+// Whether two rows give the same line (their batches aside).
+bool sameSavedFields(const FileRow &a, const FileRow &b)
+{
+    return a.State == b.State && a.CheckBox == b.CheckBox && a.FilePath == b.FilePath && a.Duration == b.Duration
+           && a.FileSize == b.FileSize && a.OutputPath == b.OutputPath && a.ErrorLine == b.ErrorLine;
 }
 
 } // namespace
@@ -96,24 +122,39 @@ bool SessionList::claim()
 
 QByteArray SessionList::serialize(const QVector<FileRow> &rows, const QHash<QString, BatchInfo> &batches)
 {
+    Lines none;
+    return serialize(rows, batches, &none);
+}
+
+QByteArray SessionList::serialize(const QVector<FileRow> &rows, const QHash<QString, BatchInfo> &batches, Lines *last)
+{
+    // Batches change only when a batch takes rows; while they stand, a row's
+    // own fields decide whether its line still holds.
+    const bool sameBatches = batches.isSharedWith(last->batches);
+    QVector<QByteArray> lines;
+    lines.reserve(rows.size());
+    qsizetype size = kHeader.size() + 32;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const FileRow &r = rows.at(i);
+        const BatchInfo batch = batches.value(r.FilePath);
+        if (i < last->lines.size() && sameSavedFields(r, last->rows.at(i))
+            && (sameBatches || batch == last->batches.value(r.FilePath)))
+            lines.append(last->lines.at(i));
+        else
+            lines.append(rowLine(r, batch));
+        size += lines.last().size();
+    }
     QByteArray out;
-    out.reserve(rows.size() * 160 + 64);
+    out.reserve(size);
     out += kHeader;
     out += '\n';
-    for (const FileRow &r : rows) {
-        const BatchInfo batch = batches.value(r.FilePath);
-        out += field(r.FilePath);
-        out += '\t';
-        out += stateWord(r.State);
-        for (const QString &text : {r.Duration, r.FileSize, QString::number(r.CheckBox), r.OutputPath, r.ErrorLine,
-                                    batch.format, batch.folder}) {
-            out += '\t';
-            out += field(text);
-        }
-        out += '\n';
-    }
+    for (const QByteArray &line : std::as_const(lines))
+        out += line;
     // The count last: a file cut short is never taken for a shorter list.
     out += "end " + QByteArray::number(rows.size()) + '\n';
+    last->rows = rows;
+    last->batches = batches;
+    last->lines = std::move(lines);
     return out;
 }
 
@@ -252,8 +293,11 @@ void SessionList::changed()
     if (!m_keeping || m_frozen)
         return;
     m_dirty = true;
-    if (!m_inFlight && !m_delay.isActive())
+    if (!m_inFlight && !m_delay.isActive()) {
+        // A long list on a slow disk: the writer keeps to a share of its time.
+        m_delay.setInterval(int(qBound(qint64(WriteDelayMs), m_lastWriteMs * kWriteShare, qint64(10 * WriteDelayMs))));
         m_delay.start();
+    }
 }
 
 void SessionList::writeNow()
@@ -266,11 +310,17 @@ void SessionList::writeNow()
     const QVector<FileRow> rows = m_saved;
     const QHash<QString, BatchInfo> batches = m_batches;
     const QString path = m_path;
-    m_pool->start([this, rows, batches, path] {
+    if (!m_lines)
+        m_lines = std::make_shared<Lines>();
+    m_pool->start([this, rows, batches, path, lines = m_lines] {
+        QElapsedTimer took;
+        took.start();
         QString error;
-        const bool ok = writeFileAtomically(path, serialize(rows, batches), &error);
-        QMetaObject::invokeMethod(this, [this, ok] {
+        const bool ok = writeFileAtomically(path, serialize(rows, batches, lines.get()), &error);
+        const qint64 ms = took.elapsed();
+        QMetaObject::invokeMethod(this, [this, ok, ms] {
             m_inFlight = false;
+            m_lastWriteMs = ms;
             ++m_writes;
             Q_EMIT written(ok);
             if (m_dirty)

@@ -17,8 +17,10 @@ class QThreadPool;
 // a power cut loses nothing: every row (path, facts, state, output) and the
 // format and folder of the batch that took it, in one file written as a
 // whole into a temporary beside it, synced, and renamed over it. Changes are
-// gathered and written at most every WriteDelayMs, on a thread of its own:
-// the GUI thread only copies the rows (shared, not deep).
+// gathered and written at most every WriteDelayMs (and never more often than
+// a few times the last write's own time allows), on a thread of its own: the
+// GUI thread only copies the rows (shared, not deep). A write makes text only
+// for the rows that changed since the last one.
 //
 // One window keeps the list at a time (a lock file beside it); a window
 // that finds the lock held keeps none. A clean end removes the file, so a
@@ -34,6 +36,7 @@ public:
     {
         QString format; // the output format as the window summarises it
         QString folder; // the output folder ("" for beside the source)
+        bool operator==(const BatchInfo &o) const { return format == o.format && folder == o.folder; }
     };
 
     // What the last session left: the rows as they will be restored, and
@@ -86,6 +89,18 @@ public:
     static QByteArray serialize(const QVector<FileRow> &rows, const QHash<QString, BatchInfo> &batches);
     static bool parse(const QByteArray &text, QVector<FileRow> *rows, QHash<QString, BatchInfo> *batches);
 
+    // The rows of a write and their lines: the next write takes the line of
+    // every row whose saved fields and batch are unchanged from here.
+    struct Lines
+    {
+        QVector<FileRow> rows;
+        QHash<QString, BatchInfo> batches;
+        QVector<QByteArray> lines; // one a row, '\n' included
+    };
+    // serialize(), reusing the lines of last where rows are unchanged; last
+    // becomes this text's rows and lines.
+    static QByteArray serialize(const QVector<FileRow> &rows, const QHash<QString, BatchInfo> &batches, Lines *last);
+
 Q_SIGNALS:
     // A write has reached the disk (ok) or failed.
     void written(bool ok);
@@ -101,6 +116,8 @@ private:
     std::unique_ptr<QThreadPool> m_pool; // one thread: writes in order
     QTimer m_delay;
     QVector<FileRow> m_saved; // the rows of the last write
+    std::shared_ptr<Lines> m_lines; // the last write's lines: the writer's thread only, one write at a time
+    qint64 m_lastWriteMs = 0;       // how long the last write took
     QHash<QString, BatchInfo> m_batches;
     bool m_claimed = false;
     bool m_keeping = false;

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <utility>
+
 ProgressCellDelegate::ProgressCellDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {
@@ -147,6 +149,39 @@ FileGrid::FileGrid(QWidget *parent)
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
+    // The table relays itself out and repaints every row shown whenever its
+    // row count changes; rows added are handled in rowsInserted instead.
+    if (disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int))))
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &FileGrid::onRowCountChanged);
+}
+
+void FileGrid::setModel(QAbstractItemModel *model)
+{
+    disconnect(m_rowsComingWatch);
+    QTableView::setModel(model);
+    m_rowsComing = false;
+    if (model)
+        m_rowsComingWatch = connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_rowsComing = true; });
+}
+
+void FileGrid::onRowCountChanged(int oldCount, int newCount)
+{
+    if (newCount > oldCount && m_rowsComing)
+        return;
+    QTableView::rowCountChanged(oldCount, newCount); // rows gone, a reset: the whole layout
+}
+
+void FileGrid::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (!std::exchange(m_rowsComing, false) || parent != rootIndex())
+        return;
+    // The scroll bars follow the new count; the rows above the first new one
+    // stay where they are, so only from there down is painted again.
+    updateGeometries();
+    const int top = qMax(0, rowViewportPosition(start));
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 
 static QStringList localFiles(const QMimeData *data)

@@ -47,12 +47,14 @@ protected:
 };
 
 // The file grid: the list's rows with their tick boxes; accepts files
-// dropped from a file manager.
+// dropped from a file manager. Rows added repaint only from the first new
+// row down: the rows above them look the same as before.
 class FileGrid : public QTableView
 {
     Q_OBJECT
 public:
     explicit FileGrid(QWidget *parent = nullptr);
+    void setModel(QAbstractItemModel *model) override;
 
 Q_SIGNALS:
     void filesDropped(const QStringList &paths);
@@ -66,4 +68,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
+private:
+    void onRowCountChanged(int oldCount, int newCount);
+
+    QMetaObject::Connection m_rowsComingWatch;
+    bool m_rowsComing = false; // between a model's rowsAboutToBeInserted and its rowsInserted
 };

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -53,6 +55,7 @@ class tst_CliFeedback : public QObject
         return env;
     }
 
+#ifndef _WIN32
     // Runs the program with standard output and standard error on one
     // terminal; returns everything it wrote there.
     QByteArray runOnTerminal(const QStringList &args, const QProcessEnvironment &env, int *exitCode)
@@ -80,6 +83,7 @@ class tst_CliFeedback : public QObject
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return text;
     }
+#endif
 
 private Q_SLOTS:
     void initTestCase()
@@ -95,6 +99,9 @@ private Q_SLOTS:
 
     void liveLineOnATerminal()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: a pseudo-terminal and a shell-script stand-in encoder");
+#else
         // The real encoder may finish a short clip before any estimate is
         // steady; this one reports 10 s of media over about 5 s, in steps,
         // and then writes its output.
@@ -126,6 +133,7 @@ private Q_SLOTS:
         // The summary on a line of its own, then the report.
         QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\n2 Complete in 0:\\d\\d\\r\\n"))), qPrintable(all));
         QVERIFY2(all.contains("Complete\t" + m_clipA.toUtf8()), qPrintable(all));
+#endif
     }
 
     void quarterLinesAndSummaryWithoutATerminal()
@@ -136,7 +144,7 @@ private Q_SLOTS:
         p.start(program(), {"--jobs", "1", "--out", freshDir("out-plain"), m_clipA, m_dir.filePath("src/none.avi")});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1);
-        const QStringList err = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList err = consoleText(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         // The lines as they always were (a quarter passed over between two
         // reports is not printed), and the summary last.
         QStringList seen, notes;
@@ -169,7 +177,7 @@ private Q_SLOTS:
                             freshDir("out-error"), broken});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1);
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        const QString err = consoleText(p.readAllStandardError());
         QVERIFY2(err.contains("Error converting file: broken.avi\nSpecified sample rate 22050 is not supported\n"),
                  qPrintable(err));
         // The encoder's excerpt, which the window keeps in the box's details, follows indented.
@@ -180,15 +188,22 @@ private Q_SLOTS:
 
     void quietPrintsOnlyTheReport()
     {
-        for (const bool terminal : {false, true}) {
+#ifdef _WIN32
+        const auto terminals = {false}; // no pseudo-terminals there
+#else
+        const auto terminals = {false, true};
+#endif
+        for (const bool terminal : terminals) {
             const QStringList args{"--quiet", "--out", freshDir(terminal ? "out-quiet-tty" : "out-quiet"), m_clipA};
             if (terminal) {
+#ifndef _WIN32
                 int exitCode = -2;
                 const QByteArray text = runOnTerminal(args, environment(), &exitCode);
                 QCOMPARE(exitCode, 0);
                 const QString all = QString::fromUtf8(text);
                 QVERIFY2(all.count("Complete\t" + m_clipA + "\t") == 1, qPrintable(all));
                 QVERIFY2(!saysProgress(all), qPrintable(all));
+#endif
             } else {
                 QProcess p;
                 p.setProcessEnvironment(environment());
@@ -198,9 +213,9 @@ private Q_SLOTS:
                 QCOMPARE(p.exitCode(), 0);
                 // Harmless warnings of libraries (libgcrypt's "using insecure memory")
                 // may appear; progress and summary must not.
-                const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+                const QString err = consoleText(p.readAllStandardError());
                 QVERIFY2(!saysProgress(err), qPrintable(err));
-                QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).startsWith("Complete\t" + m_clipA + "\t"));
+                QVERIFY(consoleText(p.readAllStandardOutput()).startsWith("Complete\t" + reportField(m_clipA) + "\t"));
             }
         }
         QProcess help;

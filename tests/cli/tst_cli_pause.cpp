@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <csignal>
 #include <unistd.h>
+#endif
 
 using namespace testsupport;
 
@@ -22,6 +24,10 @@ class TestCliPause : public QObject
 private Q_SLOTS:
     void pauseSurvivesStopAndContinue()
     {
+#ifdef _WIN32
+        QSKIP("Linux only: SIGUSR1, Ctrl+Z (SIGTSTP) and fg (SIGCONT) have no Windows form; "
+              "the encoder's suspension there is tested in tst_batch_pause and tst_windows");
+#else
         QVERIFY(m_dir.isValid());
         const QString src = m_dir.filePath(QStringLiteral("clip.avi"));
         QVERIFY(makeClip(src, 0.5, {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
@@ -77,6 +83,7 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("\npaused\n")) || err.startsWith(QStringLiteral("paused\n")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("\nresumed\n")), qPrintable(err));
+#endif
     }
 };
 

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef _WIN32
+#include <qt_windows.h>
+#else
 #include <csignal>
+#endif
 
 using namespace testsupport;
 
@@ -30,9 +34,28 @@ class TestCliWatch : public QObject
         env.insert(QStringLiteral("KESTROVID_WATCH_STABLE_MS"), QStringLiteral("1500"));
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
+#ifdef _WIN32
+        // A console of its own, as from a command prompt: Ctrl+C there ends the watch.
+        p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+            args->flags = (args->flags & ~CREATE_NO_WINDOW) | CREATE_NEW_CONSOLE;
+        });
+#endif
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli"),
                 {QStringLiteral("--watch"), in, QStringLiteral("--recursive"), QStringLiteral("--out"),
                  in + QStringLiteral("/out"), QStringLiteral("--journal"), journal});
+    }
+    // Ends the watch in order as a user does: SIGTERM, or Ctrl+C in its console on Windows.
+    static void endWatch(QProcess &p)
+    {
+#ifdef _WIN32
+        QProcess key;
+        key.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kv_console_ctrl"),
+                  {QString::number(p.processId()), QStringLiteral("c")});
+        QVERIFY(key.waitForFinished(30000));
+        QVERIFY2(key.exitCode() == 0, key.readAllStandardError().constData());
+#else
+        QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+#endif
     }
     // Writes the clip at path in pieces, a pause between them, as a slow copy does.
     void copySlowly(const QString &path)
@@ -73,10 +96,10 @@ private Q_SLOTS:
                 p.waitForFinished(10000);
             }
         });
-        QString out;
+        QByteArray out;
         auto lines = [&] {
-            out += QString::fromLocal8Bit(p.readAllStandardOutput());
-            return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            out += p.readAllStandardOutput();
+            return consoleText(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         };
 
         copySlowly(in + QStringLiteral("/slow.avi"));
@@ -87,7 +110,8 @@ private Q_SLOTS:
         notes.close();
         QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 60000);
         const QString slowOut = in + QStringLiteral("/out/slow.mp4");
-        QCOMPARE(lines().at(0), QStringLiteral("Complete\t%1\t%2").arg(in + QStringLiteral("/slow.avi"), slowOut));
+        QCOMPARE(lines().at(0),
+                 QStringLiteral("Complete\t%1\t%2").arg(reportField(in + QStringLiteral("/slow.avi")), reportField(slowOut)));
         QVERIFY(probe(slowOut).ok); // the whole file, not the first pieces of it
         // Its output lies inside the watched folder: never taken.
         QTest::qWait(4000);
@@ -100,9 +124,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(in));
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clip.avi")), in + QStringLiteral("/again.avi")));
         QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 2, 60000);
-        QVERIFY2(lines().at(1).startsWith(QStringLiteral("Complete\t") + in + QStringLiteral("/again.avi\t")),
+        QVERIFY2(lines().at(1).startsWith(QStringLiteral("Complete\t") + reportField(in + QStringLiteral("/again.avi"))
+                                          + QLatin1Char('\t')),
                  qPrintable(lines().at(1)));
-        ::kill(pid_t(p.processId()), SIGTERM);
+        endWatch(p);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(lines().size(), 2); // nothing more at the end
@@ -111,14 +136,14 @@ private Q_SLOTS:
         QProcess again;
         startWatch(again, in, journal);
         QVERIFY(again.waitForStarted());
-        QString againOut;
-        QTRY_VERIFY_WITH_TIMEOUT((againOut += QString::fromLocal8Bit(again.readAllStandardOutput())).contains('\n'), 30000);
+        QByteArray againOut;
+        QTRY_VERIFY_WITH_TIMEOUT((againOut += again.readAllStandardOutput()).contains('\n'), 30000);
         QTest::qWait(3000);
-        againOut += QString::fromLocal8Bit(again.readAllStandardOutput());
-        QCOMPARE(againOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 QStringList{QStringLiteral("Skipped (done)\t%1\t%2").arg(in + QStringLiteral("/again.avi"),
-                                                                         in + QStringLiteral("/out/again.mp4"))});
-        ::kill(pid_t(again.processId()), SIGTERM);
+        againOut += again.readAllStandardOutput();
+        QCOMPARE(consoleText(againOut).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList{QStringLiteral("Skipped (done)\t%1\t%2").arg(reportField(in + QStringLiteral("/again.avi")),
+                                                                         reportField(in + QStringLiteral("/out/again.mp4")))});
+        endWatch(again);
         QVERIFY(again.waitForFinished(20000));
         QCOMPARE(again.exitCode(), 0);
         QCOMPARE(QDir(in + QStringLiteral("/out")).entryList(QDir::Files), QStringList{QStringLiteral("again.mp4")});

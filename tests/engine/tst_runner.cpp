@@ -1,6 +1,7 @@
 // The child-process runner: pieces, the end of a run, stop, start failures,
-// and no child left behind. Children are small scripts standing in for the
-// encoder, since only they can be silent or endless on demand.
+// and no child left behind. Children stand in for the encoder, since only
+// they can be silent or endless on demand: small shell scripts, and on
+// Windows kv_child_stand_in doing the same steps.
 #include "DOSOutputs.h"
 #include "TestSupport.h"
 
@@ -15,7 +16,27 @@ class TestRunner : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    QString script(const QString &body) { return writeFakeEncoder(m_dir.path(), body); }
+    struct Child
+    {
+        QString program;
+        QStringList steps; // the stand-in's steps before the arguments (Windows)
+    };
+    // A child running the shell body, or on Windows the stand-in's steps.
+    Child child(const QString &body, const QStringList &windowsSteps)
+    {
+#ifdef _WIN32
+        Q_UNUSED(body);
+        return {QCoreApplication::applicationDirPath() + QStringLiteral("/kv_child_stand_in.exe"),
+                windowsSteps + QStringList{QStringLiteral("--")}};
+#else
+        Q_UNUSED(windowsSteps);
+        return {writeFakeEncoder(m_dir.path(), body), {}};
+#endif
+    }
+    static bool execute(DOSOutputs &dos, const Child &c, const QStringList &arguments = {})
+    {
+        return dos.ExecuteCommand(c.program, c.steps + arguments);
+    }
 
 private Q_SLOTS:
     void silentChildThatExits()
@@ -23,7 +44,7 @@ private Q_SLOTS:
         DOSOutputs dos;
         QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
         QSignalSpy done(&dos, &DOSOutputs::finished);
-        QVERIFY(dos.ExecuteCommand(script("exit 0"), {}));
+        QVERIFY(execute(dos, child("exit 0", {})));
         QVERIFY(done.wait(10000));
         QCOMPARE(pieces.count(), 1);
         QCOMPARE(pieces.at(0).at(0).toString(), QString());
@@ -40,8 +61,10 @@ private Q_SLOTS:
         connect(&dos, &DOSOutputs::ReceiveOutputs, this, [&](const QString &p) { seen << p; });
         QSignalSpy done(&dos, &DOSOutputs::finished);
         // Arguments arrive as given: no shell splits them again.
-        QVERIFY(dos.ExecuteCommand(script("printf 'out:%s\\n' \"$1\"; printf 'err\\n' >&2; read x; echo \"in:$x\"; exit 3"),
-                                   {"a b \"c\" $HOME"}));
+        QVERIFY(execute(dos,
+                        child("printf 'out:%s\\n' \"$1\"; printf 'err\\n' >&2; read x; echo \"in:$x\"; exit 3",
+                              {"print-arg:out:", "eprint:err", "read:in:", "exit:3"}),
+                        {"a b \"c\" $HOME"}));
         QVERIFY(done.wait(10000));
         const QString all = done.at(0).at(0).toString();
         QCOMPARE(all, dos.Outputs());
@@ -60,7 +83,8 @@ private Q_SLOTS:
         connect(&dos, &DOSOutputs::ReceiveOutputs, this, [&](const QString &p) { seen << p; });
         QSignalSpy done(&dos, &DOSOutputs::finished);
         const QString pidFile = m_dir.filePath("pid-stop");
-        QVERIFY(dos.ExecuteCommand(script(QString("echo $$ > '%1'; echo started; exec sleep 600").arg(pidFile)), {}));
+        QVERIFY(execute(dos, child(QString("echo $$ > '%1'; echo started; exec sleep 600").arg(pidFile),
+                                   {"pid:" + pidFile, "print:started", "sleep"})));
         QTRY_VERIFY_WITH_TIMEOUT(seen.join(QString()).contains("started"), 10000);
         const qint64 pid = QString::fromLatin1(readAll(pidFile)).trimmed().toLongLong();
         QVERIFY(processAlive(pid));
@@ -77,13 +101,11 @@ private Q_SLOTS:
     // program, a signal handled first) still holds the child once it runs.
     void suspendBeforeTheStartIsHeard()
     {
-#ifdef _WIN32
-        QSKIP("Linux only: a shell-script child and its /proc state");
-#else
         DOSOutputs dos;
         QSignalSpy done(&dos, &DOSOutputs::finished);
         const QString go = m_dir.filePath("go-early-pause");
-        QVERIFY(dos.ExecuteCommand(script(QString("while [ ! -e '%1' ]; do sleep 0.05; done; echo done").arg(go)), {}));
+        QVERIFY(execute(dos, child(QString("while [ ! -e '%1' ]; do sleep 0.05; done; echo done").arg(go),
+                                   {"wait:" + go, "print:done"})));
         const qint64 pid = dos.processId();
         QVERIFY(pid > 0);
         QVERIFY(dos.suspend());
@@ -93,16 +115,15 @@ private Q_SLOTS:
         QVERIFY(dos.resume());
         QVERIFY(done.wait(10000));
         QCOMPARE(dos.Outputs(), QString("done\n"));
-#endif
     }
 
     void oneObjectServesManyRuns()
     {
         DOSOutputs dos;
         QSignalSpy done(&dos, &DOSOutputs::finished);
-        const QString s = script("echo run");
+        const Child c = child("echo run", {"print:run"});
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(dos.ExecuteCommand(s, {}));
+            QVERIFY(execute(dos, c));
             QVERIFY(done.wait(10000));
             QCOMPARE(dos.Outputs(), QString("run\n"));
         }
@@ -115,8 +136,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty command") << "" << "Command Line is empty";
         QTest::newRow("missing program") << "/nonexistent/ffmpeg"
-                                         << "File or command not found: /nonexistent/ffmpeg (No such file or directory)";
-        QTest::newRow("a folder") << "/" << "File or command not found: / (Is a directory)";
+                                         << "File or command not found: " + shown("/nonexistent/ffmpeg")
+                                                + " (No such file or directory)";
+        QTest::newRow("a folder") << "/" << "File or command not found: " + shown("/") + " (Is a directory)";
     }
     void startFailures()
     {
@@ -145,7 +167,8 @@ private Q_SLOTS:
         {
             DOSOutputs dos;
             QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
-            QVERIFY(dos.ExecuteCommand(script(QString("echo $$ > '%1'; echo up; exec sleep 600").arg(pidFile)), {}));
+            QVERIFY(execute(dos, child(QString("echo $$ > '%1'; echo up; exec sleep 600").arg(pidFile),
+                                       {"pid:" + pidFile, "print:up", "sleep"})));
             QVERIFY(pieces.wait(10000));
         }
         const qint64 pid = QString::fromLatin1(readAll(pidFile)).trimmed().toLongLong();

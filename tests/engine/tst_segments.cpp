@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <cerrno>
+#include <utility>
 
 using namespace testsupport;
 
@@ -49,8 +50,9 @@ bool makeNumberedSource(const QString &path, double seconds, const QString &keyF
 QList<int> pictureNumbers(const QString &path)
 {
     QProcess p;
+    // Each picture once, as stored: no copies to fill a late start.
     p.start(realEncoder(), {"-v", "error", "-i", path, "-map", "0:v:0", "-vf", "scale=16:1:flags=area,format=gray",
-                            "-f", "rawvideo", "-"});
+                            "-fps_mode", "passthrough", "-f", "rawvideo", "-"});
     p.waitForFinished(120000);
     const QByteArray raw = p.readAllStandardOutput();
     QList<int> numbers;
@@ -153,6 +155,8 @@ class TestSegments : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_source; // 24 s, key frames at 0, 1.48, 3.6, 13.32, 20 s and every 3 s
+    QString m_lateSource; // the same in MPEG-TS, its pictures starting 0.5 s after its sound
+    QString m_slightSource; // in Matroska, the pictures 30 ms after the sound (an encoder's priming)
 
     // Runs a segmented encode to its end; the outcome.
     SegmentedEncode::Outcome runPlan(SegmentedEncode &plan, const SegmentedEncode::Setup &setup)
@@ -186,6 +190,15 @@ private Q_SLOTS:
         QVERIFY(makeNumberedSource(m_source, 24, "expr:eq(n,0)+eq(n,37)+eq(n,90)+eq(n,333)+eq(n,500)",
                                    "keyint=75:min-keyint=10:scenecut=0"));
         QCOMPARE(pictureNumbers(m_source).size(), 600);
+        m_lateSource = m_dir.filePath("late.ts");
+        m_slightSource = m_dir.filePath("slight.mkv");
+        for (const auto &[path, offset] : {std::pair{m_lateSource, "0.5"}, std::pair{m_slightSource, "0.03"}}) {
+            QString text;
+            QVERIFY2(runEncoder({"-v", "error", "-itsoffset", offset, "-i", m_source, "-i", m_source, "-map", "0:v",
+                                 "-map", "1:a", "-c", "copy", "-y", path},
+                                &text),
+                     qPrintable(text));
+        }
     }
 
     void keyFrameIndex()
@@ -436,19 +449,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("late"); // the source's pictures start after its sound: 0, by 30 ms, by 0.5 s
         // Tracks mapped one by one, as the batch maps them.
-        QTest::newRow("x264 into mp4") << QStringList{"-map", "0:0", "-map", "0:1"} + x264Args() << "mp4";
-        QTest::newRow("vp9 into webm") << vp9Args() << "webm";
+        const QStringList mapped{"-map", "0:0", "-map", "0:1"};
+        QTest::newRow("x264 into mp4") << mapped + x264Args() << "mp4" << 0;
+        QTest::newRow("vp9 into webm") << vp9Args() << "webm" << 0;
+        // A constant-rate output fills the time before late pictures with
+        // copies of the first; one that keeps times starts them late.
+        QTest::newRow("x264 into mp4, pictures late") << mapped + x264Args() << "mp4" << 2;
+        QTest::newRow("vp9 into webm, pictures late") << vp9Args() << "webm" << 2;
+        QTest::newRow("x264 into mp4, pictures slightly late") << mapped + x264Args() << "mp4" << 1;
+        QTest::newRow("vp9 into webm, pictures slightly late") << vp9Args() << "webm" << 1;
     }
 
     void frameExactJoin()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, extension);
+        QFETCH(int, late);
         QTemporaryDir out;
         const QString output = out.filePath("joined." + extension);
         SegmentedEncode plan;
-        QCOMPARE(runPlan(plan, setupFor(args, output)), SegmentedEncode::Outcome::Ready);
+        SegmentedEncode::Setup setup = setupFor(args, output);
+        const QString source = late == 2 ? m_lateSource : late == 1 ? m_slightSource : m_source;
+        setup.source = source;
+        QVERIFY2(runPlan(plan, setup) == SegmentedEncode::Outcome::Ready, qPrintable(plan.reason()));
         QVERIFY(plan.segmentCount() >= 4);
         QCOMPARE(plan.encoders(), 3);
         // The cores and no more, one of them the sound job's while it ran.
@@ -462,23 +487,29 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(out.path()), QStringList{"joined." + extension}); // the work folder went
 
         const QList<int> numbers = pictureNumbers(output);
-        QCOMPARE(numbers.size(), 600);
-        for (int i = 0; i < numbers.size(); ++i)
-            QVERIFY2(numbers.at(i) == i, qPrintable(QString("picture %1 shows %2").arg(i).arg(numbers.at(i))));
+        if (!late) {
+            QCOMPARE(numbers.size(), 600);
+            for (int i = 0; i < numbers.size(); ++i)
+                QVERIFY2(numbers.at(i) == i, qPrintable(QString("picture %1 shows %2").arg(i).arg(numbers.at(i))));
+        }
 
         const QString single = out.filePath("single." + extension);
-        QVERIFY2(runEncoder(QStringList{"-i", m_source} + args + QStringList{"-y", single}, &text), qPrintable(text));
+        QVERIFY2(runEncoder(QStringList{"-i", source} + args + QStringList{"-y", single}, &text), qPrintable(text));
+        // The pictures are the one-process output's, one by one: a late
+        // start filled with copies of the first where one process fills it.
+        QCOMPARE(numbers, pictureNumbers(single));
         // The pictures' times are the one-process output's, one by one
         // (Matroska keeps milliseconds), and the length is the source's.
         const QList<double> times = probeTimes(output, "v:0", "frame=pts_time");
         const QList<double> singleTimes = probeTimes(single, "v:0", "frame=pts_time");
-        QCOMPARE(times.size(), 600);
-        QCOMPARE(singleTimes.size(), 600);
+        QCOMPARE(times.size(), numbers.size());
+        QCOMPARE(singleTimes.size(), numbers.size());
         for (int i = 0; i < times.size(); ++i) {
             QVERIFY2(qAbs((times.at(i) - times.first()) - (singleTimes.at(i) - singleTimes.first())) < 0.0011,
                      qPrintable(QString("picture %1 at %2").arg(i).arg(times.at(i))));
         }
-        QVERIFY(qAbs(formatDuration(output) - 24.0) <= 0.04);
+        // Late pictures end half a second after the sound, as in one process.
+        QVERIFY(qAbs(formatDuration(output) - (late ? formatDuration(single) : 24.0)) <= 0.04);
         // The sound is the one-process output's, packet by packet, and
         // starts with the pictures as there (within a few milliseconds).
         const QList<double> sound = probeTimes(output, "a:0", "packet=pts_time");

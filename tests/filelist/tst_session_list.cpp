@@ -3,13 +3,18 @@
 #include "FileListModel.h"
 #include "SessionList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
+
+using Change = std::function<void(QVector<FileRow> &, QHash<QString, SessionList::BatchInfo> &)>;
 
 FileRow row(const QString &path, RowState state, const QString &output = QString())
 {
@@ -29,6 +34,8 @@ bool touch(const QString &path)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class tst_SessionList : public QObject
 {
@@ -186,6 +193,88 @@ private Q_SLOTS:
         store.endCleanly();
         store.waitForWrites();
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A write takes the last write's line for every unchanged row: after
+    // each kind of change the text is the one made afresh.
+    void writesFollowEveryChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("nothing") << Change([](auto &, auto &) {});
+        QTest::newRow("state") << Change([](auto &r, auto &) { r[3].State = RowState::Complete; });
+        QTest::newRow("tick") << Change([](auto &r, auto &) { r[4].CheckBox = -1; });
+        QTest::newRow("output") << Change([](auto &r, auto &) { r[5].OutputPath = QStringLiteral("/o/5.mp4"); });
+        QTest::newRow("error line") << Change([](auto &r, auto &) { r[6].ErrorLine = QStringLiteral("Invalid\tdata"); });
+        QTest::newRow("facts") << Change([](auto &r, auto &) {
+            r[7].Duration = QStringLiteral("Error");
+            r[8].FileSize = QStringLiteral("3 MB");
+        });
+        QTest::newRow("a batch takes a row") << Change([](auto &r, auto &b) {
+            b.insert(r[9].FilePath, {QStringLiteral("MP4"), QStringLiteral("/o")});
+        });
+        QTest::newRow("its folder changes") << Change([](auto &r, auto &b) {
+            b.insert(r[9].FilePath, {QStringLiteral("MP4"), QStringLiteral("/elsewhere")});
+        });
+        QTest::newRow("first row removed") << Change([](auto &r, auto &) { r.removeFirst(); });
+        QTest::newRow("rows added") << Change([](auto &r, auto &) {
+            for (int i = 0; i < 5; ++i)
+                r.append(row(QStringLiteral("/y/%1.avi").arg(i), RowState::Waiting));
+        });
+        QTest::newRow("all removed") << Change([](auto &r, auto &) { r.clear(); });
+    }
+    void writesFollowEveryChange()
+    {
+        QFETCH(Change, change);
+        QVector<FileRow> rows;
+        for (int i = 0; i < 20; ++i)
+            rows.append(row(QStringLiteral("/x/%1.avi").arg(i), RowState::Waiting));
+        QHash<QString, SessionList::BatchInfo> batches;
+        SessionList::Lines last;
+        SessionList::serialize(rows, batches, &last);
+        change(rows, batches);
+        QCOMPARE(SessionList::serialize(rows, batches, &last), SessionList::serialize(rows, batches));
+        // And once more with nothing changed since.
+        QCOMPARE(SessionList::serialize(rows, batches, &last), SessionList::serialize(rows, batches));
+    }
+
+    // Many rows arriving quickly, some changing meanwhile: the file ends up
+    // holding every row as the list has it.
+    void manyRowsArrivingQuickly()
+    {
+        const QString path = at(QStringLiteral("many/list"));
+        FileListModel list;
+        SessionList store(&list, path);
+        QVERIFY(store.claim());
+        QSignalSpy written(&store, &SessionList::written);
+        store.start();
+        for (int b = 0; b < 50; ++b) {
+            QVector<FileRow> rows;
+            for (int i = 0; i < 100; ++i)
+                rows.append(row(QStringLiteral("/x/%1.avi").arg(b * 100 + i), RowState::Waiting));
+            list.appendRows(rows);
+            if (b == 25)
+                QVERIFY(written.wait(10000)); // a write of a part, then the rest on top of it
+            if (b > 25 && b % 5 == 0)
+                list.setState(b * 50, RowState::Error);
+            QCoreApplication::processEvents();
+        }
+        list.setState(10, RowState::Complete);
+        list.setCheckBox(4999, 1);
+        auto onDisk = [&] {
+            store.waitForWrites();
+            QFile f(path);
+            QVector<FileRow> back;
+            QHash<QString, SessionList::BatchInfo> batches;
+            if (!f.open(QIODevice::ReadOnly) || !SessionList::parse(f.readAll(), &back, &batches)
+                || back.size() != list.rowCount())
+                return false;
+            for (int i = 0; i < back.size(); ++i)
+                if (back[i].FilePath != list.row(i).FilePath || back[i].State != list.row(i).State
+                    || back[i].CheckBox != list.row(i).CheckBox)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onDisk(), 20000);
     }
 };
 

@@ -266,7 +266,33 @@ bool processAlive(qint64 pid)
 
 char processState(qint64 pid)
 {
-    return processAlive(pid) ? 'R' : 0;
+    if (!processAlive(pid))
+        return 0;
+    // A thread's suspend count, read by stopping it once more and letting
+    // it go at once: 'T' when every thread of the process is held.
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 'R';
+    int threads = 0;
+    int held = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != DWORD(pid))
+            continue;
+        const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        const DWORD before = ::SuspendThread(thread);
+        if (before != DWORD(-1)) {
+            ::ResumeThread(thread);
+            ++threads;
+            held += before > 0 ? 1 : 0;
+        }
+        ::CloseHandle(thread);
+    }
+    ::CloseHandle(snapshot);
+    return threads > 0 && held == threads ? 'T' : 'R';
 }
 
 QList<qint64> childProcessesOf(qint64 parent)

@@ -105,7 +105,8 @@ qint64 waitForPidFile(const QString &pidFile, int timeoutMs);
 // happened, and what has not happened does not come from it.
 bool deliverPostedEvents(int timeoutMs = 30000);
 // The state letter of a process in /proc ('R', 'S', 'T' for stopped...);
-// 0 when it is gone.
+// 0 when it is gone. On Windows 'T' when every thread of the process is
+// suspended, else 'R'.
 char processState(qint64 pid);
 // Live processes of this user with an argument that contains the text (any parent).
 QList<qint64> processesWithArgument(const QString &text);

@@ -25,9 +25,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,6 +80,39 @@ int countNear(const QImage &img, const QRect &area, const QColor &c, int toleran
     return n;
 }
 
+// Records the regions a widget paints.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// What the window shows of a widget on the screen (its backing store, made
+// of every partial repaint so far).
+QImage onScreen(QWidget *w)
+{
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The same widget painted whole, now.
+QImage paintedWhole(QWidget *w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class tst_MainWindow : public QObject
@@ -97,6 +133,7 @@ private Q_SLOTS:
     void progressCell();
     void progressCellSelected();
     void gridDrawsProgressAndText();
+    void gridRepaintsWhatChanged();
     void aboutPanelSlidesTickByTick();
     void formatPanelReversedMidway();
     void playHighlighted();
@@ -528,6 +565,48 @@ void tst_MainWindow::gridDrawsProgressAndText()
             if (near(img.pixelColor(x, y), QColor(113, 177, 98), 50))
                 (x < textCell.center().x() ? left : right)++;
     QVERIFY(qAbs(left - right) < green / 3);
+}
+
+// Rows arriving below the rows shown repaint none of those; rows arriving in
+// sight, and a cell's progress, are painted; what the screen shows is what a
+// whole repaint draws.
+void tst_MainWindow::gridRepaintsWhatChanged()
+{
+    FileListModel *list = m_window->fileList();
+    auto *grid = child<FileGrid>(m_window.get(), QStringLiteral("Grid"));
+    auto pathOf = [](int i) { return QStringLiteral("/v/clip %1.avi").arg(i); };
+    list->appendRow(waitingRow(pathOf(0)));
+    QVector<FileRow> rows;
+    for (int i = 1; i < 60; ++i)
+        rows.append(waitingRow(pathOf(i)));
+    list->appendRows(rows);
+    QTRY_VERIFY(grid->verticalScrollBar()->maximum() > 0);
+    QVERIFY(grid->rowViewportPosition(59) > grid->viewport()->height());
+    QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
+
+    PaintRecorder recorder(grid->viewport());
+    const int max = grid->verticalScrollBar()->maximum();
+    for (int i = 60; i < 80; ++i)
+        list->appendRow(waitingRow(pathOf(i)));
+    QTRY_VERIFY(grid->verticalScrollBar()->maximum() > max);
+    list->setState(1, RowState::Converting, ConversionProgress::percentDone(45));
+    const QRect progress = grid->visualRect(list->index(1, FileListModel::ColStatus));
+    QTRY_VERIFY(recorder.painted.contains(progress));
+    QVERIFY2(!recorder.painted.intersects(grid->visualRect(list->index(0, FileListModel::ColFilePath))),
+             "a row that stayed as it was is painted again");
+    QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
+
+    // A short list: the new rows come into sight.
+    list->InitFileList();
+    list->appendRow(waitingRow(pathOf(0)));
+    QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
+    recorder.painted = QRegion();
+    list->appendRow(waitingRow(pathOf(1)));
+    list->appendRow(waitingRow(pathOf(2)));
+    const QRect added = grid->visualRect(list->index(1, FileListModel::ColFilePath))
+                            .united(grid->visualRect(list->index(2, FileListModel::ColFileSize)));
+    QTRY_VERIFY(recorder.painted.contains(added));
+    QTRY_COMPARE(onScreen(grid), paintedWhole(grid));
 }
 
 void tst_MainWindow::aboutPanelSlidesTickByTick()

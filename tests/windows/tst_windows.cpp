@@ -23,9 +23,6 @@
 #include <QTest>
 
 #include <qt_windows.h>
-#include <tlhelp32.h>
-
-#include <algorithm>
 
 using namespace testsupport;
 
@@ -44,33 +41,6 @@ bool existsExtended(const QString &path)
 QString helper(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".exe"));
-}
-
-// The suspend count of each thread of process pid, read by stopping the
-// thread once more and letting it go at once.
-QList<DWORD> suspendCounts(qint64 pid)
-{
-    QList<DWORD> counts;
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return counts;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID != DWORD(pid))
-            continue;
-        const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
-        if (!thread)
-            continue;
-        const DWORD before = ::SuspendThread(thread);
-        if (before != DWORD(-1)) {
-            ::ResumeThread(thread);
-            counts << before;
-        }
-        ::CloseHandle(thread);
-    }
-    ::CloseHandle(snapshot);
-    return counts;
 }
 
 struct CliResult
@@ -249,15 +219,11 @@ private Q_SLOTS:
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
         const qint64 pid = p.processId();
-        const auto all = [](const QList<DWORD> &counts, bool stopped) {
-            return !counts.isEmpty()
-                   && std::all_of(counts.cbegin(), counts.cend(), [stopped](DWORD n) { return (n > 0) == stopped; });
-        };
-        QVERIFY(all(suspendCounts(pid), false));
+        QCOMPARE(processState(pid), 'R');
         QVERIFY(processsuspension::suspend(pid));
-        QVERIFY2(all(suspendCounts(pid), true), "a thread runs on");
+        QVERIFY2(processState(pid) == 'T', "a thread runs on");
         QVERIFY(processsuspension::resume(pid));
-        QVERIFY2(all(suspendCounts(pid), false), "a thread stays stopped");
+        QVERIFY2(processState(pid) == 'R', "a thread stays stopped");
         p.kill();
         QVERIFY(p.waitForFinished());
     }

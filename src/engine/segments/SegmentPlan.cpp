@@ -368,6 +368,22 @@ QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
     return QString();
 }
 
+int leadingCopies(qint64 startUs, double frameRate)
+{
+    if (startUs <= 0 || frameRate <= 0)
+        return 0;
+    const double ahead = startUs * frameRate / 1e6 + 1; // the first picture's own frame counted
+    return ahead > 1.1 ? int(std::lrint(ahead)) - 1 : 0;
+}
+
+bool fillsLateStart(const QString &outputFileName)
+{
+    // The encoder's own choice of frame timing: constant unless the muxer
+    // keeps every picture's time; AVI gets variable timing of its own.
+    const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
+    return format && !(format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
+}
+
 int threadsUsedWell(EncoderFamily family)
 {
     struct Entry
@@ -507,7 +523,8 @@ OptionGroups groupOptions(const QStringList &args)
 }
 
 QStringList segmentArguments(const QString &source, const QStringList &args, const Segment &segment, bool last,
-                             EncoderFamily family, int threads, const QString &writerPath, int stream)
+                             EncoderFamily family, int threads, const QString &writerPath, int stream,
+                             int copies)
 {
     const QString t = QString::number(qMax(1, threads));
     QStringList out{QStringLiteral("-threads"), t, QStringLiteral("-ss"), seconds(segment.startUs)};
@@ -542,6 +559,20 @@ QStringList segmentArguments(const QString &source, const QStringList &args, con
         if (rate > 0 && !own)
             video << QStringLiteral("-rc_init_occupancy") << QString::number(rate / 4);
     }
+    if (copies > 0) {
+        // After the preset's own filters, on the pictures as they come out.
+        const QString pad = QStringLiteral("tpad=start=%1:start_mode=clone").arg(copies);
+        bool chained = false;
+        for (int i = 0; i + 1 < video.size(); ++i) {
+            if (video.at(i) == QLatin1String("-vf") || video.at(i).startsWith(QLatin1String("-filter:v"))) {
+                video[i + 1] += QLatin1Char(',') + pad;
+                chained = true;
+                break;
+            }
+        }
+        if (!chained)
+            video << QStringLiteral("-vf") << pad;
+    }
     return out + video
            + QStringList{QStringLiteral("-an"), QStringLiteral("-sn"), QStringLiteral("-dn"), QStringLiteral("-f"),
                          QStringLiteral("nut"), QStringLiteral("-y"), writerPath};
@@ -555,10 +586,18 @@ QStringList soundArguments(const QString &source, const QStringList &args, const
 }
 
 QStringList joinArguments(const QString &listPath, const QString &soundPath, const QStringList &args,
-                          const QString &muxer, const QString &writerPath)
+                          const QString &muxer, const QString &writerPath, qint64 videoStartUs)
 {
-    QStringList out{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"), QStringLiteral("0"),
-                    QStringLiteral("-i"), absolute(listPath)};
+    // The concat demuxer starts the pictures at 0 and the sound file starts
+    // where the sound lay after the source's start: the timestamps are kept
+    // as they come (-copyts) and the pictures moved to where they lay, so
+    // that a source whose pictures start after its sound (an MPEG-TS
+    // recording, B-frames in Matroska) stays in sync.
+    QStringList out{QStringLiteral("-copyts")};
+    if (videoStartUs > 0)
+        out << QStringLiteral("-itsoffset") << seconds(videoStartUs);
+    out << QStringLiteral("-f") << QStringLiteral("concat") << QStringLiteral("-safe") << QStringLiteral("0")
+        << QStringLiteral("-i") << absolute(listPath);
     if (!soundPath.isEmpty())
         out << QStringLiteral("-i") << absolute(soundPath);
     out << QStringLiteral("-map") << QStringLiteral("0:v:0");
@@ -576,13 +615,14 @@ QStringList joinArguments(const QString &listPath, const QString &soundPath, con
     return out + container + QStringList{QStringLiteral("-f"), muxer, QStringLiteral("-y"), writerPath};
 }
 
-QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames)
+QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames, qint64 firstUs)
 {
     QByteArray out("ffconcat version 1.0\n");
     for (int i = 0; i < segments.size() && i < fileNames.size(); ++i) {
         // Our own plain names: no quoting needed beyond the quotes.
         out += "file '" + fileNames.at(i).toUtf8() + "'\n";
-        out += "duration " + seconds(segments.at(i).endUs - segments.at(i).startUs).toLatin1() + '\n';
+        const qint64 us = i == 0 && firstUs >= 0 ? firstUs : segments.at(i).endUs - segments.at(i).startUs;
+        out += "duration " + seconds(us).toLatin1() + '\n';
     }
     return out;
 }

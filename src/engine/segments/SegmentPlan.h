@@ -93,6 +93,10 @@ QString optionsBlocker(const QStringList &args, double sourceRate);
 // Why this source cannot be cut exactly for an output of this name, empty
 // when it can.
 QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName);
+// Whether one process gives an output of this name a constant frame rate
+// from its start, so that pictures starting late are preceded by copies of
+// the first (MP4, MPEG, ASF, Ogg; not Matroska, WebM, AVI, FLV, MPEG-TS).
+bool fillsLateStart(const QString &outputFileName);
 
 // Threads one encoder of the family turns into speed about as well as the
 // same threads spread over segments: the shipped table ThreadScaling.inc,
@@ -118,20 +122,32 @@ QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs);
 // a whole number of rounds of the pool, segments of 4 to 10 s.
 qint64 targetLengthUs(qint64 durationUs, int encoders);
 
+// The copies of the first picture that one process puts before it in a
+// fillsLateStart output when the pictures start startUs after the source's
+// start: the encoder's constant rate writes a picture that lies more than
+// 1.1 frames ahead as that many frames, rounded.
+int leadingCopies(qint64 startUs, double frameRate);
+
 // The encoder's arguments for one segment (the last one reads to the end)
-// of the video stream `stream`, written as NUT to writerPath.
+// of the video stream `stream`, written as NUT to writerPath; it begins with
+// `copies` copies of its first picture (see leadingCopies).
 QStringList segmentArguments(const QString &source, const QStringList &args, const Segment &segment, bool last,
-                             EncoderFamily family, int threads, const QString &writerPath, int stream);
+                             EncoderFamily family, int threads, const QString &writerPath, int stream,
+                             int copies = 0);
 // The sound and every other kept track over the whole file, written to
 // writerPath in the output's own container (muxer named).
 QStringList soundArguments(const QString &source, const QStringList &args, const QString &muxer,
                            const QString &writerPath);
 // The join: the segment list (concat demuxer) plus the sound file, copied
-// into writerPath with the output's container options.
+// into writerPath with the output's container options. videoStartUs: where
+// the first picture lies after the source's start (the first segment's
+// start), which one process would keep as the offset to the sound.
 QStringList joinArguments(const QString &listPath, const QString &soundPath, const QStringList &args,
-                          const QString &muxer, const QString &writerPath);
-// The concat list: one relative file name and exact duration per segment.
-QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames);
+                          const QString &muxer, const QString &writerPath, qint64 videoStartUs = 0);
+// The concat list: one relative file name and exact duration per segment;
+// firstUs >= 0: the first one's, when it begins with copies of its first
+// picture (see segmentArguments).
+QByteArray concatList(const QList<Segment> &segments, const QStringList &fileNames, qint64 firstUs = -1);
 
 // The options split by what they act on.
 struct OptionGroups

@@ -1,3 +1,5 @@
+// Runs a segmented encode: the key-frame scan, a pool of segment encoders, the
+// sound once over the whole file, the join and the naming of the output.
 #include "SegmentedEncode.h"
 
 #include "ChildLifetime.h"
@@ -8,102 +10,19 @@
 #include "Encoder.h"
 #include "MuxerName.h"
 #include "NamingWorker.h"
+#include "SegmentWorkFolder.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include <cmath>
 
 namespace {
-
-const QLatin1String kWorkPrefix(".kestrovid-segments-");
-const QLatin1String kPlanHeader("kestrovid-segments 1");
-
-// "<size> <mtime ns> <device> <inode>": what makes a source the same file.
-QByteArray sourceIdentity(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QByteArray();
-    const qint64 ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(ns) + ' '
-           + QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
-#else
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return QByteArray();
-    return QByteArray::number(info.size()) + ' '
-           + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
-           + QFileInfo(path).absoluteFilePath().toUtf8();
-#endif
-}
-
-// Holds an exclusive lock on the file for as long as the returned value is
-// kept: an open file description lock on Linux; on Windows the file held
-// open without any sharing. -1 when another holder has it (or on failure).
-qintptr lockFile(const QString &path)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-#elif defined(Q_OS_WIN)
-    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<qintptr>(h);
-#else
-    Q_UNUSED(path);
-    return -1;
-#endif
-}
-
-void unlockFile(qintptr lock)
-{
-    if (lock == -1)
-        return;
-#if defined(Q_OS_WIN)
-    ::CloseHandle(reinterpret_cast<HANDLE>(lock));
-#elif defined(Q_OS_UNIX)
-    ::close(int(lock));
-#endif
-}
-
-// Removes a work folder whose lock is held here and lets go of the lock.
-// Windows removes no file held open without sharing: there the lock goes first.
-void removeHeld(const QString &work, qintptr lock)
-{
-#ifdef Q_OS_WIN
-    unlockFile(lock);
-    QDir(work).removeRecursively();
-#else
-    QDir(work).removeRecursively();
-    unlockFile(lock);
-#endif
-}
 
 const QRegularExpression &lineBreaks()
 {
@@ -144,7 +63,7 @@ SegmentedEncode::~SegmentedEncode()
 {
     killAll();
     qDeleteAll(m_slots);
-    unlockFile(m_lock);
+    segments::unlockFile(m_lock);
 }
 
 int SegmentedEncode::threadsOf(int slot) const
@@ -181,50 +100,6 @@ double SegmentedEncode::convertedSeconds() const
             done += qBound(0.0, s->position, m_segments.at(s->segment).seconds());
     }
     return done;
-}
-
-QString SegmentedEncode::workFolderName(const QString &source, const QStringList &arguments, const QString &output)
-{
-    const QByteArray identity = sourceIdentity(source);
-    if (identity.isEmpty())
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(identity);
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(arguments.join(QChar(0x1f)).toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(muxerForFileName(QFileInfo(output).fileName()).toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(encoderProgram().toUtf8());
-    return kWorkPrefix + QString::fromLatin1(hash.result().toHex().left(24));
-}
-
-void SegmentedEncode::removeStaleWork(const QString &folder)
-{
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({kWorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString work = dir.filePath(name);
-        if (QFileInfo(work).isSymLink())
-            continue;
-        const qintptr lock = lockFile(QDir(work).filePath(QStringLiteral("lock")));
-        if (lock < 0)
-            continue; // a running conversion holds it
-        QFile sourceFile(QDir(work).filePath(QStringLiteral("source")));
-        bool stale = true;
-        if (sourceFile.open(QIODevice::ReadOnly)) {
-            const QByteArray identity = sourceFile.readLine().trimmed();
-            const QString path = QString::fromUtf8(sourceFile.readLine().trimmed());
-            // Kept for a rerun while its source is unchanged.
-            stale = path.isEmpty() || sourceIdentity(path) != identity;
-            sourceFile.close(); // Windows removes no open file
-        }
-        if (stale)
-            removeHeld(work, lock);
-        else
-            unlockFile(lock);
-    }
 }
 
 void SegmentedEncode::start(const Setup &setup)
@@ -301,6 +176,9 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
     if (m_segments.size() < 2)
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source has too few key frames"));
+    // Pictures that start after the sound: where one process fills the time
+    // before them with copies of the first, the first segment does the same.
+    m_fillsLateStart = segments::fillsLateStart(QFileInfo(m_setup.output).fileName());
     if (!openWork())
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "another conversion of this file is running"));
     if (!loadOrSavePlan())
@@ -334,78 +212,6 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
         return;
     fillSlots();
     finishIfDone();
-}
-
-bool SegmentedEncode::openWork()
-{
-    const QString name = workFolderName(m_setup.source, m_setup.arguments, m_setup.output);
-    if (name.isEmpty())
-        return false;
-    const QDir out = QFileInfo(m_setup.output).absoluteDir();
-    removeStaleWork(out.absolutePath());
-    m_work = out.filePath(name);
-    const QFileInfo info(m_work);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        return false;
-    if (!info.exists() && !out.mkdir(name))
-        return false;
-    m_lock = lockFile(QDir(m_work).filePath(QStringLiteral("lock")));
-    if (m_lock < 0)
-        return false;
-    QSaveFile source(QDir(m_work).filePath(QStringLiteral("source")));
-    if (!source.open(QIODevice::WriteOnly))
-        return false;
-    source.write(sourceIdentity(m_setup.source) + '\n' + QFileInfo(m_setup.source).absoluteFilePath().toUtf8() + '\n');
-    return source.commit();
-}
-
-bool SegmentedEncode::loadOrSavePlan()
-{
-    // A plan found in the work folder is the one its segments were cut by.
-    const QString path = QDir(m_work).filePath(QStringLiteral("plan"));
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
-        QList<Segment> loaded;
-        bool good = existing.readLine().trimmed() == kPlanHeader.data();
-        while (good && !existing.atEnd()) {
-            const QList<QByteArray> f = existing.readLine().trimmed().split(' ');
-            if (f.size() != 4) {
-                good = false;
-                break;
-            }
-            loaded.append({f.at(0).toLongLong(), f.at(1).toLongLong(), f.at(2).toLongLong(), f.at(3).toLongLong()});
-        }
-        qint64 frames = 0;
-        for (const Segment &s : loaded)
-            frames += s.frames;
-        if (good && loaded.size() >= 2 && frames == m_index.frames) {
-            m_segments = loaded;
-            return true;
-        }
-        // Not ours or damaged: its segments cannot be trusted either.
-        QDir work(m_work);
-        for (const QString &f : work.entryList({QStringLiteral("*.nut"), QStringLiteral("sound.*")}, QDir::Files))
-            work.remove(f);
-    }
-    QSaveFile plan(path);
-    if (!plan.open(QIODevice::WriteOnly))
-        return false;
-    plan.write(QByteArray(kPlanHeader.data()) + '\n');
-    for (const Segment &s : std::as_const(m_segments)) {
-        plan.write(QByteArray::number(s.startUs) + ' ' + QByteArray::number(s.endUs) + ' '
-                   + QByteArray::number(s.firstFrame) + ' ' + QByteArray::number(s.frames) + '\n');
-    }
-    return plan.commit();
-}
-
-QString SegmentedEncode::segmentFile(int segment) const
-{
-    return QDir(m_work).filePath(QStringLiteral("%1.nut").arg(segment, 5, 10, QLatin1Char('0')));
-}
-
-QString SegmentedEncode::soundFile() const
-{
-    return QDir(m_work).filePath(QStringLiteral("sound.") + QFileInfo(m_setup.output).suffix());
 }
 
 bool SegmentedEncode::suspend()
@@ -477,7 +283,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
     slot->runner->ExecuteCommand(encoderProgram(),
                                  segments::segmentArguments(m_setup.source, m_setup.arguments, m_segments.at(segment),
                                                             segment == m_segments.size() - 1, family, slot->threads, slot->pending->writerPath(),
-                                                            m_index.stream));
+                                                            m_index.stream, segment == 0 ? firstCopies() : 0));
 }
 
 void SegmentedEncode::onOutput(Slot *slot, const QString &piece)
@@ -512,11 +318,14 @@ void SegmentedEncode::onSegmentEnded(Slot *slot)
     // Every source picture of the segment, once: anything else means the
     // source cannot be cut here, and one process does it right.
     const qint64 frames = lastFrameCount(runner->Outputs());
-    if (frames != m_segments.at(segment).frames) {
+    // A first segment filling a late start has copies of its first picture
+    // before it, as many as the time holds (rounded as the encoder rounds).
+    const qint64 expected = m_segments.at(segment).frames + (segment == 0 ? firstCopies() : 0);
+    if (frames != expected) {
         slot->segment = -1;
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "a segment's pictures did not match the source (%1 of %2)")
                                             .arg(frames)
-                                            .arg(m_segments.at(segment).frames));
+                                            .arg(expected));
     }
     QFile::remove(segmentFile(segment)); // a leftover of a damaged plan
     m_converted[segment] = true;
@@ -586,17 +395,28 @@ void SegmentedEncode::finishIfDone()
     QStringList names;
     for (int i = 0; i < m_segments.size(); ++i)
         names << QFileInfo(segmentFile(i)).fileName();
+    // A first segment with copies before its pictures lasts as long as its
+    // frames at the constant rate, where the next one starts in one process.
+    const qint64 firstLengthUs =
+        m_fillsLateStart ? qint64(std::llround((firstCopies() + m_segments.first().frames) * 1e6 / m_index.frameRate))
+                         : -1;
     QSaveFile list(QDir(m_work).filePath(QStringLiteral("list.ffconcat")));
-    if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names)) < 0 || !list.commit())
+    if (!list.open(QIODevice::WriteOnly) || list.write(segments::concatList(m_segments, names, firstLengthUs)) < 0 || !list.commit())
         return end(Outcome::Failed, QCoreApplication::translate("Segments", "The segment list could not be written in %1")
                                         .arg(QDir::toNativeSeparators(m_work)));
     end(Outcome::Ready);
 }
 
+int SegmentedEncode::firstCopies() const
+{
+    return m_fillsLateStart ? segments::leadingCopies(m_segments.first().startUs, m_index.frameRate) : 0;
+}
+
 QStringList SegmentedEncode::joinArguments(const QString &writerPath) const
 {
     return segments::joinArguments(QDir(m_work).filePath(QStringLiteral("list.ffconcat")),
-                                   m_soundNeeded ? soundFile() : QString(), m_setup.arguments, m_muxer, writerPath);
+                                   m_soundNeeded ? soundFile() : QString(), m_setup.arguments, m_muxer, writerPath,
+                                   m_segments.isEmpty() || m_fillsLateStart ? 0 : m_segments.first().startUs);
 }
 
 void SegmentedEncode::stop()
@@ -662,16 +482,4 @@ void SegmentedEncode::killAll()
         m_sound.reset();
         m_soundRunning = false;
     }
-}
-
-void SegmentedEncode::removeWork()
-{
-    if (m_work.isEmpty())
-        return;
-    if (!QFileInfo(m_work).isSymLink())
-        removeHeld(m_work, m_lock);
-    else
-        unlockFile(m_lock);
-    m_work.clear();
-    m_lock = -1;
 }

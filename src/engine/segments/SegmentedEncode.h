@@ -111,6 +111,8 @@ private:
     void onOutput(Slot *slot, const QString &piece);
     void finishIfDone();
     void end(Outcome outcome, const QString &reason = QString());
+    // Copies of the first picture the first segment begins with (fillsLateStart).
+    int firstCopies() const;
     void killAll();
     void removeWork();
     QString segmentFile(int segment) const;
@@ -122,6 +124,7 @@ private:
     QString m_reason;
     QProcess *m_reader = nullptr;
     KeyFrameIndex m_index;
+    bool m_fillsLateStart = false; // the first segment starts at the source's start
     QList<Segment> m_segments;
     QList<bool> m_finished;  // named in the work folder
     QList<bool> m_converted; // encoded, perhaps still being named

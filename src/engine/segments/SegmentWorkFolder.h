@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The hidden work folder of a segmented encode: what makes a source the same
+// file, and the lock that tells a running conversion's folder from a dead one's.
+namespace segments {
+
+// "<size> <mtime ns> <device> <inode>"; empty when the path is no regular file.
+QByteArray sourceIdentity(const QString &path);
+
+// Holds an exclusive lock on the file for as long as the returned value is
+// kept: an open file description lock on Linux; on Windows the file held
+// open without any sharing. -1 when another holder has it (or on failure).
+qintptr lockFile(const QString &path);
+void unlockFile(qintptr lock);
+
+// Removes a work folder whose lock is held here and lets go of the lock.
+void removeHeld(const QString &work, qintptr lock);
+
+} // namespace segments
