@@ -28,6 +28,8 @@ set(KV_WIN_ENCODER ${KV_WIN_PREFIX}/bin/ffmpeg.exe)
 set(KV_WIN_PROBE_TOOL ${KV_WIN_PREFIX}/bin/ffprobe.exe) # for the tests
 set(KV_WIN_PLATFORM_PLUGIN ${KV_WIN_PREFIX}/plugins/platforms/qwindows.dll)
 set(KV_WIN_STYLE_PLUGIN ${KV_WIN_PREFIX}/plugins/styles/qwindowsvistastyle.dll)
+# For the tests only: screens of chosen sizes and scales (tst_window_fit).
+set(KV_WIN_TEST_PLATFORM_PLUGIN ${KV_WIN_PREFIX}/plugins/platforms/qoffscreen.dll)
 # zlib: MediaInfoLib, linked into the programs, takes it as a DLL.
 list(APPEND KV_WIN_DLLS /usr/x86_64-w64-mingw32/lib/zlib1.dll)
 
@@ -97,6 +99,13 @@ foreach(f ${plugins})
   list(APPEND KV_WIN_RUNTIME_OUTPUTS ${KV_RUNTIME_DIR}/${kind}/${name})
   install(FILES ${f} DESTINATION ${kind})
 endforeach()
+if(EXISTS ${KV_WIN_TEST_PLATFORM_PLUGIN})
+  add_custom_command(OUTPUT ${KV_RUNTIME_DIR}/platforms/qoffscreen.dll
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_WIN_TEST_PLATFORM_PLUGIN}
+                             ${KV_RUNTIME_DIR}/platforms/qoffscreen.dll
+                     DEPENDS ${KV_WIN_TEST_PLATFORM_PLUGIN} VERBATIM)
+  list(APPEND KV_WIN_RUNTIME_OUTPUTS ${KV_RUNTIME_DIR}/platforms/qoffscreen.dll)
+endif()
 add_custom_target(kestrovid_windows_runtime ALL DEPENDS ${KV_WIN_RUNTIME_OUTPUTS})
 add_dependencies(kestrovid_runtime kestrovid_windows_runtime)
 

@@ -422,6 +422,10 @@
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2); es gelten die Einstellungen des ersten Starts.</translation>
     </message>
+    <message>
+        <source>Saved as %1: Windows does not allow the name %2</source>
+        <translation>Gespeichert als %1: Windows erlaubt den Namen %2 nicht</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

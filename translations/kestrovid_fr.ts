@@ -422,6 +422,10 @@
         <source>The settings file %1 could not be read (%2); the first-start choices are used.</source>
         <translation>Le fichier de réglages %1 n&apos;a pas pu être lu (%2) ; les choix du premier démarrage sont utilisés.</translation>
     </message>
+    <message>
+        <source>Saved as %1: Windows does not allow the name %2</source>
+        <translation>Enregistré sous %1 : Windows n’autorise pas le nom %2</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>

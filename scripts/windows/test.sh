@@ -42,6 +42,13 @@ if [ ! -e "$WINEPREFIX/.kestrovid-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.kestrovid-ready"
 fi
+# Windows not handed to a window manager (the test display has none): Wine
+# otherwise waits two seconds for the manager at every window that closes.
+if [ ! -e "$WINEPREFIX/.kestrovid-unmanaged" ]; then
+  "$wine" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.kestrovid-unmanaged"
+fi
 # One server for the whole run: programs start faster.
 wineserver -p
 cd "$build"

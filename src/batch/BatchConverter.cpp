@@ -397,6 +397,12 @@ void BatchConverter::endRow(int row, RowState state, const QString &outputPath)
 {
     // The job may have saved under another name than the one it was given.
     m_list->setOutputPath(row, outputPath);
+#ifdef Q_OS_WIN
+    // Said when Windows refused the source's own name for the output.
+    m_list->setNameNote(row, row >= 0 && state == RowState::Complete
+                                 ? refusedNameNote(m_list->row(row).FilePath, outputPath)
+                                 : QString());
+#endif
     m_list->setState(row, state);
     if (state == RowState::Complete)
         ++m_summary.complete;

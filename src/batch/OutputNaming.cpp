@@ -3,6 +3,7 @@
 
 #include "Messages.h"
 #include "PathUtil.h"
+#include "SourceFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/stat.h>
+#else
+#include <qt_windows.h>
 #endif
 
 namespace {
@@ -21,6 +24,13 @@ namespace {
 bool existsOnDisk(const QString &path)
 {
     return pathExists(path);
+}
+
+// Through the wide calls on Windows: a folder named like a device (con)
+// is the folder there.
+bool isFolder(const QString &path)
+{
+    return sourcefile::status(path).kind == sourcefile::Kind::Folder;
 }
 
 bool endsWithSeparator(const QString &folder)
@@ -37,17 +47,17 @@ bool makeFolder(const QString &folder, QString *reason)
     QStringList missing; // from the top down
     QString existing = path;
     for (;;) {
-        const QFileInfo info(existing);
-        if (info.exists() || info.isSymLink())
+        const sourcefile::Kind kind = sourcefile::status(existing).kind;
+        if ((kind != sourcefile::Kind::Missing && kind != sourcefile::Kind::Denied) || QFileInfo(existing).isSymLink())
             break;
         missing.prepend(existing);
-        const QString parent = info.path();
+        const QString parent = QFileInfo(existing).path();
         if (parent == existing)
             break;
         existing = parent;
     }
-    const QFileInfo top(existing);
-    if (top.exists() && !top.isDir()) {
+    const sourcefile::Kind top = sourcefile::status(existing).kind;
+    if (top != sourcefile::Kind::Missing && top != sourcefile::Kind::Denied && top != sourcefile::Kind::Folder) {
         *reason = QDir::toNativeSeparators(existing) + QStringLiteral(" is a file, not a folder.");
         return false;
     }
@@ -58,13 +68,14 @@ bool makeFolder(const QString &folder, QString *reason)
             return false;
         }
 #else
-        if (!QDir().mkdir(level) && !QFileInfo(level).isDir()) {
-            *reason = QDir::toNativeSeparators(level) + QStringLiteral(": ") + qt_error_string();
+        if (!::CreateDirectoryW(reinterpret_cast<const wchar_t *>(extendedAbsolutePath(level).utf16()), nullptr)
+            && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+            *reason = QDir::toNativeSeparators(level) + QStringLiteral(": ") + qt_error_string(int(::GetLastError()));
             return false;
         }
 #endif
     }
-    if (!QFileInfo(path).isDir()) {
+    if (!isFolder(path)) {
         *reason = QDir::toNativeSeparators(path) + QStringLiteral(" is not a folder.");
         return false;
     }
@@ -91,13 +102,22 @@ bool windowsRefusesName(const QString &fileName)
            && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
 }
 
+QString refusedNameNote(const QString &sourcePath, const QString &outputPath)
+{
+    const QString given = QFileInfo(outputPath).fileName();
+    const QString own = QFileInfo(sourcePath).completeBaseName() + QLatin1Char('.') + QFileInfo(outputPath).suffix();
+    if (given.isEmpty() || given == own || !windowsRefusesName(own))
+        return QString();
+    return QStringLiteral("Saved as %1: Windows does not allow the name %2").arg(given, own);
+}
+
 QString GetOutputFilePath(bool sameFolder, const QString &otherFolder, const QString &sourcePath,
                           const QString &extension, const QSet<QString> *reserved)
 {
     // Native separators throughout, so that names compare as the same path.
     QString folder = QDir::toNativeSeparators(sameFolder ? QFileInfo(sourcePath).path() : otherFolder);
 
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty() || !isFolder(folder)) {
         QString reason;
         if (folder.isEmpty() || !makeFolder(folder, &reason)) {
             // The fixed text first; why, when there is a why, on the next line.

@@ -8,6 +8,11 @@
 // extension, a name ending in a full stop or a space, or one with a control
 // character or any of <>:"/\|?*.
 bool windowsRefusesName(const QString &fileName);
+// Why the converted copy of sourcePath is called as outputPath and not after
+// its source, when Windows refuses the source's own name with the output's
+// extension (con.avi saved as con_Converted.mp4): "Saved as <name>: Windows
+// does not allow the name <own name>", kept in English. Empty otherwise.
+QString refusedNameNote(const QString &sourcePath, const QString &outputPath);
 
 // Where converted files go: beside their source, or into one chosen folder.
 struct OutputFolderChoice

@@ -48,6 +48,12 @@ QString extendedLengthPath(const QString &path)
     return QLatin1String("\\\\?\\") + clean.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
+QString extendedAbsolutePath(const QString &path)
+{
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    return extendedLengthPath(QDir::toNativeSeparators(absolute));
+}
+
 #ifndef Q_OS_WIN
 
 namespace {

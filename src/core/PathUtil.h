@@ -12,6 +12,11 @@ QString defaultOutputFolder();
 // the \\?\ prefix (\\?\UNC\ for a share), with backslashes; a path that
 // has the prefix, or is relative, stays as it is.
 QString extendedLengthPath(const QString &path);
+// The absolute path (relative ones taken from the current folder) in that
+// form, made without asking the system: Windows's own absolute form
+// (GetFullPathName, which Qt's QFileInfo uses for paths with "." or "..")
+// turns con.mkv into the console device.
+QString extendedAbsolutePath(const QString &path);
 
 // File names as the system keeps them (bytes) and as text. Off Windows a
 // byte that is not part of valid UTF-8 becomes one of U+DC80..U+DCFF, so a

@@ -16,6 +16,7 @@ const char *const kKeptTexts[] = {
     QT_TRANSLATE_NOOP("Messages", "The converted file could not be saved as %1: %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot write into the folder %1: %2"),
     QT_TRANSLATE_NOOP("Messages", "The format's options cannot be used: %1 (the choice is kept in %2)"),
+    QT_TRANSLATE_NOOP("Messages", "Saved as %1: Windows does not allow the name %2"),
 };
 
 struct Pattern

@@ -11,7 +11,7 @@ QString encoderPath(const QString &path)
 #ifdef Q_OS_WIN
     // The prefix lets the encoder open con.mkv as a file, and paths longer
     // than 260 characters.
-    return extendedLengthPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    return extendedAbsolutePath(path);
 #else
     // A name that is not UTF-8 is handed over as a link to it.
     return QDir::toNativeSeparators(QFileInfo(openablePath(QFileInfo(path).absoluteFilePath())).absoluteFilePath());

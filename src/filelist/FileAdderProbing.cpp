@@ -5,15 +5,14 @@
 #include "Encoder.h"
 #include "FileAdderItem.h"
 #include "FolderListing.h"
-#include "PathUtil.h"
 #include "Messages.h"
 #include "ProbePool.h"
 #include "ProbeProtocol.h"
+#include "SourceFile.h"
 #include "TrackMap.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -62,14 +61,13 @@ void FileAdder::startItem(Item *item)
 
 FileAdder::Kind FileAdder::inspect(const QString &path)
 {
-    const QFileInfo info(openablePath(path)); // a link, for a name that is not UTF-8
-    if (!info.exists())
-        return Kind::Missing;
-    if (info.isFile())
-        return Kind::Regular;
-    if (info.isDir())
-        return Kind::Directory;
-    return Kind::Special;
+    switch (sourcefile::status(path).kind) {
+    case sourcefile::Kind::Missing:
+    case sourcefile::Kind::Denied: return Kind::Missing;
+    case sourcefile::Kind::Regular: return Kind::Regular;
+    case sourcefile::Kind::Folder: return Kind::Directory;
+    default: return Kind::Special;
+    }
 }
 
 void FileAdder::onInspected(Item *item, Kind kind)

@@ -285,6 +285,15 @@ void FileListModel::setDroppedTracks(int row, const QString &text)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
+void FileListModel::setNameNote(int row, const QString &note)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].NameNote == note)
+        return;
+    m_rows[row].NameNote = note;
+    const QModelIndex i = index(row, ColStatus);
+    Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
+}
+
 QString FileListModel::statusToolTip(const FileRow &row)
 {
     QString tip;
@@ -301,6 +310,8 @@ QString FileListModel::statusToolTip(const FileRow &row)
     // What the conversion leaves out of the source, while it runs and after.
     if (!row.DroppedTracks.isEmpty() && row.State != RowState::Waiting && row.State != RowState::Unsupported)
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + droppedTextShown(row.DroppedTracks);
+    if (!row.NameNote.isEmpty() && row.State == RowState::Complete)
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + showntext::shown(row.NameNote);
     return tip;
 }
 

@@ -73,6 +73,7 @@ struct FileRow
     QString EncodeNote;  // how its conversion runs: in segments, or in one process and why
     QString Tracks;      // the source's tracks as the probe found them (TrackMap.h's text form)
     QString DroppedTracks; // what its conversion leaves out ("Dropped: ..."); empty when nothing
+    QString NameNote;    // why its output is not named after it (Windows refused the name); empty otherwise
 };
 
 // The file list: the table behind the grid. Rows are only appended and keep
@@ -130,9 +131,13 @@ public:
     void setEncodeNote(int row, const QString &note);
     // What the row's conversion leaves out ("Dropped: ..."), in its tooltip; empty clears it.
     void setDroppedTracks(int row, const QString &text);
+    // Why the row's output got another name than its own ("Saved as ...:
+    // Windows does not allow the name ..."), in its tooltip; empty clears it.
+    void setNameNote(int row, const QString &note);
     // The Status cell's tooltip: speed and elapsed time while converting,
     // the error line of a failed row, then the encode note (while converting,
-    // and once complete) and the tracks its conversion drops.
+    // and once complete), the tracks its conversion drops and, once
+    // complete, why the output is not named after its source.
     static QString statusToolTip(const FileRow &row);
 
     // The words and colours of a state, the one place they are decided.

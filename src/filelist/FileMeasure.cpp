@@ -2,34 +2,28 @@
 #include "FileMeasure.h"
 
 #include "MediaFacts.h"
-#include "PathUtil.h"
+#include "SourceFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
 // What a path is when it is not a plain file, or why it cannot be looked at
 // (shown, never kept: in the user's language).
-QString whatItIs(const QString &path)
+QString whatItIs(sourcefile::Kind kind)
 {
-    struct stat st;
-    if (::stat(localPath(path).constData(), &st) != 0)
-        return errno == EACCES ? QCoreApplication::translate("Messages", "permission denied") : QCoreApplication::translate("Messages", "no such file");
-    if (S_ISFIFO(st.st_mode))
-        return QCoreApplication::translate("Messages", "is a named pipe");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QCoreApplication::translate("Messages", "is a device");
-    if (S_ISDIR(st.st_mode))
-        return QCoreApplication::translate("Messages", "is a folder");
-#ifdef S_ISSOCK
-    if (S_ISSOCK(st.st_mode))
-        return QCoreApplication::translate("Messages", "is a socket");
-#endif
+    using sourcefile::Kind;
+    switch (kind) {
+    case Kind::Missing: return QCoreApplication::translate("Messages", "no such file");
+    case Kind::Denied: return QCoreApplication::translate("Messages", "permission denied");
+    case Kind::Pipe: return QCoreApplication::translate("Messages", "is a named pipe");
+    case Kind::Device: return QCoreApplication::translate("Messages", "is a device");
+    case Kind::Folder: return QCoreApplication::translate("Messages", "is a folder");
+    case Kind::Socket: return QCoreApplication::translate("Messages", "is a socket");
+    case Kind::Regular:
+    case Kind::Other: break;
+    }
     return QCoreApplication::translate("Messages", "is not a plain file");
 }
 
@@ -39,23 +33,19 @@ FileFacts measureFile(const QString &path, bool readDuration, const QString &dur
 {
     FileFacts facts;
     const QString length = readDuration ? GetMediaDuration(path) : duration;
-    const QString openable = openablePath(path); // a link, for a name that is not UTF-8
-    const QFileInfo info(openable);
-    if (!info.isFile()) {
-        facts.errorText = whatItIs(path);
+    const sourcefile::Status status = sourcefile::status(path);
+    if (status.kind != sourcefile::Kind::Regular) {
+        facts.errorText = whatItIs(status.kind);
         return facts;
     }
-    QFile readable(openable);
-    if (!readable.open(QIODevice::ReadOnly)) {
-        facts.errorText = readable.error() == QFileDevice::PermissionsError ? QCoreApplication::translate("Messages", "permission denied")
-                                                                             : readable.errorString();
+    QFile readable;
+    if (!sourcefile::openForReading(readable, path, &facts.errorText))
         return facts;
-    }
     facts.duration = length;
     if (path.right(3).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0)
         facts.size = QStringLiteral("CD Track");
     else
-        facts.size = FormatFileSize(info.size());
+        facts.size = FormatFileSize(status.size);
     facts.ok = true;
     return facts;
 }

@@ -22,6 +22,38 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+namespace {
+
+// Calls take(name, attributes) for each entry of the folder (hidden and
+// system ones too, not "." and ".."), in the file system's order. Through
+// the wide calls on the \\?\ path: Qt's own listing takes a folder named
+// like a device (con, copied from another system's disk) for the device.
+template<typename Take>
+void forEachEntry(const QString &folder, Take take)
+{
+    QString pattern = extendedAbsolutePath(folder);
+    if (!pattern.endsWith(QLatin1Char('\\')))
+        pattern += QLatin1Char('\\');
+    pattern += QLatin1Char('*');
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileExW(reinterpret_cast<const wchar_t *>(pattern.utf16()), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const QString name = QString::fromWCharArray(data.cFileName);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            take(name, data.dwFileAttributes);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+}
+
+} // namespace
+#endif
+
 const char *const ExcludedExtensions =
     ".cda.wav.wma.mp3.ogg.aac.alac.flac.ac3.spx.mpc.tta.ape.ofr.midi.adx.exe.zip.rar.bmp.jpg.com.bat.doc."
     "txt.lnk.pdf.chm.dll.ocx.sys.ini.inf.log";
@@ -95,12 +127,11 @@ QStringList ListFolderFiles(const QString &folder)
     }
     ::closedir(dir);
 #else
-    // A plain iterator: the file system's own order, nothing sorted.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        names << it.fileName();
-    }
+    // The file system's own order, nothing sorted.
+    forEachEntry(folder, [&names](const QString &name, DWORD attributes) {
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            names << name;
+    });
 #endif
     return names;
 }
@@ -282,6 +313,18 @@ QString folderIdentity(const QString &path)
     struct stat st;
     if (::stat(localPath(path).constData(), &st) == 0)
         return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#else
+    // The volume and the file's index on it.
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(extendedAbsolutePath(path).utf16()),
+                                   FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool known = ::GetFileInformationByHandle(h, &info);
+        ::CloseHandle(h);
+        if (known)
+            return QStringLiteral("%1:%2:%3").arg(info.dwVolumeSerialNumber).arg(info.nFileIndexHigh).arg(info.nFileIndexLow);
+    }
 #endif
     return QFileInfo(path).canonicalFilePath();
 }
@@ -289,6 +332,13 @@ QString folderIdentity(const QString &path)
 QStringList subFolderNames(const QString &folder)
 {
     QStringList names;
+#ifdef Q_OS_WIN
+    forEachEntry(folder, [&names](const QString &name, DWORD attributes) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_HIDDEN)
+            && !name.startsWith(QLatin1Char('.')))
+            names << name;
+    });
+#else
     QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -296,6 +346,7 @@ QStringList subFolderNames(const QString &folder)
         if (!info.fileName().startsWith(QLatin1Char('.')) && !info.isHidden())
             names << info.fileName();
     }
+#endif
     sortNatural(names);
     return names;
 }

@@ -1,6 +1,7 @@
 #include "FolderWatch.h"
 
 #include "FolderListing.h"
+#include "SourceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,8 +166,8 @@ void FolderWatch::onListed()
             s.offered = true;
             continue;
         }
-        QFile file(it.key());
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!sourcefile::openForReading(file, it.key())) {
             waiting = true; // still locked by its writer (on Windows), or not ours to read yet
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "DurableFile.h"
 #include "LineEscape.h"
+#include "SourceFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -218,7 +219,8 @@ SessionList::LeftOver SessionList::readLeftOver()
     }
     for (FileRow &r : rows) {
         r.Progress = ConversionProgress();
-        if (!QFileInfo::exists(r.FilePath)) {
+        const sourcefile::Kind kind = sourcefile::status(r.FilePath).kind;
+        if (kind == sourcefile::Kind::Missing || kind == sourcefile::Kind::Denied) {
             // Kept and marked, so the user sees what became of it.
             ++found.vanished;
             r.State = RowState::Error;

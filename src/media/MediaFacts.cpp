@@ -3,12 +3,11 @@
 
 #include "LengthText.h"
 #include "NumberUtil.h"
-#include "PathUtil.h"
+#include "SourceFile.h"
 
 #include <MediaInfo/MediaInfo.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -25,9 +24,8 @@ QString GetMediaDuration(const QString &path)
     // The file is read here and handed to MediaInfoLib as buffers: the
     // library's own file opening goes through the C locale's encoding and
     // fails on non-ASCII names, and it would also take some names as URLs.
-    const QString openable = openablePath(path);
-    QFile file(openable);
-    if (!QFileInfo(openable).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (sourcefile::status(path).kind != sourcefile::Kind::Regular || !sourcefile::openForReading(file, path))
         return QString();
 
     // Only the length in milliseconds is read: the texts for people that

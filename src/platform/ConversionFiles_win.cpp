@@ -19,7 +19,7 @@ QString systemReason(int error)
 
 std::wstring extendedPath(const QString &path)
 {
-    return extendedLengthPath(QFileInfo(path).absoluteFilePath()).toStdWString();
+    return extendedAbsolutePath(path).toStdWString();
 }
 
 // Opens the temporary so that nobody can delete, rename or replace it while

@@ -6,9 +6,10 @@
 
 // How busy the machine is for this process: the cores it may run on, how
 // many of them sat idle since the last look, how many other programs kept
-// busy meanwhile, and the memory left for new work. Read from the kernel's
-// accounting (/proc on Linux); elsewhere nothing is known and callers keep
-// to their fixed rules. Tests give a stand-in.
+// busy meanwhile, and the memory left for new work. Read from the system's accounting: /proc on Linux; on Windows
+// GetSystemTimes and GlobalMemoryStatusEx (the idle time of the whole
+// machine: its idle share stands for that of the usable cores). Unknown
+// values leave callers to their fixed rules. Tests give a stand-in.
 class MachineLoad
 {
 public:
@@ -32,9 +33,15 @@ public:
     static std::optional<double> ownCpuSeconds();
 
 private:
+    // Idle cores out of cores between the last sample of the counters
+    // (idle and total time, any unit) and this one, which is kept; empty
+    // for the first sample and for counters that went back (a CPU taken
+    // offline) or do not add up.
+    std::optional<double> idleSinceLastSample(quint64 idle, quint64 total, int cores);
+
     quint64 m_idle = 0;
     quint64 m_total = 0;
-    std::optional<quint64> m_ownTicks;
     bool m_sampled = false;
+    std::optional<quint64> m_ownTicks;
     std::optional<double> m_others;
 };

@@ -104,13 +104,12 @@ void initProbeReader()
 probeprotocol::Answer probeFile(const QString &path)
 {
     probeprotocol::Answer answer;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
 #ifdef Q_OS_WIN
     // FFmpeg takes UTF-8 names there; the prefix opens con.mkv as a file and
     // lifts the 260-character limit, as for the encoder.
-    const QByteArray local = extendedLengthPath(QDir::toNativeSeparators(absolute)).toUtf8();
+    const QByteArray local = extendedAbsolutePath(path).toUtf8();
 #else
-    const QByteArray local = localPath(absolute); // the name's own bytes
+    const QByteArray local = localPath(QFileInfo(path).absoluteFilePath()); // the name's own bytes
 
     struct stat st;
     if (::stat(local.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {

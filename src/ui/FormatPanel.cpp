@@ -50,6 +50,7 @@ QComboBox *addCombo(QWidget *parent, const QString &name, const QRect &geometry)
     pal.setColor(QPalette::Button, scheme().light());
     pal.setColor(QPalette::Base, scheme().light());
     pal.setColor(QPalette::ButtonText, scheme().text());
+    pal.setColor(QPalette::Text, scheme().text()); // the list's text on Windows
     combo->setPalette(pal);
     combo->setGeometry(geometry); // the size policy must not widen it
     return combo;

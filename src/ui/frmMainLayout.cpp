@@ -245,12 +245,14 @@ void frmMain::buildMainFrame()
         cmbJobs->addItem(QString::number(n));
     {
         // The text colour only while it can be used: disabled (a panel up,
-        // a batch running) it greys out like the other controls.
+        // a batch running) it greys out like the other controls. Some styles
+        // draw a list's text as button text, others (Windows) as text.
         QPalette pal = cmbJobs->palette();
         pal.setColor(QPalette::Button, vbColor(0x00FFC0C0));
         pal.setColor(QPalette::Base, vbColor(0x00FFC0C0));
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            pal.setColor(group, QPalette::ButtonText, vbColor(0x00400000));
+            for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text})
+                pal.setColor(group, role, vbColor(0x00400000));
         cmbJobs->setPalette(pal);
     }
     placeTw(cmbJobs, 2085, 8070, 960, 330);

@@ -22,8 +22,41 @@
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+#include <functional>
 
 namespace {
+
+// Holds this process to its first usable CPU; the returned call lets it go
+// again (empty when the affinity cannot be set).
+std::function<void()> holdToOneCpu()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t all;
+    if (sched_getaffinity(0, sizeof all, &all) != 0)
+        return {};
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        return {};
+    return [all] { sched_setaffinity(0, sizeof all, &all); };
+#else
+    DWORD_PTR all = 0;
+    DWORD_PTR system = 0;
+    if (!::GetProcessAffinityMask(::GetCurrentProcess(), &all, &system) || all == 0)
+        return {};
+    if (!::SetProcessAffinityMask(::GetCurrentProcess(), all & ~(all - 1)))
+        return {};
+    return [all] { ::SetProcessAffinityMask(::GetCurrentProcess(), all); };
+#endif
+}
 
 const QString kWaiting = QStringLiteral("Waiting Conversion");
 constexpr int kBatchTimeoutMs = 90000;
@@ -814,11 +847,11 @@ private Q_SLOTS:
         QCOMPARE(f.batch.jobLimit(), 1);
     }
 
-    // The real machine's accounting: the cores of this process's affinity,
-    // idle cores between two readings within them, some memory.
+    // The real machine's accounting (/proc on Linux, GetSystemTimes and
+    // GlobalMemoryStatusEx on Windows): the cores of this process's
+    // affinity, idle cores between two readings within them, some memory.
     void machineLoadReadsTheKernel()
     {
-        KV_LINUX_ONLY("the kernel's accounting in /proc (elsewhere the load is not read)");
         MachineLoad machine;
         QVERIFY(machine.usableCores() >= 1);
         QVERIFY(machine.usableCores() <= QThread::idealThreadCount());
@@ -831,10 +864,11 @@ private Q_SLOTS:
         }
         QVERIFY(idle);
         QVERIFY(*idle >= 0 && *idle <= machine.usableCores() + 0.01);
+        QVERIFY(machine.availableMemory().value_or(0) > 16 * 1024 * 1024);
+
+#ifdef Q_OS_LINUX
         QVERIFY(machine.othersBusyCores());
         QVERIFY(*machine.othersBusyCores() >= 0 && *machine.othersBusyCores() <= machine.usableCores() + 0.01);
-        QVERIFY(machine.availableMemory().value_or(0) > 0);
-
         // A child's processor time is ours while it runs, not only once it has
         // ended: an encoder busy for an hour counts from its first second.
         const std::optional<double> before = MachineLoad::ownCpuSeconds();
@@ -851,31 +885,24 @@ private Q_SLOTS:
         QCOMPARE(encoder.state(), QProcess::Running);
         encoder.kill();
         QVERIFY(encoder.waitForFinished());
+#endif
 
-#ifdef Q_OS_LINUX
-        // Held to one CPU (as under taskset), only that CPU's idle time counts,
+        // Held to one CPU (as under taskset), at most one core is idle,
         // however idle the rest of the machine is.
-        cpu_set_t all;
-        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
-        int first = 0;
-        while (!CPU_ISSET(first, &all))
-            ++first;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        const std::function<void()> release = holdToOneCpu();
+        QVERIFY(release);
         MachineLoad held;
-        QCOMPARE(held.usableCores(), 1);
+        const int heldCores = held.usableCores();
         held.idleCoresSinceLastCall();
         std::optional<double> heldIdle;
         for (int i = 0; i < 200 && !heldIdle; ++i) {
             QTest::qWait(50);
             heldIdle = held.idleCoresSinceLastCall();
         }
-        QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+        release();
+        QCOMPARE(heldCores, 1);
         QVERIFY(heldIdle);
         QVERIFY2(*heldIdle >= 0 && *heldIdle <= 1.01, qPrintable(QString::number(*heldIdle)));
-#endif
     }
 
     // Three rows at two at a time: taken in list order, two running at once,

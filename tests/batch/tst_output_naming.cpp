@@ -187,6 +187,33 @@ private Q_SLOTS:
         QCOMPARE(windowsRefusesName(name), refused);
     }
 
+    // The note a row gets when its output is not named after its source
+    // because Windows refuses that name; nothing for any other renaming.
+    void refusedNameNotes_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("note");
+        const QString sep = QDir::separator();
+        QTest::newRow("device name") << "v" + sep + "con.avi" << "out" + sep + "con_Converted.MP4"
+                                     << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
+        QTest::newRow("device name, numbered") << "v" + sep + "LPT1.mkv" << "out" + sep + "LPT1_Converted_0.mp4"
+                                               << "Saved as LPT1_Converted_0.mp4: Windows does not allow the name LPT1.mp4";
+        QTest::newRow("only with the output's extension") << "v" + sep + "con" << "out" + sep + "con_Converted.mkv"
+                                                          << "Saved as con_Converted.mkv: Windows does not allow the name con.mkv";
+        QTest::newRow("name was taken") << "v" + sep + "clip.avi" << "out" + sep + "clip_Converted.mp4" << "";
+        QTest::newRow("own name") << "v" + sep + "clip.avi" << "out" + sep + "clip.mp4" << "";
+        QTest::newRow("no output") << "v" + sep + "con.avi" << "" << "";
+    }
+
+    void refusedNameNotes()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        QFETCH(QString, note);
+        QCOMPARE(refusedNameNote(source, output), note);
+    }
+
     // On Windows a source named like a device still gets a usable output:
     // the naming rule's next step.
     void sourceWithRefusedName_data()

@@ -222,6 +222,8 @@ private Q_SLOTS:
                                 << "Der Encoder /opt/ff mpeg wurde durch das Signal 9 (Killed) beendet.";
         QTest::newRow("a name with a placeholder") << "The converted file could not be saved as /v/%2 (%1).mp4: File exists"
                                                    << "Die umgewandelte Datei konnte nicht als /v/%2 (%1).mp4 gespeichert werden: File exists";
+        QTest::newRow("an output Windows named otherwise") << "Saved as con_Converted.mp4: Windows does not allow the name con.mp4"
+                                                           << "Gespeichert als con_Converted.mp4: Windows erlaubt den Namen con.mp4 nicht";
         QTest::newRow("the encoder's words") << "Unknown encoder 'libx999'" << "Unknown encoder 'libx999'";
         QTest::newRow("a kept text inside another") << "x The file is no longer there." << "x The file is no longer there.";
     }

@@ -5,6 +5,7 @@
 #include "TextUtil.h"
 #include "UrlUtil.h"
 
+#include <QDir>
 #include <QTest>
 
 class tst_Util : public QObject
@@ -32,6 +33,19 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(::extendedLengthPath(path), expected);
+    }
+
+    // The absolute form is made here, never by the system (which turns
+    // con.avi into the console device): dots cleaned, relative paths from
+    // the current folder.
+    void extendedAbsolutePath()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Windows paths");
+#endif
+        QCOMPARE(::extendedAbsolutePath(QStringLiteral("C:/v/../con.avi")), QStringLiteral("\\\\?\\C:\\con.avi"));
+        QCOMPARE(::extendedAbsolutePath(QStringLiteral("sub\\..\\nul.mkv")),
+                 QStringLiteral("\\\\?\\") + QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/nul.mkv")));
     }
 
     // A name's bytes survive the trip to text and back, valid UTF-8 or not;

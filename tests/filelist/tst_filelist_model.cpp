@@ -270,6 +270,27 @@ private Q_SLOTS:
         QVERIFY(FileListModel::isConvertible(m.state(0)));
     }
 
+    // Why a complete row's output has another name than its source, in its
+    // tooltip after what the conversion dropped; said only once complete.
+    void nameNoteInTheTooltip()
+    {
+        FileListModel m;
+        m.appendRow(row(QStringLiteral("C:\\v\\con.avi"), RowState::Converting));
+        const QString note = QStringLiteral("Saved as con_Converted.mp4: Windows does not allow the name con.mp4");
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        m.setNameNote(0, note);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(changed.at(0).at(2).value<QList<int>>().contains(Qt::ToolTipRole));
+        const auto tip = [&m] { return m.data(m.index(0, FileListModel::ColStatus), Qt::ToolTipRole).toString(); };
+        QVERIFY(!tip().contains(note));
+        m.setState(0, RowState::Complete);
+        QCOMPARE(tip(), note);
+        m.setDroppedTracks(0, QStringLiteral("Dropped: subtitle track 1 (subrip)"));
+        QCOMPARE(tip(), QStringLiteral("Dropped: subtitle track 1 (subrip)\n") + note);
+        m.setNameNote(0, QString());
+        QCOMPARE(tip(), QStringLiteral("Dropped: subtitle track 1 (subrip)"));
+    }
+
     void manyRowsAndLongPaths()
     {
         // No row or path limit.

@@ -1,6 +1,7 @@
 // The list kept on disk: its file format, what a restore makes of the rows
 // the last session left, a damaged file, and the lock between windows.
 #include "FileListModel.h"
+#include "PathUtil.h"
 #include "SessionList.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,10 @@
 #include <QTest>
 
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -127,6 +132,35 @@ private Q_SLOTS:
         QCOMPARE(list.status(1), QStringLiteral("Complete"));
         QCOMPARE(list.status(3), QStringLiteral("Waiting Conversion"));
         QVERIFY(!list.row(5).ErrorLine.isEmpty()); // the vanished one says why
+    }
+
+    // A source named like a device (copied from another system's disk) is
+    // the file on Windows, never taken for gone.
+    void deviceNamedSourceStays()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Only Windows keeps such names for devices");
+#else
+        const QString dir = at(QStringLiteral("device"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString source = QDir::toNativeSeparators(dir + QStringLiteral("/con.avi"));
+        const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(extendedAbsolutePath(source).utf16()),
+                                       GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(h != INVALID_HANDLE_VALUE);
+        ::CloseHandle(h);
+        const QString path = dir + QStringLiteral("/list");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SessionList::serialize({row(source, RowState::Waiting)}, {}));
+        f.close();
+        FileListModel list;
+        SessionList store(&list, path);
+        QVERIFY(store.claim());
+        const SessionList::LeftOver found = store.readLeftOver();
+        QCOMPARE(found.vanished, 0);
+        QCOMPARE(found.rows.size(), 1);
+        QCOMPARE(found.rows.at(0).State, RowState::Waiting);
+#endif
     }
 
     // A damaged file is moved aside, never read as a list and never in the way.

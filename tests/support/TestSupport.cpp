@@ -304,6 +304,13 @@ QList<qint64> childProcessesOf(qint64 parent)
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof entry;
     for (bool more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        // The system's, not ours: a console child's console host, and Wine's
+        // desktop process (started by the first program that opens a window,
+        // it stays for the whole Wine session).
+        const QString name = QString::fromWCharArray(entry.szExeFile);
+        if (name.compare(QLatin1String("conhost.exe"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("explorer.exe"), Qt::CaseInsensitive) == 0)
+            continue;
         if (qint64(entry.th32ParentProcessID) == parent && processAlive(entry.th32ProcessID))
             out << qint64(entry.th32ProcessID);
     }

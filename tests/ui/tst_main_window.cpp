@@ -1023,8 +1023,9 @@ void tst_MainWindow::damagedStoreIsKeptAside()
         QVERIFY(sink.messages.isEmpty());
         QVERIFY(!QFileInfo::exists(backup));
     } else {
-        QCOMPARE(sink.texts(), QStringList{"The settings file " + file + " could not be read (" + why + "). It was kept as "
-                                           + backup + ", and the first-start choices are used."});
+        QCOMPARE(sink.texts(), QStringList{"The settings file " + testsupport::shown(file) + " could not be read (" + why
+                                           + "). It was kept as " + testsupport::shown(backup)
+                                           + ", and the first-start choices are used."});
         QCOMPARE(testsupport::readAll(backup), content);
     }
     w->close();

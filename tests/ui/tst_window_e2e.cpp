@@ -108,6 +108,8 @@ private:
 
 void tst_WindowE2E::initTestCase()
 {
+    // Qt's own dialogs: the system's (Windows) cannot be driven from here.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     if (testsupport::realEncoder().isEmpty())
@@ -403,8 +405,8 @@ void tst_WindowE2E::dropOnGrid()
     // In the order dropped; the text file is refused without a word.
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w->adder()->isBusy(), 60000);
-    QCOMPARE(w->fileList()->row(0).FilePath, a);
-    QCOMPARE(w->fileList()->row(1).FilePath, b);
+    QCOMPARE(w->fileList()->row(0).FilePath, testsupport::shown(a));
+    QCOMPARE(w->fileList()->row(1).FilePath, testsupport::shown(b));
     QVERIFY2(m_sink->messages.isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
 
     // Something that is no file is not taken at all.
@@ -437,7 +439,7 @@ void tst_WindowE2E::systemCloseDuringBatch()
     data.setUrls({QUrl::fromLocalFile(late)});
     QVERIFY(dropOnGridOf(w, &data));
     QTRY_COMPARE_WITH_TIMEOUT(w->fileList()->rowCount(), 2, 60000);
-    QCOMPARE(w->fileList()->row(1).FilePath, late);
+    QCOMPARE(w->fileList()->row(1).FilePath, testsupport::shown(late));
     QCOMPARE(w->fileList()->status(1), QStringLiteral("Waiting Conversion"));
     QVERIFY((w->fileList()->status(0).toInt(&number), number)); // still converting the first
 

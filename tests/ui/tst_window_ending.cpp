@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <csignal>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -34,6 +36,7 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+#ifndef _WIN32
 QString storedValue(const QString &storeFolder, const QString &name)
 {
     CRegister reg{StoreLocation(storeFolder)};
@@ -52,6 +55,7 @@ bool catches(qint64 pid, int signalNumber)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
     return false;
 }
+#endif
 
 } // namespace
 
@@ -117,13 +121,19 @@ void tst_WindowEnding::addClip(const QString &path)
 void tst_WindowEnding::signalClosesAsTheDesktopDoes_data()
 {
     QTest::addColumn<int>("signalNumber");
+#ifdef _WIN32
+    QSKIP("Linux only: termination signals (Windows has none; the desktop's close is tst_window_e2e's "
+          "systemCloseDuringBatch)");
+#else
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
     QTest::newRow("SIGINT") << int(SIGINT);
+#endif
 }
 
 void tst_WindowEnding::signalClosesAsTheDesktopDoes()
 {
+#ifndef _WIN32
     QFETCH(int, signalNumber);
     const QString store = freshFolder(QStringLiteral("store-%1").arg(signalNumber));
     const QString out = freshFolder(QStringLiteral("out-%1").arg(signalNumber));
@@ -154,6 +164,7 @@ void tst_WindowEnding::signalClosesAsTheDesktopDoes()
     QCOMPARE(storedValue(store, QStringLiteral("optOtherFolder")), QStringLiteral("True"));
     QVERIFY(m_fixture.ender->modes.isEmpty());
     QVERIFY2(m_fixture.sink->messages.isEmpty(), qPrintable(m_fixture.sink->texts().join(QLatin1Char('|'))));
+#endif
 }
 
 void tst_WindowEnding::noContainerIsRefused()
@@ -194,6 +205,9 @@ void tst_WindowEnding::noContainerIsRefused()
 
 void tst_WindowEnding::programEndsInOrderOnSigterm()
 {
+#ifdef _WIN32
+    QSKIP("Linux only: SIGTERM (a window program on Windows gets no console's keys either)");
+#else
     // The real program, offscreen, a clip given on its command line: SIGTERM
     // ends it with 0 and its choices saved.
     const QString store = freshFolder(QStringLiteral("store-program"));
@@ -214,6 +228,7 @@ void tst_WindowEnding::programEndsInOrderOnSigterm()
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(QFile::exists(QDir(store).filePath(QStringLiteral("Kestrovid.ini"))));
     QCOMPARE(storedValue(store, QStringLiteral("optFormat")), QStringLiteral("0"));
+#endif
 }
 
 QTEST_MAIN(tst_WindowEnding)

@@ -97,8 +97,8 @@ private Q_SLOTS:
         QFETCH(qreal, screenDpr);
         QFETCH(bool, lowered);
         QVERIFY(m_dir.isValid());
-        const QString config = m_dir.filePath(QStringLiteral("screen-%1.json").arg(QTest::currentDataTag()).replace(' ', '_'));
-        QFile f(config);
+        const QString config = QStringLiteral("screen-%1.json").arg(QTest::currentDataTag()).replace(' ', '_');
+        QFile f(m_dir.filePath(config));
         QVERIFY(f.open(QIODevice::WriteOnly));
         // The offscreen platform takes the screen's size in its own pixels: device
         // pixels divided by its scale.
@@ -110,6 +110,8 @@ private Q_SLOTS:
                     .toUtf8());
         f.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Named from the child's working folder: a colon (a drive's) would end
+        // the platform's argument.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
         if (scaleFactor.isEmpty())
             env.remove(QStringLiteral("QT_SCALE_FACTOR"));
@@ -117,6 +119,7 @@ private Q_SLOTS:
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
         QProcess child;
         child.setProcessEnvironment(env);
+        child.setWorkingDirectory(m_dir.path());
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), m_dir.filePath(QStringLiteral("store"))});
         QVERIFY(child.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();

@@ -83,6 +83,8 @@ class tst_WindowKeys : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Qt's own dialogs: the system's (Windows) cannot be driven from here.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
     }
@@ -483,15 +485,15 @@ void tst_WindowKeys::subFoldersThroughDialog()
     };
     addThroughDialog();
     QCOMPARE(w()->fileList()->rowCount(), 1);
-    QCOMPARE(w()->fileList()->row(0).FilePath, tree + QStringLiteral("/top.mp4"));
+    QCOMPARE(w()->fileList()->row(0).FilePath, testsupport::shown(tree + QStringLiteral("/top.mp4")));
 
     child<QCheckBox>(w(), QStringLiteral("chkSubFolders"))->setChecked(true);
     addThroughDialog();
     QCOMPARE(w()->fileList()->rowCount(), 2);
-    QCOMPARE(w()->fileList()->row(1).FilePath, tree + QStringLiteral("/inner/deep.mp4"));
+    QCOMPARE(w()->fileList()->row(1).FilePath, testsupport::shown(tree + QStringLiteral("/inner/deep.mp4")));
     QCOMPARE(m_fx.sink->texts(),
              QStringList{QStringLiteral("Some files are not supported or already exist and will not be added")});
-    QCOMPARE(m_fx.sink->details.at(0), tree + QStringLiteral("/top.mp4: already in the list"));
+    QCOMPARE(m_fx.sink->details.at(0), testsupport::shown(tree + QStringLiteral("/top.mp4")) + QStringLiteral(": already in the list"));
 }
 
 void tst_WindowKeys::detailsInTheBox()

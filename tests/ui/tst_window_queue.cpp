@@ -214,7 +214,13 @@ private Q_SLOTS:
         QCOMPARE(w()->folderWatch()->folder(), testsupport::shown(folder));
         QCOMPARE(child<QLabel>("lblWatch")->text(), QStringLiteral("Watching %1 for new videos").arg(testsupport::shown(folder)));
 
+#ifdef _WIN32
+        // Windows keeps a removed folder while anyone watches it (under Wine it
+        // even looks present until then); moved away, it is gone at once.
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(" moved")));
+#else
         QVERIFY(QDir(folder).removeRecursively());
+#endif
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("lblWatch")->text(),
                                   QStringLiteral("The watched folder %1 is gone; waiting for it to come back").arg(testsupport::shown(folder)),
                                   20000);

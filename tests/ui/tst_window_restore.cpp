@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 class tst_WindowRestore : public QObject
 {
     Q_OBJECT
@@ -64,10 +62,14 @@ private Q_SLOTS:
         QVERIFY(testsupport::makeClip(m_clipA, 1));
         QVERIFY(testsupport::makeClip(m_clipB, 1));
     }
-    void cleanup() { qunsetenv("KESTROVID_FFMPEG"); }
+    void cleanup()
+    {
+        qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KV_JOB_CHECK_SLEEP");
+    }
 
-    // The real program killed with SIGKILL: its list is on disk, and the
-    // next window offers it back.
+    // The real program killed outright (SIGKILL, TerminateProcess on
+    // Windows): its list is on disk, and the next window offers it back.
     void killedProgramsListIsOffered()
     {
         const QString store = freshStore();
@@ -80,7 +82,7 @@ private Q_SLOTS:
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid"), {m_clipA, m_clipB});
         QVERIFY(p.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(rowsOnDisk(store), 2, 60000);
-        ::kill(pid_t(p.processId()), SIGKILL);
+        p.kill();
         QVERIFY(p.waitForFinished(20000));
 
         WindowFixture fx;
@@ -92,8 +94,8 @@ private Q_SLOTS:
         offer(fx.window.get())->button(QMessageBox::Yes)->click();
         FileListModel *list = fx.window->fileList();
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->row(0).FilePath, m_clipA);
-        QCOMPARE(list->row(1).FilePath, m_clipB);
+        QCOMPARE(list->row(0).FilePath, testsupport::shown(m_clipA));
+        QCOMPARE(list->row(1).FilePath, testsupport::shown(m_clipB));
         QCOMPARE(list->status(1), QStringLiteral("Waiting Conversion"));
         QVERIFY(!list->row(0).Duration.isEmpty());
 
@@ -112,9 +114,15 @@ private Q_SLOTS:
     void closedDuringABatch()
     {
         const QString store = freshStore();
+#ifdef _WIN32
+        // A Windows program that sleeps until it is ended (tests/windows).
+        const QString fake = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_job_check.exe");
+        qputenv("KV_JOB_CHECK_SLEEP", QFile::encodeName(m_dir.filePath(QStringLiteral("encoder.pid"))));
+#else
         const QString fake = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("i=0\nwhile :; do i=$((i+1)); echo \"frame=$i time=00:00:0$((i % 10)).00\" >&2; "
                                          "sleep 0.1; done\n"));
+#endif
         qputenv("KESTROVID_FFMPEG", QFile::encodeName(fake));
         {
             WindowFixture fx;

@@ -2,15 +2,19 @@
 // object they join before their first instruction), the console's keys
 // stop a batch in order, the hidden temporary that nobody can swap and that
 // is named without replacing anything, a paused encoder, the registry, the session ender's
-// flags, names Windows refuses, locked and long paths, non-ASCII names.
+// flags, names Windows refuses (sources named like devices too), locked and
+// long paths, non-ASCII names.
 #include "ChildLifetime.h"
 #include "ConversionFiles.h"
 #include "CRegister.h"
+#include "EncoderArguments.h"
+#include "FileMeasure.h"
 #include "LineEscape.h"
 #include "PathUtil.h"
 #include "ProcessSuspension.h"
 #include "SessionEnder.h"
 #include "Settings.h"
+#include "SourceFile.h"
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -342,47 +346,147 @@ private Q_SLOTS:
         QCOMPARE(SystemSessionEnder::exitWindowsFlags(mode), flags);
     }
 
-    // Sources with names Windows refuses (copied from another system's disk),
-    // non-ASCII names and paths past 260 characters convert.
-    void awkwardSourcesConvert_data()
+    // A folder made level by level through the prefixed path: past 260
+    // characters too.
+    static bool makeFolders(const QString &dir)
     {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("expectedOutput");
-        QTest::newRow("device name") << "con" << "con.avi" << "con_Converted.MP4";
-        QTest::newRow("device name with digits") << "lpt" << "LPT1.avi" << "LPT1_Converted.MP4";
-        QTest::newRow("non-ASCII") << "unicode" << QString::fromUtf8("Ünïcödé – 日本語.avi")
-                                   << QString::fromUtf8("Ünïcödé – 日本語.MP4");
-        QTest::newRow("long path") << QString(30, QLatin1Char('d')) + QStringLiteral("/") + QString(120, QLatin1Char('e'))
-                                          + QStringLiteral("/") + QString(120, QLatin1Char('f'))
-                                   << "long.avi" << "long.MP4";
-    }
-
-    void awkwardSourcesConvert()
-    {
-        QFETCH(QString, folder);
-        QFETCH(QString, name);
-        QFETCH(QString, expectedOutput);
-        const QString dir = m_dir.filePath(folder);
-        // Level by level through the prefixed path: past 260 characters too.
         QString level;
         for (const QString &part : QDir::toNativeSeparators(dir).split(QLatin1Char('\\'))) {
             level += level.isEmpty() ? part : QLatin1Char('\\') + part;
             if (level.size() > 3)
                 ::CreateDirectoryW(wide(level).c_str(), nullptr);
         }
-        QVERIFY(existsExtended(dir));
+        return existsExtended(dir);
+    }
+
+    static QString longFolder()
+    {
+        return QString(30, QLatin1Char('d')) + QStringLiteral("/") + QString(120, QLatin1Char('e')) + QStringLiteral("/")
+               + QString(120, QLatin1Char('f'));
+    }
+
+    // Sources and folders with names Windows keeps for devices (copied from
+    // another system's disk), non-ASCII names and paths past 260 characters
+    // are added, probed and converted, given alone or in their folder; an
+    // output that cannot have its source's name says which name it got.
+    void awkwardSourcesConvert_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byFolder");
+        QTest::addColumn<QString>("expectedOutput");
+        QTest::addColumn<QString>("note"); // on standard error
+        QTest::newRow("device name") << "device" << "con.avi" << false << "con_Converted.MP4"
+                                     << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
+        QTest::newRow("device name with digits") << "digits" << "LPT1.avi" << false << "LPT1_Converted.MP4"
+                                                 << "Saved as LPT1_Converted.MP4: Windows does not allow the name LPT1.MP4";
+        QTest::newRow("device name in its folder") << "listed" << "aux.mkv" << true << "aux_Converted.MP4"
+                                                   << "Saved as aux_Converted.MP4: Windows does not allow the name aux.MP4";
+        QTest::newRow("device name in a long path") << longFolder() + QStringLiteral("/device") << "nul.avi" << false
+                                                    << "nul_Converted.MP4"
+                                                    << "Saved as nul_Converted.MP4: Windows does not allow the name nul.MP4";
+        QTest::newRow("folder named like a device") << "aux" << "clip.avi" << true << "clip.MP4" << "";
+        QTest::newRow("device name in such a folder") << "con" << "con.avi" << false << "con_Converted.MP4"
+                                                      << "Saved as con_Converted.MP4: Windows does not allow the name con.MP4";
+        QTest::newRow("non-ASCII") << "unicode" << QString::fromUtf8("Ünïcödé – 日本語.avi") << false
+                                   << QString::fromUtf8("Ünïcödé – 日本語.MP4") << "";
+        QTest::newRow("long path") << longFolder() << "long.avi" << false << "long.MP4" << "";
+        QTest::newRow("long path in its folder") << longFolder() + QStringLiteral("/listed") << "long.avi" << true
+                                                 << "long.MP4" << "";
+    }
+
+    void awkwardSourcesConvert()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, byFolder);
+        QFETCH(QString, expectedOutput);
+        QFETCH(QString, note);
+        const QString dir = m_dir.filePath(folder);
+        QVERIFY(makeFolders(dir));
         const QString source = dir + QLatin1Char('/') + name;
         QVERIFY(copyExtended(m_clip, source));
         const QString out = dir + QStringLiteral("/out");
-        const CliResult r = convert(source, out);
-        // The encoder and the probe take the prefixed path, but Qt's file
-        // classes, which the adder uses, open the device for such a name.
-        QEXPECT_FAIL("device name", "Qt's file classes open the device, not the file", Abort);
-        QEXPECT_FAIL("device name with digits", "Qt's file classes open the device, not the file", Abort);
+        const CliResult r = convert(byFolder ? dir : source, out);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
         QVERIFY2(r.out.startsWith(QLatin1String("Complete\t")), qPrintable(r.out));
         QVERIFY2(existsExtended(out + QLatin1Char('/') + expectedOutput), qPrintable(r.out));
+        if (note.isEmpty())
+            QVERIFY2(!r.err.contains(QLatin1String("Saved as")), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(QStringLiteral("  ") + note), qPrintable(r.err));
+    }
+
+    // What the adder, the measuring and the probe helper see of a source
+    // named like a device: the file (its size, its bytes, its length), never
+    // the device; a missing one is missing, a folder a folder.
+    void sourceFileIsNeverTheDevice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("made");
+        for (const char *name : {"con.avi", "NUL", "aux.mkv", "prn.mp4", "COM1.avi", "lpt9.mov"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        QTest::newRow("missing") << "nul.mp4" << false;
+        QTest::newRow("long path") << longFolder() + QStringLiteral("/CON.avi") << true;
+    }
+
+    void sourceFileIsNeverTheDevice()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, made);
+        const QString path = m_dir.filePath(QStringLiteral("devices/") + name);
+        QVERIFY(makeFolders(QFileInfo(path).path()));
+        if (made)
+            QVERIFY(copyExtended(m_clip, path));
+        const sourcefile::Status status = sourcefile::status(QDir::toNativeSeparators(path));
+        QFile file;
+        QString problem;
+        const bool opened = sourcefile::openForReading(file, QDir::toNativeSeparators(path), &problem);
+        const FileFacts facts = measureFile(QDir::toNativeSeparators(path), true, QString());
+        if (!made) {
+            QCOMPARE(status.kind, sourcefile::Kind::Missing);
+            QVERIFY(!opened);
+            QVERIFY(!problem.isEmpty());
+            QVERIFY(!facts.ok);
+            return;
+        }
+        QFile clip(m_clip);
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        const QByteArray bytes = clip.readAll();
+        QCOMPARE(status.kind, sourcefile::Kind::Regular);
+        QCOMPARE(status.size, qint64(bytes.size()));
+        QVERIFY2(opened, qPrintable(problem));
+        QCOMPARE(file.size(), qint64(bytes.size()));
+        QCOMPARE(file.readAll(), bytes);
+        QVERIFY2(facts.ok, qPrintable(facts.errorText));
+        QCOMPARE(facts.duration, QStringLiteral("00:00:01"));
+        QCOMPARE(sourcefile::status(QFileInfo(path).path()).kind, sourcefile::Kind::Folder);
+    }
+
+    // kestrovid-keyframes takes its file in UTF-16: a name the ANSI code page
+    // cannot hold reaches it whole, as does the encoder's form of con.avi.
+    void keyFrameHelperTakesAnyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("encoderForm");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("日本語 – Ünïcödé.avi") << false;
+        QTest::newRow("device name") << "con.avi" << true;
+    }
+
+    void keyFrameHelperTakesAnyName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, encoderForm);
+        const QString path = m_dir.filePath(QStringLiteral("keyframes/") + name);
+        QVERIFY(makeFolders(QFileInfo(path).path()));
+        QVERIFY(copyExtended(m_clip, path));
+        QProcess p;
+        p.start(helper(QStringLiteral("kestrovid-keyframes")),
+                {encoderForm ? encoderPath(path) : QDir::toNativeSeparators(path)});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(p.exitCode() == 0 && out.startsWith(QLatin1String("stream ")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("\nkey ")) && out.contains(QLatin1String("\nend ")), qPrintable(out));
     }
 
     // A source another program holds open without sharing: a clear message

@@ -11,6 +11,8 @@
 #include "Messages.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
+#include "ShownText.h"
+#include "SourceFile.h"
 #include "TrackMap.h"
 
 #include <QCoreApplication>
@@ -84,6 +86,9 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
         // Tracks the conversion left out follow, indented as a message's details are.
         if (!r.DroppedTracks.isEmpty())
             m_progress.line(QStringLiteral("  ") + droppedTextShown(r.DroppedTracks), true);
+        // And the name it got when Windows refused its own.
+        if (!r.NameNote.isEmpty())
+            m_progress.line(QStringLiteral("  ") + showntext::shown(r.NameNote), true);
         if (m_watch) {
             if (saved)
                 m_watch->exclude(out); // an output inside the watched folder is never taken
@@ -135,9 +140,8 @@ void CliRun::start(const QStringList &paths)
     };
     for (const QString &given : paths) {
         ++listed;
-        const QFileInfo info(given);
-        const QString absolute = info.absoluteFilePath();
-        if (info.isDir()) {
+        const QString absolute = QFileInfo(given).absoluteFilePath();
+        if (sourcefile::status(given).kind == sourcefile::Kind::Folder) {
             QStringList links;
             const QStringList names = listFolderFiles(absolute, FolderListingOptions{m_recursive}, &links);
             if (names.isEmpty()) {

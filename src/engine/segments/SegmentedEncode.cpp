@@ -8,6 +8,7 @@
 #include "DataPaths.h"
 #include "EncodeProgress.h"
 #include "Encoder.h"
+#include "EncoderArguments.h"
 #include "MuxerName.h"
 #include "NamingWorker.h"
 #include "SegmentWorkFolder.h"
@@ -142,8 +143,9 @@ void SegmentedEncode::start(const Setup &setup)
             onIndexRead();
     });
     QProcess *reader = m_reader; // still there after a failed start (deleted later)
-    reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")),
-                  {QFileInfo(setup.source).absoluteFilePath()});
+    // The encoder's form of the path: con.mkv, long paths and names that are
+    // not UTF-8 reach the helper as they reach the encoder.
+    reader->start(datapaths::helperProgram(QStringLiteral("kestrovid-keyframes")), {encoderPath(setup.source)});
     childStarted(reader);
 }
 

@@ -12,6 +12,12 @@ extern "C" {
 #include <cstdio>
 #include <vector>
 
+#ifdef _WIN32
+#include <string>
+
+#include <windows.h>
+#endif
+
 namespace {
 
 struct Key
@@ -20,17 +26,17 @@ struct Key
     bool clean; // no picture after it in decode order is shown before it
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+int usage()
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrovid-keyframes FILE\n");
-        return 2;
-    }
+    std::fprintf(stderr, "usage: kestrovid-keyframes FILE\n");
+    return 2;
+}
+
+int listKeyFrames(const char *file)
+{
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext *ctx = nullptr;
-    if (avformat_open_input(&ctx, argv[1], nullptr, nullptr) < 0) {
+    if (avformat_open_input(&ctx, file, nullptr, nullptr) < 0) {
         std::printf("error cannot open\n");
         return 1;
     }
@@ -119,3 +125,28 @@ int main(int argc, char **argv)
     avformat_close_input(&ctx);
     return 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The name comes in UTF-16 (the ANSI argv cannot hold every name) and goes
+// to FFmpeg in UTF-8, its form of names there.
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc != 2)
+        return usage();
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return usage();
+    std::string file(size_t(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, file.data(), size, nullptr, nullptr);
+    return listKeyFrames(file.c_str());
+}
+#else
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return usage();
+    return listKeyFrames(argv[1]);
+}
+#endif
