@@ -395,7 +395,7 @@ QString tst_Presets::describeFailures(const QVector<Job> &jobs, const RecordingS
         }
         const testsupport::ProbeResult r = testsupport::probe(job.output);
         if (!r.ok) {
-            failures << job.name + QStringLiteral(": the output does not probe");
+            failures << job.name + QStringLiteral(": the output does not probe (%1)").arg(r.problem);
             continue;
         }
         if (r.formatName != job.expected.container)

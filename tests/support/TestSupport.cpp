@@ -191,8 +191,19 @@ ProbeResult probe(const QString &path)
     p.start(ffmpegTool(QStringLiteral("ffprobe")),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
              QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000)) {
+        r.problem = QStringLiteral("ffprobe did not end within a minute");
+        p.kill();
+        p.waitForFinished();
         return r;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        r.problem = QStringLiteral("ffprobe %1 %2: %3")
+                        .arg(p.exitStatus() == QProcess::NormalExit ? QStringLiteral("ended with") : QStringLiteral("crashed,"))
+                        .arg(p.exitCode())
+                        .arg(consoleText(p.readAllStandardError()).trimmed());
+        return r;
+    }
     const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     r.formatName = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
     r.duration = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
@@ -217,6 +228,8 @@ ProbeResult probe(const QString &path)
         }
     }
     r.ok = !r.formatName.isEmpty();
+    if (!r.ok)
+        r.problem = QStringLiteral("ffprobe named no format");
     return r;
 }
 

@@ -83,6 +83,7 @@ struct ProbeResult
     int height = 0;
     double duration = 0;
     QList<StreamFacts> streams; // in file order
+    QString problem; // why it failed: ffprobe's end and what it said
     int count(const QString &type) const;
 };
 ProbeResult probe(const QString &path);
