@@ -6,10 +6,13 @@
 // take turns in a rotating order; each core set prints its runs, the medians
 // and Auto's time over the best N's.
 //
-//     bench_auto_jobs [runs [seconds [clips [largest]]]]
+//     bench_auto_jobs [runs [seconds [clips [largest [others]]]]]
 //
 // (default 3 runs of 8 clips of 20 s at 720p, every core set; with largest
-// only the sets of at most that many cores, "all" only the whole one).
+// only the sets of at most that many cores, "all" only the whole one; with
+// others, that many programs of others keep a core of the set busy each
+// through every run). One more Auto run, watched and not timed, prints the
+// most encoders it ran at once and when it reached them.
 #include "BenchSupport.h"
 #include "Encoder.h"
 #include "FormatCatalog.h"
@@ -17,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -61,7 +66,38 @@ double runXargs(const QString &cpus, const QStringList &clips, const QString &ou
                                + clips);
 }
 
-double runAuto(const QString &cpus, const QStringList &clips, const QString &outDir, const QString &settings)
+// The encoders running under the process pid (its children named ffmpeg).
+int encodersOf(qint64 pid)
+{
+    int n = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (!entry.at(0).isDigit())
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0 || !line.mid(line.indexOf('(') + 1).startsWith("ffmpeg)"))
+            continue;
+        if (line.mid(close + 2).split(' ').value(1).toLongLong() == pid)
+            ++n;
+    }
+    return n;
+}
+
+// How Auto went: the most encoders at once, and when the first started and
+// when the most were first reached (seconds from the start).
+struct AutoTrace
+{
+    int most = 0;
+    double first = -1;
+    double reached = -1;
+};
+
+double runAuto(const QString &cpus, const QStringList &clips, const QString &outDir, const QString &settings,
+               AutoTrace *trace)
 {
     QDir(outDir).removeRecursively();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -69,14 +105,67 @@ double runAuto(const QString &cpus, const QStringList &clips, const QString &out
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
-    return bench::timedRun(cpus, cli,
-                           QStringList{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("auto"),
-                                       QStringLiteral("--category"), QLatin1String(kCategory), QStringLiteral("--codec"),
-                                       QLatin1String(kLabel), QStringLiteral("--container"), QLatin1String(kExtension),
-                                       QStringLiteral("--out"), outDir}
-                               + clips,
-                           nullptr, env);
+    const QStringList args = QStringList{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("auto"),
+                                         QStringLiteral("--category"), QLatin1String(kCategory), QStringLiteral("--codec"),
+                                         QLatin1String(kLabel), QStringLiteral("--container"), QLatin1String(kExtension),
+                                         QStringLiteral("--out"), outDir}
+                             + clips;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    // taskset execs the program: the pid stays the CLI's.
+    if (cpus.isEmpty())
+        p.start(cli, args);
+    else
+        p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, cli} + args);
+    if (!trace) {
+        p.waitForFinished(-1);
+        return t.nsecsElapsed() / 1e6;
+    }
+    *trace = AutoTrace();
+    while (!p.waitForFinished(20)) {
+        const int n = encodersOf(p.processId());
+        const double at = t.nsecsElapsed() / 1e9;
+        if (n > 0 && trace->first < 0)
+            trace->first = at;
+        if (n > trace->most) {
+            trace->most = n;
+            trace->reached = at;
+        }
+    }
+    return t.nsecsElapsed() / 1e6;
 }
+
+// Programs of others: each keeps one core busy until killed.
+struct Spinners
+{
+    Spinners(const QString &cpus, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto *p = new QProcess;
+            const QStringList loop{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("while :; do :; done")};
+            if (cpus.isEmpty())
+                p->start(loop.first(), loop.mid(1));
+            else
+                p->start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus} + loop);
+            p->waitForStarted();
+            all << p;
+        }
+    }
+    ~Spinners()
+    {
+        for (QProcess *p : std::as_const(all)) {
+            p->kill();
+            p->waitForFinished();
+            delete p;
+        }
+    }
+    QList<QProcess *> all;
+};
 
 struct Contender
 {
@@ -116,6 +205,7 @@ int main(int argc, char **argv)
     const double seconds = argc > 2 ? atof(argv[2]) : 20;
     const int count = argc > 3 ? atoi(argv[3]) : 8;
     const QByteArray largest = argc > 4 ? QByteArray(argv[4]) : QByteArray();
+    const int others = argc > 5 ? atoi(argv[5]) : 0;
     const QString options = presetOptions();
     if (options.isEmpty()) {
         std::fprintf(stderr, "the preset %s / %s / %s is not in the catalog\n", kCategory, kLabel, kExtension);
@@ -132,8 +222,8 @@ int main(int argc, char **argv)
     const QString settings = dir.filePath(QStringLiteral("settings"));
     const QList<int> own = ownCpus();
     const int cores = int(own.size());
-    std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores\n", count, seconds, kLabel,
-                qPrintable(options), runs, cores);
+    std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores; %d programs of others busy\n", count,
+                seconds, kLabel, qPrintable(options), runs, cores, others);
     const int most = largest.isEmpty() || largest == "all" ? cores : largest.toInt();
     QList<QPair<QString, QString>> sets;
     if (most >= cores)
@@ -149,7 +239,7 @@ int main(int argc, char **argv)
     for (const auto &set : std::as_const(sets)) {
         const QString cpus = set.second;
         std::vector<Contender> all;
-        all.push_back({QStringLiteral("Auto"), [&] { return runAuto(cpus, clips, dir.filePath("auto"), settings); }, {}});
+        all.push_back({QStringLiteral("Auto"), [&] { return runAuto(cpus, clips, dir.filePath("auto"), settings, nullptr); }, {}});
         for (int n = 1; n <= 8; ++n)
             all.push_back({QStringLiteral("-P%1").arg(n),
                            [&, n] { return runXargs(cpus, clips, dir.filePath("xargs"), options, n); }, {}});
@@ -162,6 +252,7 @@ int main(int argc, char **argv)
             const double load = loadAverage();
             for (size_t k = 0; k < all.size(); ++k) {
                 Contender &c = all[(k + size_t(i) * 3) % all.size()];
+                const Spinners busy(cpus, others);
                 c.ms << c.run();
             }
             std::printf("%4d", i + 1);
@@ -169,6 +260,14 @@ int main(int argc, char **argv)
                 std::printf(" %7.2f", c.ms.last() / 1000);
             std::printf("   %.1f\n", load);
             std::fflush(stdout);
+        }
+        {
+            // One more Auto run, watched and not timed: watching takes processor time.
+            const Spinners busy(cpus, others);
+            AutoTrace trace;
+            const double ms = runAuto(cpus, clips, dir.filePath("auto"), settings, &trace);
+            std::printf("%4s  Auto watched: %.2f s, %d jobs at %.2f s, the first at %.2f s\n", "", ms / 1000, trace.most,
+                        trace.reached, trace.first);
         }
         std::printf("%4s", "med");
         double best = 0;
@@ -182,12 +281,13 @@ int main(int argc, char **argv)
             }
         }
         const double autoMs = bench::median(all[0].ms);
-        const QString line = QStringLiteral("%1: Auto %2 s, best xargs -P%3 %4 s, Auto / best %5")
+        const QString line = QStringLiteral("%1%6: Auto %2 s, best xargs -P%3 %4 s, Auto / best %5")
                                  .arg(set.first)
                                  .arg(autoMs / 1000, 0, 'f', 2)
                                  .arg(bestN)
                                  .arg(best / 1000, 0, 'f', 2)
-                                 .arg(autoMs / best, 0, 'f', 3);
+                                 .arg(autoMs / best, 0, 'f', 3)
+                                 .arg(others > 0 ? QStringLiteral(", %1 cores busy with others").arg(others) : QString());
         std::printf("\n  %s\n", qPrintable(line));
         summary << line;
         std::fflush(stdout);

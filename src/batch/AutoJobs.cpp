@@ -16,6 +16,7 @@ AutoJobs::~AutoJobs() = default;
 void AutoJobs::setMachineLoad(MachineLoad *load)
 {
     m_load = load;
+    m_lookedAt.invalidate();
 }
 
 MachineLoad *AutoJobs::load()
@@ -36,15 +37,29 @@ int AutoJobs::ceiling() const
     return std::max(m_floor, cores);
 }
 
-void AutoJobs::start(int floor, std::function<int()> waiting)
+void AutoJobs::lookNow()
+{
+    load()->idleCoresSinceLastCall();
+    m_lookedAt.start();
+}
+
+void AutoJobs::start(int floor, std::function<int()> wanted)
 {
     m_floor = std::max(1, floor);
     m_limit = m_floor;
-    m_waiting = std::move(waiting);
+    m_wanted = std::move(wanted);
     m_readings.clear();
     m_switched = false;
-    load()->idleCoresSinceLastCall(); // the first reading only sets the start
+    m_first = true;
     m_timer.start();
+    // What the cores did since a recent look decides at once; otherwise
+    // this reading only sets the start.
+    const bool fresh = m_lookedAt.isValid() && m_lookedAt.elapsed() <= FreshLookMs;
+    m_lookedAt.invalidate();
+    if (fresh)
+        sample();
+    else
+        load()->idleCoresSinceLastCall();
 }
 
 void AutoJobs::jobsChanged()
@@ -61,37 +76,57 @@ void AutoJobs::stop()
 
 void AutoJobs::sample()
 {
-    MachineLoad *machine = load();
-    const std::optional<double> idle = machine->idleCoresSinceLastCall();
-    // A reading over a job's start or end holds the gap between two
-    // encoders, not idle cores: it does not count.
+    const std::optional<double> idle = load()->idleCoresSinceLastCall();
     const bool switched = m_switched;
     m_switched = false;
-    if (!idle || switched) {
+    consider(idle, switched);
+    m_first = false;
+}
+
+void AutoJobs::consider(std::optional<double> idle, bool switched)
+{
+    MachineLoad *machine = load();
+    if (!idle) {
         m_readings.clear();
         return;
     }
-    m_readings.push_back(*idle);
-    while (int(m_readings.size()) > m_window)
-        m_readings.pop_front();
-    if (int(m_readings.size()) < m_window)
+    // A reading over a job's start or end holds the gap between two
+    // encoders, not idle cores: the idle rule leaves it out.
+    if (switched) {
+        m_readings.clear();
+    } else {
+        m_readings.push_back(*idle);
+        while (int(m_readings.size()) > m_window)
+            m_readings.pop_front();
+    }
+    const int most = std::min(ceiling(), m_wanted ? m_wanted() : ceiling());
+    if (m_limit >= most)
         return;
-    // Cores idle through the whole window, not a dip between two files.
-    const double least = *std::min_element(m_readings.begin(), m_readings.end());
-    const int waiting = m_waiting ? m_waiting() : 1;
-    if (least < IdleCore || m_limit >= ceiling() || waiting <= 0)
-        return;
-    // One more job per idle core, rounded up: an encoder beside the others
-    // fills at least that much, and one job too many costs far less than
-    // one too few.
-    int more = std::max(1, int(std::ceil(least - 0.05)));
-    more = std::min({more, waiting, ceiling() - m_limit});
+    int target = m_limit;
+    // Cores others leave are ours to fill, one job each (and one for what is
+    // left of a core beyond a tenth, as for idle time), read where some core
+    // sat idle: on a full machine others' share is only what they got beside
+    // us. The batch's first reading counts even over its jobs' start:
+    // nothing of ours squeezed the others before it.
+    const std::optional<double> others = machine->othersBusyCores();
+    if (others && *idle >= IdleCore && (!switched || m_first))
+        target = std::max(target, int(std::ceil(machine->usableCores() - *others - IdleCore)));
+    // Cores idle through the whole window, not a dip between two files: one
+    // more job per idle core, rounded up (an encoder beside the others fills
+    // at least that much, and one job too many costs far less than one too few).
+    // The batch's first reading is before its jobs filled their cores.
+    if (!switched && !m_first && int(m_readings.size()) >= m_window) {
+        const double least = *std::min_element(m_readings.begin(), m_readings.end());
+        if (least >= IdleCore)
+            target = std::max(target, m_limit + std::max(1, int(std::ceil(least - 0.05))));
+    }
+    target = std::min(target, most);
     if (const std::optional<qint64> memory = machine->availableMemory())
-        more = std::min<qint64>(more, *memory / MemoryPerJob);
-    if (more <= 0)
+        target = int(std::min<qint64>(target, m_limit + *memory / MemoryPerJob));
+    if (target <= m_limit)
         return;
-    m_limit += more;
-    // The new encoder needs a moment to fill its cores: the readings start over.
+    m_limit = target;
+    // The new encoders need a moment to fill their cores: the readings start over.
     m_readings.clear();
     Q_EMIT raised(m_limit);
 }

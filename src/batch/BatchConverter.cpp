@@ -81,6 +81,8 @@ void BatchConverter::setAutoJobs(bool on)
         m_auto->stop();
     else if (m_converting && !m_auto->isRunning())
         startAuto();
+    else if (!m_converting)
+        m_auto->lookNow(); // a batch soon after knows what the cores did meanwhile
 }
 
 void BatchConverter::setJobsChoice(int choice)
@@ -96,17 +98,17 @@ int BatchConverter::jobLimit() const
 
 void BatchConverter::startAuto()
 {
-    // Another job helps only when every one has a file and more wait.
+    // Another job helps only while a file waits for it.
     m_auto->start(m_maxJobs, [this] {
-        if (!m_converting || m_stop || int(m_running.size()) < jobLimit())
+        if (!m_converting || m_stop)
             return 0;
-        int waiting = 0;
-        for (int row = m_nextRow; row < m_list->rowCount() && waiting < MaxJobs; ++row) {
+        int wanted = int(m_running.size());
+        for (int row = m_nextRow; row < m_list->rowCount() && wanted < MaxJobs; ++row) {
             const FileRow &r = m_list->row(row);
             if (FileListModel::isConvertible(r.State) && (!m_selectedOnly || r.CheckBox != 0))
-                ++waiting;
+                ++wanted;
         }
-        return waiting;
+        return wanted;
     });
 }
 

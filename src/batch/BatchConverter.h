@@ -65,8 +65,8 @@ public:
     void setMaxJobs(int jobs);
     int maxJobs() const { return m_maxJobs; }
     static constexpr int MaxJobs = 8;
-    // Auto: maxJobs() is the floor, and while a batch runs another job is
-    // added whenever the cores stay idle (AutoJobs), up to the cores and the
+    // Auto: maxJobs() is the floor, and while a batch runs jobs are added
+    // for the cores other programs leave (AutoJobs), up to the cores and the
     // memory the machine has.
     void setAutoJobs(bool on);
     bool isAutoJobs() const { return m_autoOn; }

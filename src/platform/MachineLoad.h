@@ -5,8 +5,8 @@
 #include <optional>
 
 // How busy the machine is for this process: the cores it may run on, how
-// many of them sat idle since the last look, and the memory left for new
-// work. Read from the system's accounting: /proc on Linux; on Windows
+// many of them sat idle since the last look, how many other programs kept
+// busy meanwhile, and the memory left for new work. Read from the system's accounting: /proc on Linux; on Windows
 // GetSystemTimes and GlobalMemoryStatusEx (the idle time of the whole
 // machine: its idle share stands for that of the usable cores). Unknown
 // values leave callers to their fixed rules. Tests give a stand-in.
@@ -21,8 +21,16 @@ public:
     // over the cores this process may run on; empty on the first call or
     // when unknown.
     virtual std::optional<double> idleCoresSinceLastCall();
+    // Cores on average that other programs kept busy (the busy time of those
+    // cores less this process's and its children's) over the span of the
+    // last idleCoresSinceLastCall() answer; empty when unknown.
+    virtual std::optional<double> othersBusyCores() const { return m_others; }
     // Bytes of memory new work can have without swapping; empty when unknown.
     virtual std::optional<qint64> availableMemory() const;
+
+    // Processor time of this process and all its children, running or ended,
+    // in seconds; empty when unknown.
+    static std::optional<double> ownCpuSeconds();
 
 private:
     // Idle cores out of cores between the last sample of the counters
@@ -34,4 +42,6 @@ private:
     quint64 m_idle = 0;
     quint64 m_total = 0;
     bool m_sampled = false;
+    std::optional<quint64> m_ownTicks;
+    std::optional<double> m_others;
 };

@@ -3,10 +3,20 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QThread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +34,70 @@ QList<int> usableCpus()
     return cpus;
 }
 
+// The parent and the processor time (its own and its ended children's, in
+// clock ticks) of the process whose /proc/<pid>/stat is at path.
+bool readProcessTicks(const char *path, int *parent, quint64 *ticks)
+{
+    char buffer[1024];
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    buffer[n] = 0;
+    // The name in parentheses may hold anything: the fields follow the last ')'.
+    const char *end = std::strrchr(buffer, ')');
+    if (!end || end[1] != ' ')
+        return false;
+    // From the state on: ppid is the 2nd, utime, stime, cutime, cstime the 12th to 15th.
+    const QList<QByteArray> f = QByteArray(end + 2).split(' ');
+    if (f.size() < 15)
+        return false;
+    *parent = f.at(1).toInt();
+    *ticks = 0;
+    for (int i = 11; i <= 14; ++i)
+        *ticks += quint64(std::max(0ll, f.at(i).toLongLong()));
+    return true;
+}
+
+// Clock ticks of processor time of this process and every process below it.
+std::optional<quint64> ownTicks()
+{
+    int parent = 0;
+    quint64 ticks = 0;
+    if (!readProcessTicks("/proc/self/stat", &parent, &ticks))
+        return std::nullopt;
+    QHash<int, QList<QPair<int, quint64>>> children; // parent -> (pid, ticks)
+    if (DIR *proc = ::opendir("/proc")) {
+        while (const dirent *entry = ::readdir(proc)) {
+            if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+                continue;
+            char path[300];
+            std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+            int up = 0;
+            quint64 used = 0;
+            if (readProcessTicks(path, &up, &used) && up > 1)
+                children[up].append(qMakePair(std::atoi(entry->d_name), used));
+        }
+        ::closedir(proc);
+    }
+    const int self = int(::getpid());
+    QList<int> todo{self};
+    QSet<int> seen{self};
+    while (!todo.isEmpty()) {
+        const auto below = children.value(todo.takeLast());
+        for (const auto &child : below)
+            if (!seen.contains(child.first)) {
+                seen.insert(child.first);
+                ticks += child.second;
+                todo << child.first;
+            }
+    }
+    return ticks;
+}
+
 } // namespace
 
 int MachineLoad::usableCores() const
@@ -39,6 +113,8 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     // Per-CPU lines of /proc/stat ("cpuN user nice system idle iowait irq
     // softirq steal ..." in clock ticks), summed over the usable CPUs:
     // others' idle cores are no use to a job that cannot run there.
+    m_others.reset();
+    const std::optional<quint64> own = ownTicks();
     QFile stat(QStringLiteral("/proc/stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -56,7 +132,27 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
             total += f.at(i).toULongLong();
         idle += f.at(4).toULongLong() + f.at(5).toULongLong();
     }
-    return idleSinceLastSample(idle, total, cpus.isEmpty() ? usableCores() : int(cpus.size()));
+    const int cores = cpus.isEmpty() ? usableCores() : int(cpus.size());
+    const quint64 idleBefore = m_idle;
+    const quint64 totalBefore = m_total;
+    const std::optional<double> idleCores = idleSinceLastSample(idle, total, cores);
+    // What is busy and not ours is others' work (steal time included: a
+    // neighbour of a virtual machine has those cores).
+    if (idleCores && own && m_ownTicks && *own >= *m_ownTicks) {
+        const double perCore = double(total - totalBefore) / cores;
+        const double busy = double((total - totalBefore) - (idle - idleBefore)) / perCore;
+        const double ours = double(*own - *m_ownTicks) / perCore;
+        m_others = std::clamp(busy - ours, 0.0, double(cores));
+    }
+    m_ownTicks = own;
+    return idleCores;
+}
+
+std::optional<double> MachineLoad::ownCpuSeconds()
+{
+    if (const std::optional<quint64> ticks = ownTicks())
+        return double(*ticks) / double(::sysconf(_SC_CLK_TCK));
+    return std::nullopt;
 }
 
 std::optional<qint64> MachineLoad::availableMemory() const

@@ -46,3 +46,8 @@ std::optional<qint64> MachineLoad::availableMemory() const
         return std::nullopt;
     return qint64(status.ullAvailPhys);
 }
+
+std::optional<double> MachineLoad::ownCpuSeconds()
+{
+    return std::nullopt; // the children's times are not summed here
+}

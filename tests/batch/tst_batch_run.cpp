@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,10 +147,12 @@ public:
             switching->jobsChanged(); // every reading spans a job's start or end
         return idle;
     }
+    std::optional<double> othersBusyCores() const override { return others; }
     std::optional<qint64> availableMemory() const override { return memory; }
 
     int cores = 4;
-    double idle = 0;
+    std::optional<double> idle = 0;
+    std::optional<double> others; // unknown unless set
     qint64 memory = 8ll << 30;
     int readings = 0;
     AutoJobs *switching = nullptr;
@@ -693,8 +696,99 @@ private Q_SLOTS:
         QCOMPARE(f.batch.maxJobs(), 1);
     }
 
-    // Auto starts at its floor and adds a job whenever the usable cores sat
-    // idle through the window, up to the cores; a busy machine or one short
+    // Auto's decision fed one reading after another ("idle/others", "-" for
+    // others unknown, "?" for no reading, "s" for a reading over a job's start
+    // or end): the limit after each. "before" is what the cores did between
+    // the first look and the batch's start (empty: no look).
+    void autoDecidesFromReadings_data()
+    {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("coreLimit"); // a Slurm task's CPUs, 0: all
+        QTest::addColumn<int>("floor");
+        QTest::addColumn<int>("files");     // jobs the batch could run
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("startsAt");
+        QTest::addColumn<QString>("readings");
+        QTest::addColumn<QString>("limits");
+        const qint64 plenty = qint64(8) << 30;
+        QTest::newRow("idle cores, all ours") << 4 << 0 << 1 << 8 << plenty << "3.9/0.1" << 4 << "0/0" << "4";
+        QTest::newRow("others use two of eight") << 8 << 0 << 2 << 8 << plenty << "6/2" << 6 << "0/2.5 0/3" << "6 6";
+        QTest::newRow("others use a little") << 8 << 0 << 2 << 8 << plenty << "7.4/0.6" << 8 << "" << "";
+        QTest::newRow("others use most of a core") << 4 << 0 << 1 << 8 << plenty << "3/0.95" << 3 << "" << "";
+        QTest::newRow("fewer files than cores") << 15 << 0 << 3 << 8 << plenty << "14.8/0.2" << 8 << "" << "";
+        QTest::newRow("others use every core") << 8 << 0 << 2 << 8 << plenty << "0/8" << 2 << "0/5 0.05/4 0/6" << "2 2 2";
+        QTest::newRow("others squeezed, idle at a job's end")
+            << 8 << 0 << 2 << 8 << plenty << "0/8" << 2 << "1.5/5s 0/5" << "2 2";
+        QTest::newRow("others' work ends") << 8 << 0 << 2 << 8 << plenty << "0/8" << 2 << "0/7 5/0" << "2 8";
+        QTest::newRow("a task of two CPUs") << 8 << 2 << 1 << 8 << plenty << "7/0" << 2 << "7/0" << "2";
+        QTest::newRow("short of memory") << 4 << 0 << 1 << 8 << (qint64(100) << 20) << "3.9/0" << 1 << "3.9/0" << "1";
+        QTest::newRow("memory for two more") << 8 << 0 << 1 << 8 << (qint64(1) << 30) << "7.9/0" << 3 << "" << "";
+        QTest::newRow("no look: the first reading counts over the start")
+            << 4 << 0 << 1 << 8 << plenty << "" << 1 << "2/0s 0/0" << "4 4";
+        QTest::newRow("no look: later readings over a switch do not")
+            << 8 << 0 << 2 << 8 << plenty << "" << 2 << "0/8s 2/3s 2/3" << "2 2 5";
+        QTest::newRow("others unknown: a job per idle core") << 4 << 0 << 1 << 8 << plenty << "" << 1
+                                                              << "3/-s 3/- 0.5/-" << "1 4 4";
+        QTest::newRow("others unknown: a fifth of a core") << 4 << 0 << 1 << 8 << plenty << "" << 1
+                                                            << "0.2/- 0.05/- 0.2/-" << "1 1 2";
+        QTest::newRow("others unknown: idle only between jobs")
+            << 4 << 0 << 1 << 8 << plenty << "" << 1 << "3/-s 3/-s 3/-s" << "1 1 1";
+        QTest::newRow("nothing read") << 4 << 0 << 1 << 8 << plenty << "?" << 1 << "? ?" << "1 1";
+        QTest::newRow("never fewer than the floor") << 2 << 0 << 3 << 8 << plenty << "2/0" << 3 << "2/0" << "3";
+        QTest::newRow("never lowered") << 4 << 0 << 1 << 8 << plenty << "3.9/0" << 4 << "0/4" << "4";
+    }
+
+    void autoDecidesFromReadings()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, coreLimit);
+        QFETCH(int, floor);
+        QFETCH(int, files);
+        QFETCH(qint64, memory);
+        QFETCH(QString, before);
+        QFETCH(int, startsAt);
+        QFETCH(QString, readings);
+        QFETCH(QString, limits);
+        StandInLoad load;
+        load.cores = cores;
+        load.memory = memory;
+        AutoJobs jobs;
+        jobs.setMachineLoad(&load);
+        jobs.setInterval(24 * 3600 * 1000); // only the readings below
+        jobs.setCoreLimit(coreLimit);
+        // "idle/others" with "s" for a job switch; "?" is no reading.
+        auto feed = [&](QString text) {
+            const bool switched = text.endsWith(QLatin1Char('s'));
+            if (switched)
+                text.chop(1);
+            const QStringList parts = text.split(QLatin1Char('/'));
+            load.idle = text == QLatin1String("?") ? std::nullopt : std::optional<double>(parts.value(0).toDouble());
+            load.others = parts.value(1, QStringLiteral("-")) == QLatin1String("-")
+                              ? std::nullopt
+                              : std::optional<double>(parts.value(1).toDouble());
+            if (switched)
+                jobs.jobsChanged();
+        };
+        if (!before.isEmpty()) {
+            feed(before);
+            jobs.lookNow();
+        }
+        jobs.start(floor, [files] { return files; });
+        QCOMPARE(jobs.limit(), startsAt);
+        QStringList seen;
+        for (const QString &reading : readings.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            feed(reading);
+            jobs.sample();
+            seen << QString::number(jobs.limit());
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), limits);
+        jobs.stop();
+        QCOMPARE(jobs.limit(), floor);
+    }
+
+    // In a batch: Auto starts at its floor and adds jobs while the usable
+    // cores are not all busy, up to the cores; a busy machine or one short
     // of memory gets no more. Encoders that run until stopped stand in.
     void autoAddsJobsWhileCoresStayIdle_data()
     {
@@ -771,6 +865,27 @@ private Q_SLOTS:
         QVERIFY(idle);
         QVERIFY(*idle >= 0 && *idle <= machine.usableCores() + 0.01);
         QVERIFY(machine.availableMemory().value_or(0) > 16 * 1024 * 1024);
+
+#ifdef Q_OS_LINUX
+        QVERIFY(machine.othersBusyCores());
+        QVERIFY(*machine.othersBusyCores() >= 0 && *machine.othersBusyCores() <= machine.usableCores() + 0.01);
+        // A child's processor time is ours while it runs, not only once it has
+        // ended: an encoder busy for an hour counts from its first second.
+        const std::optional<double> before = MachineLoad::ownCpuSeconds();
+        QVERIFY(before);
+        QProcess encoder;
+        encoder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        encoder.start(testsupport::realEncoder(),
+                      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("testsrc2=size=1280x720:rate=25"), QStringLiteral("-t"), QStringLiteral("3600"),
+                       QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        QVERIFY(encoder.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(MachineLoad::ownCpuSeconds().value_or(0) >= *before + 1.0, 120000);
+        QCOMPARE(encoder.state(), QProcess::Running);
+        encoder.kill();
+        QVERIFY(encoder.waitForFinished());
+#endif
 
         // Held to one CPU (as under taskset), at most one core is idle,
         // however idle the rest of the machine is.

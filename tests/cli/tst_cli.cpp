@@ -290,19 +290,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("saved"); // empty: nothing saved
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<bool>("together");
-        QTest::newRow("--jobs 2") << "" << QStringList{"--jobs", "2"} << true;
-        QTest::newRow("--jobs 1") << "" << QStringList{"--jobs=1"} << false;
-        QTest::newRow("saved 2") << "2" << QStringList{} << true;
-        QTest::newRow("saved 2, --jobs 1") << "2" << QStringList{"--jobs", "1"} << false;
+        QTest::addColumn<int>("together"); // 1: both at once, 0: one after the other, -1: either
+        QTest::newRow("--jobs 2") << "" << QStringList{"--jobs", "2"} << 1;
+        QTest::newRow("--jobs 1") << "" << QStringList{"--jobs=1"} << 0;
+        QTest::newRow("saved 2") << "2" << QStringList{} << 1;
+        QTest::newRow("saved 2, --jobs 1") << "2" << QStringList{"--jobs", "1"} << 0;
+        // Auto runs at least its floor, and more where the cores are free.
         QTest::newRow("saved 1, --jobs AUTO") << "1" << QStringList{"--jobs", "AUTO"}
-                                               << (BatchConverter::autoJobCount() >= 2);
+                                               << (BatchConverter::autoJobCount() >= 2 ? 1 : -1);
     }
     void conversionsAtOnce()
     {
         QFETCH(QString, saved);
         QFETCH(QStringList, args);
-        QFETCH(bool, together);
+        QFETCH(int, together);
         const QString store = QDir(m_settingsDir).filePath("Kestrovid.ini");
         QFile::remove(store);
         if (!saved.isEmpty()) {
@@ -331,7 +332,8 @@ private Q_SLOTS:
         const int secondStarts = int(r.err.indexOf("[2/2] clip.avi: Starting..."));
         const int firstEnds = int(r.err.indexOf("clip.avi: Complete"));
         QVERIFY2(secondStarts >= 0 && firstEnds >= 0, qPrintable(r.err));
-        QCOMPARE(secondStarts < firstEnds, together);
+        if (together >= 0)
+            QCOMPARE(secondStarts < firstEnds, together == 1);
     }
 
     void refusedAndUnreadableFiles()
