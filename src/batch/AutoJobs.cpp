@@ -1,3 +1,4 @@
+// How many conversions run at once on Auto, decided from the machine's readings while the batch runs.
 #include "AutoJobs.h"
 
 #include "MachineLoad.h"

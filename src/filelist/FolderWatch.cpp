@@ -1,3 +1,4 @@
+// Watching a folder for new video files and offering each once it has stopped growing.
 #include "FolderWatch.h"
 
 #include "FolderListing.h"

@@ -1,3 +1,4 @@
+// The window's list kept on disk while it runs, and read back after an unclean end.
 #include "SessionList.h"
 
 #include "DurableFile.h"

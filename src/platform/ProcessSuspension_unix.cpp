@@ -1,3 +1,4 @@
+// Suspending and resuming a child on Linux: SIGSTOP and SIGCONT to its process group.
 #include "ProcessSuspension.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Suspending and resuming a child on Windows: NtSuspendProcess and NtResumeProcess, else each thread.
 #include "ProcessSuspension.h"
 
 #include <qt_windows.h>

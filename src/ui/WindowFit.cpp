@@ -1,3 +1,4 @@
+// Lowers the program's scale until the window fits its screen, and places it wholly on that screen.
 #include "WindowFit.h"
 
 #include <QCursor>

@@ -1,3 +1,4 @@
+// The plan of a segmented conversion: what keeps a file in one process, the encoders and threads, the cuts, and each step's arguments.
 #include "SegmentPlan.h"
 
 #include <QCoreApplication>
