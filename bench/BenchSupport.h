@@ -11,12 +11,31 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include <sched.h>
+
 namespace bench {
+
+// The CPUs this process may run on (its affinity: what taskset gave it), in order.
+inline QList<int> ownCpus()
+{
+    QList<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &set))
+                cpus << i;
+    if (cpus.isEmpty())
+        for (int i = 0; i < QThread::idealThreadCount(); ++i)
+            cpus << i;
+    return cpus;
+}
 
 inline double median(QList<double> v)
 {

@@ -57,25 +57,6 @@ int floorPass(const QString &folder)
     return 0;
 }
 
-// The CPUs this process may use, as taskset lists them one by one.
-QStringList ownCpus()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    QStringList cpus;
-    if (!f.open(QIODevice::ReadOnly))
-        return cpus;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (!line.startsWith("Cpus_allowed_list:"))
-            continue;
-        for (const QByteArray &range : line.mid(18).trimmed().split(',')) {
-            const QList<QByteArray> ends = range.split('-');
-            for (int c = ends.first().toInt(); c <= ends.last().toInt(); ++c)
-                cpus << QString::number(c);
-        }
-    }
-    return cpus;
-}
-
 // count clips in dir: 100 made by the encoder, the rest links to them.
 bool makeClips(const QString &dir, int count)
 {
@@ -109,7 +90,9 @@ int main(int argc, char **argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), tmp.filePath(QStringLiteral("settings")));
     const QString bin = QCoreApplication::applicationDirPath();
-    const QStringList cpus = ownCpus();
+    QStringList cpus;
+    for (int c : bench::ownCpus())
+        cpus << QString::number(c);
     QStringList sets{cpus.join(QLatin1Char(','))};
     if (cpus.size() > 2)
         sets << cpus.mid(0, 2).join(QLatin1Char(','));

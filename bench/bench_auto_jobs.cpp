@@ -180,22 +180,6 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
-// The CPUs this process may run on.
-QList<int> ownCpus()
-{
-    QList<int> cpus;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int i = 0; i < CPU_SETSIZE; ++i)
-            if (CPU_ISSET(i, &set))
-                cpus << i;
-    if (cpus.isEmpty())
-        for (int i = 0; i < QThread::idealThreadCount(); ++i)
-            cpus << i;
-    return cpus;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,7 +204,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString settings = dir.filePath(QStringLiteral("settings"));
-    const QList<int> own = ownCpus();
+    const QList<int> own = bench::ownCpus();
     const int cores = int(own.size());
     std::printf("%d clips of %g s, 1280x720 to %s (%s), %d runs; %d cores; %d programs of others busy\n", count,
                 seconds, kLabel, qPrintable(options), runs, cores, others);

@@ -88,25 +88,10 @@ QList<Family> families()
     };
 }
 
-// The CPUs this process may run on, in order.
-QList<int> ownCpus()
-{
-    QList<int> cpus;
-#ifdef Q_OS_LINUX
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int i = 0; i < CPU_SETSIZE; ++i)
-            if (CPU_ISSET(i, &set))
-                cpus << i;
-#endif
-    return cpus;
-}
-
 // The first `count` of them as taskset takes them ("7,8,9"); empty when unknown.
 QString firstCpus(int count)
 {
-    const QList<int> own = ownCpus();
+    const QList<int> own = bench::ownCpus();
     if (own.size() < count)
         return QString();
     QStringList list;
