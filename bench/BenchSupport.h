@@ -113,6 +113,17 @@ inline void compare(int runs, const char *plainName, const std::function<double(
     std::printf("median %12.1f %14.1f %8.3f  (%s / %s)\n", median(a), median(b), median(ratios), oursName, plainName);
 }
 
+// The environment kestrovid-cli runs in here: its own settings folder and no
+// display, so that it never touches the user's settings or a desktop.
+inline QProcessEnvironment cliEnvironment(const QString &settingsDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), settingsDir);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
 // Runs `program args` (under `taskset -c CPUS` when cpus is not empty) and
 // returns the wall time in ms; its standard output goes to *out when given.
 inline double timedRun(const QString &cpus, const QString &program, const QStringList &args,

@@ -100,10 +100,7 @@ double runAuto(const QString &cpus, const QStringList &clips, const QString &out
                AutoTrace *trace)
 {
     QDir(outDir).removeRecursively();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), settings);
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QProcessEnvironment env = bench::cliEnvironment(settings);
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
     const QStringList args = QStringList{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("auto"),
                                          QStringLiteral("--category"), QLatin1String(kCategory), QStringLiteral("--codec"),

@@ -306,10 +306,7 @@ double runBatch(const Family &f, const QStringList &files, const QString &outDir
                 const QString &jobs, const QString &segmentsChoice)
 {
     QDir(outDir).removeRecursively();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), settings);
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QProcessEnvironment env = bench::cliEnvironment(settings);
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid-cli");
     QByteArray out;
     const double ms = bench::timedRun(QString(), cli,

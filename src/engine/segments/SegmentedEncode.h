@@ -131,7 +131,7 @@ private:
     bool m_planHeld = false; // the key frames came in while suspended
     std::optional<Outcome> m_held; // reached while suspended: given at resume
     KeyFrameIndex m_index;
-    bool m_fillsLateStart = false; // the first segment starts at the source's start
+    bool m_fillsLateStart = false; // the output gets copies of the first picture before late pictures
     QList<Segment> m_segments;
     QList<bool> m_finished;  // named in the work folder
     QList<bool> m_converted; // encoded, perhaps still being named
