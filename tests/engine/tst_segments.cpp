@@ -433,8 +433,8 @@ private Q_SLOTS:
         }
     }
 
-    // Slot by slot: the rest of an uneven division to the first slots, one
-    // core left to the sound job while it runs.
+    // Every slot the same threads, an uneven division rounded up, one core
+    // left to the sound job while it runs.
     void slotThreads()
     {
         const struct
@@ -442,19 +442,19 @@ private Q_SLOTS:
             EncoderFamily family;
             int cores, encoders;
             bool sound;
-            QList<int> threads;
+            int threads;
         } cases[] = {
-            {EncoderFamily::Vp9, 15, 8, false, {2, 2, 2, 2, 2, 2, 2, 1}},
-            {EncoderFamily::Vp9, 15, 8, true, {2, 2, 2, 2, 2, 2, 1, 1}},
-            {EncoderFamily::X264, 15, 4, true, {4, 4, 3, 3}},
-            {EncoderFamily::Vp9, 2, 2, true, {1, 1}}, // never below one
-            {EncoderFamily::Vp8, 15, 8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+            {EncoderFamily::Vp9, 16, 8, false, 2},
+            {EncoderFamily::Vp9, 15, 8, false, 2},
+            {EncoderFamily::Vp9, 15, 8, true, 2},
+            {EncoderFamily::X265, 15, 4, true, 4}, // not 4, 4, 3, 3: the short slots would end last
+            {EncoderFamily::X264, 13, 4, true, 3},
+            {EncoderFamily::Vp9, 2, 2, true, 1}, // never below one
+            {EncoderFamily::Vp8, 15, 8, false, 1},
         };
         for (const auto &c : cases) {
-            QList<int> got;
-            for (int slot = 0; slot < c.encoders; ++slot)
-                got << segments::slotThreads(c.family, c.cores, c.encoders, slot, c.sound);
-            QCOMPARE(got, c.threads);
+            const QString what = QString("%1 cores, %2 encoders").arg(c.cores).arg(c.encoders);
+            QVERIFY2(segments::slotThreads(c.family, c.cores, c.encoders, c.sound) == c.threads, qPrintable(what));
         }
     }
 

@@ -410,11 +410,15 @@ int threadsPerEncoderAtMost(EncoderFamily family)
     return family == EncoderFamily::Vp8 ? 1 : 0;
 }
 
-int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning)
+int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning)
 {
+    // Every slot the same, an uneven division rounded up: the segments of a
+    // round then end together, where a slot a thread short would finish its
+    // rounds last and run alone at the end (x265 with three threads keeps
+    // fewer than three cores busy, with four nearly four).
     encoders = qMax(1, encoders);
     const int available = qMax(encoders, cores - (soundRunning ? 1 : 0));
-    const int threads = available / encoders + (slot < available % encoders ? 1 : 0);
+    const int threads = (available + encoders - 1) / encoders;
     const int most = threadsPerEncoderAtMost(family);
     return most > 0 ? qMin(most, threads) : threads;
 }

@@ -106,10 +106,10 @@ bool fillsLateStart(const QString &outputFileName);
 int threadsUsedWell(EncoderFamily family);
 // The most threads one segment encoder of the family gets (0: no limit).
 int threadsPerEncoderAtMost(EncoderFamily family);
-// The threads of slot `slot` of a pool of `encoders` sharing `cores`, one
-// core left to the sound job while it runs; the rest of an uneven division
-// goes one thread at a time to the first slots.
-int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning);
+// The threads of each encoder of a pool of `encoders` sharing `cores`, one
+// core left to the sound job while it runs: the same for every slot, an
+// uneven division rounded up.
+int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning);
 // Encoders and threads for a file given `cores` (the share of the machine
 // it may use) and the user's choice. One encoder means one process.
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice);

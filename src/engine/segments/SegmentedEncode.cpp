@@ -213,7 +213,7 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     const int encoders = qBound(1, qMin(m_layout.encoders, todo), m_layout.encoders);
     const int cores = qMax(1, m_setup.cores);
     m_layout.encoders = encoders;
-    m_layout.threads = segments::slotThreads(family, cores, encoders, encoders - 1, false);
+    m_layout.threads = segments::slotThreads(family, cores, encoders, false);
     for (int i = 0; i < encoders; ++i)
         m_slots << new Slot;
     Q_EMIT planned();
@@ -326,8 +326,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
         connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
     }
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
-    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()),
-                                          int(m_slots.indexOf(slot)), m_soundRunning);
+    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()), m_soundRunning);
     // The encoder writes into the inherited file through its own /dev/fd.
     slot->runner->setInheritedDescriptor(slot->pending->descriptor());
     slot->runner->ExecuteCommand(encoderProgram(),
