@@ -447,8 +447,10 @@ private Q_SLOTS:
             {EncoderFamily::Vp9, 16, 8, false, 2},
             {EncoderFamily::Vp9, 15, 8, false, 2},
             {EncoderFamily::Vp9, 15, 8, true, 2},
-            {EncoderFamily::X265, 15, 4, true, 4}, // not 4, 4, 3, 3: the short slots would end last
+            {EncoderFamily::X264, 15, 4, true, 4}, // not 4, 4, 3, 3: the short slots would end last
             {EncoderFamily::X264, 13, 4, true, 3},
+            {EncoderFamily::X265, 15, 4, true, 8}, // twice its share: see threadsPerCore
+            {EncoderFamily::X265, 5, 2, false, 6},
             {EncoderFamily::Vp9, 2, 2, true, 1}, // never below one
             {EncoderFamily::Vp8, 15, 8, false, 1},
         };

@@ -410,6 +410,15 @@ int threadsPerEncoderAtMost(EncoderFamily family)
     return family == EncoderFamily::Vp8 ? 1 : 0;
 }
 
+int threadsPerCore(EncoderFamily family)
+{
+    // x265's pool threads wait on each other along its picture rows: with a
+    // pool as large as its cores an encoder keeps about two thirds of them
+    // busy (two encoders of 3 on 5 cores ran at 1.5 times one process of
+    // x265's own 15), with twice as many nearly all.
+    return family == EncoderFamily::X265 ? 2 : 1;
+}
+
 int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning)
 {
     // Every slot the same, an uneven division rounded up: the segments of a
@@ -418,7 +427,7 @@ int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning
     // fewer than three cores busy, with four nearly four).
     encoders = qMax(1, encoders);
     const int available = qMax(encoders, cores - (soundRunning ? 1 : 0));
-    const int threads = (available + encoders - 1) / encoders;
+    const int threads = (available + encoders - 1) / encoders * threadsPerCore(family);
     const int most = threadsPerEncoderAtMost(family);
     return most > 0 ? qMin(most, threads) : threads;
 }

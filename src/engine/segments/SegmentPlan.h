@@ -106,9 +106,13 @@ bool fillsLateStart(const QString &outputFileName);
 int threadsUsedWell(EncoderFamily family);
 // The most threads one segment encoder of the family gets (0: no limit).
 int threadsPerEncoderAtMost(EncoderFamily family);
+// The threads a segment encoder of the family is given per core of its
+// share: more than one where its threads wait on each other too much to keep
+// one core each busy.
+int threadsPerCore(EncoderFamily family);
 // The threads of each encoder of a pool of `encoders` sharing `cores`, one
 // core left to the sound job while it runs: the same for every slot, an
-// uneven division rounded up.
+// uneven division rounded up, times threadsPerCore.
 int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning);
 // Encoders and threads for a file given `cores` (the share of the machine
 // it may use) and the user's choice. One encoder means one process.
