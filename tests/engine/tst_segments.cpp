@@ -506,9 +506,10 @@ private Q_SLOTS:
         QVERIFY2(runPlan(plan, setup) == SegmentedEncode::Outcome::Ready, qPrintable(plan.reason()));
         QVERIFY(plan.segmentCount() >= 4);
         QCOMPARE(plan.encoders(), 3);
-        // The cores and no more, one of them the sound job's while it ran.
-        const int threads = plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2);
-        QVERIFY2(threads == 3 || threads == 4, qPrintable(QString::number(threads)));
+        // Each a third of the cores rounded up: of three while the sound job
+        // ran, of four after.
+        for (int slot = 0; slot < 3; ++slot)
+            QVERIFY2(plan.threadsOf(slot) == 1 || plan.threadsOf(slot) == 2, qPrintable(QString::number(slot)));
         QCOMPARE(plan.encodedSegments(), plan.segmentCount());
         QCOMPARE(plan.convertedSeconds(), 24.0);
         QString text;
