@@ -433,6 +433,27 @@ private Q_SLOTS:
         }
     }
 
+    // Whole rounds of the pool, two at least where the segments stay 4 s
+    // long, each segment as near to ten seconds as that allows: shorter ones
+    // cost size, a round not whole leaves encoders idle.
+    void segmentLength()
+    {
+        const struct
+        {
+            double seconds;
+            int encoders;
+            double target;
+        } cases[] = {
+            {60.04, 4, 7.505}, {60.04, 3, 10.007}, {60.04, 6, 5.003}, {60.04, 15, 4.003},
+            {60.04, 2, 10.007}, {600, 4, 10}, {12, 8, 4}, {24, 3, 4}, {25, 1, 8.333}, {30, 8, 4}
+        };
+        for (const auto &c : cases) {
+            const double got = segments::targetLengthUs(qint64(c.seconds * 1e6), c.encoders) / 1e6;
+            const QString what = QString("%1 s, %2 encoders: %3").arg(c.seconds).arg(c.encoders).arg(got);
+            QVERIFY2(qAbs(got - c.target) < 0.001, qPrintable(what));
+        }
+    }
+
     // Every slot the same threads, an uneven division rounded up, one core
     // left to the sound job while it runs.
     void slotThreads()

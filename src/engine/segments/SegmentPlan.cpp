@@ -471,10 +471,12 @@ int availableCores()
 qint64 targetLengthUs(qint64 durationUs, int encoders)
 {
     // A whole number of rounds for the pool, so no encoder works alone at
-    // the end: segments of at most TargetSegmentUs on a long source, two
-    // rounds where the segments stay long enough, else one.
+    // the end: as near to segments of TargetSegmentUs as that allows (every
+    // segment start costs the encoder's rate control and a key picture: x265
+    // at 7 s segments +5 %, at 10 s +3.6 %), two rounds where the segments
+    // stay long enough, else one.
     const qint64 n = qMax(1, encoders);
-    qint64 count = n * qMax<qint64>(1, (durationUs + n * TargetSegmentUs - 1) / (n * TargetSegmentUs));
+    qint64 count = n * qMax<qint64>(1, qRound64(double(durationUs) / double(n * TargetSegmentUs)));
     if (count < 2 * n && durationUs / (2 * n) >= MinSegmentUs)
         count = 2 * n;
     return qMax(MinSegmentUs, durationUs / count);

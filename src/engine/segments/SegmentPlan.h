@@ -125,7 +125,8 @@ int availableCores();
 // shorter than half of it (a short tail joins the segment before).
 QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs);
 // The target length for a source of durationUs run by `encoders` at once:
-// a whole number of rounds of the pool, segments of 4 to 10 s.
+// a whole number of rounds of the pool (two at least where segments stay
+// 4 s or longer), segments as near to 10 s as that allows.
 qint64 targetLengthUs(qint64 durationUs, int encoders);
 
 // The copies of the first picture that one process puts before it in a
