@@ -454,6 +454,39 @@ private Q_SLOTS:
         }
     }
 
+    // One-thread encoders of a short source all run at once (the kernel
+    // evens out unequal segments); others, and any fixed choice, keep a pool
+    // of the layout's size.
+    void encodersAtOnce()
+    {
+        const SegmentsChoice autoChoice;
+        const SegmentsChoice four = SegmentsChoice::fromText("4");
+        QVERIFY(segments::spreadsOverCores(EncoderFamily::Vp9, 4, autoChoice));
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::Vp9, 4, four));
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::X265, 15, autoChoice)); // several threads each
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::Vp9, 2, autoChoice));   // one encoder
+        const struct
+        {
+            int pool, todo;
+            bool spread;
+            int atOnce;
+        } cases[] = {
+            {4, 5, true, 5},   // 20 s at 4 s on 4 cores: all five
+            {4, 8, true, 8},
+            {4, 9, true, 4},   // a long source: the pool
+            {4, 3, true, 3},   // a resumed plan with three left
+            {12, 20, true, segments::MaxEncoders},
+            {4, 5, false, 4},
+            {4, 2, false, 2},
+        };
+        for (const auto &c : cases) {
+            SegmentLayout layout;
+            layout.encoders = c.pool;
+            const QString what = QString("pool %1, %2 to do").arg(c.pool).arg(c.todo);
+            QVERIFY2(segments::encodersAtOnce(layout, c.todo, c.spread) == c.atOnce, qPrintable(what));
+        }
+    }
+
     // Every slot the same threads, an uneven division rounded up, one core
     // left to the sound job while it runs.
     void slotThreads()

@@ -457,6 +457,23 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
     return layout;
 }
 
+bool spreadsOverCores(EncoderFamily family, int cores, const SegmentsChoice &choice)
+{
+    if (choice.mode != SegmentsChoice::Mode::Auto)
+        return false;
+    const SegmentLayout layout = layoutFor(family, cores, choice);
+    return layout.encoders >= 2 && slotThreads(family, cores, layout.encoders, false) == 1;
+}
+
+int encodersAtOnce(const SegmentLayout &layout, int todo, bool spread)
+{
+    const int pool = qMax(1, layout.encoders);
+    todo = qMax(1, todo);
+    if (spread && todo <= 2 * pool)
+        return qMin(todo, MaxEncoders);
+    return qMin(pool, todo);
+}
+
 int availableCores()
 {
 #ifdef Q_OS_LINUX

@@ -117,6 +117,16 @@ int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning
 // Encoders and threads for a file given `cores` (the share of the machine
 // it may use) and the user's choice. One encoder means one process.
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice);
+// Whether Auto lets a file's one-thread encoders (VP9, VP8 with a core
+// each) outnumber its cores: cut at key frames, the segments of a short
+// source come out unequal (4, 6, 4, 6 s), and a pool of one encoder per core
+// leaves the cores of the short ones idle at the end; run all at once, the
+// kernel shares the cores evenly among them.
+bool spreadsOverCores(EncoderFamily family, int cores, const SegmentsChoice &choice);
+// The encoders a pool runs at once for `todo` segments: at most the
+// layout's, or with spread all of them where they are at most twice as many
+// (never more than MaxEncoders).
+int encodersAtOnce(const SegmentLayout &layout, int todo, bool spread);
 // The cores this program may run on (its CPU affinity).
 int availableCores();
 
