@@ -203,6 +203,10 @@ void childStarted(QProcess *process)
         return;
     QObject::connect(process, &QProcess::finished, process, [pid] {
         removeGroup(pid);
+        // A keeper stopped with its group (a pause as the child ended) ends
+        // the group only once it runs again; the group is ours no longer, so
+        // nothing else would continue it.
+        ::kill(-pid, SIGCONT);
         if (g_supervising) {
             // The keeper ends the group just after the child; what was in
             // it comes back here to be reaped.

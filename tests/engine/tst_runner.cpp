@@ -2,12 +2,18 @@
 // and no child left behind. Children stand in for the encoder, since only
 // they can be silent or endless on demand: small shell scripts, and on
 // Windows kv_child_stand_in doing the same steps.
+#include "ChildLifetime.h"
 #include "DOSOutputs.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 using namespace testsupport;
 
@@ -177,7 +183,51 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
     }
 
+#ifndef _WIN32
+    // A child that ends while its group is paused (the user's pause coming
+    // just as it exits) leaves nothing stopped in its group: the group's
+    // keeper, stopped with it, cannot end it by itself.
+    void endWhilePausedLeavesNoGroup()
+    {
+        // As the programs are: the orphans of their children come to them.
+        superviseChildren();
+        DOSOutputs dos;
+        QSignalSpy pieces(&dos, &DOSOutputs::ReceiveOutputs);
+        QSignalSpy done(&dos, &DOSOutputs::finished);
+        QVERIFY(execute(dos, child("echo up; exec sleep 600", {})));
+        QVERIFY(pieces.wait(10000));
+        const qint64 pid = dos.processId();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(groupMembers(pid).size() == 2, 5000); // the child and its keeper
+        QVERIFY(dos.suspend());
+        QTRY_COMPARE_WITH_TIMEOUT(processState(pid), 'T', 10000);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(done.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(groupMembers(pid).isEmpty(), 5000);
+    }
+#endif
+
 private:
+#ifndef _WIN32
+    // The processes whose group is `group`, from /proc.
+    static QList<qint64> groupMembers(qint64 group)
+    {
+        QList<qint64> members;
+        const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            bool ok = false;
+            const qint64 pid = entry.toLongLong(&ok);
+            if (!ok)
+                continue;
+            const QByteArray stat = readAll("/proc/" + entry + "/stat");
+            // pid (name) state ppid pgrp ...: the name may hold spaces.
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 2 && fields.at(2).toLongLong() == group && fields.at(0) != "Z")
+                members << pid;
+        }
+        return members;
+    }
+#endif
     static QByteArray readAll(const QString &path)
     {
         QFile f(path);
