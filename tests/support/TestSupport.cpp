@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace testsupport {
@@ -187,27 +186,12 @@ int ProbeResult::count(const QString &type) const
 ProbeResult probe(const QString &path)
 {
     ProbeResult r;
-    // The answer comes through files: under Wine a pipe between two
-    // programs now and then loses what one writes into it. A probe that has
-    // not ended within a minute (seen under Wine now and then, while the
-    // same file probes at once in a fraction of a second) is ended and tried
-    // once more, and says so.
-    QTemporaryDir answer;
-    if (!answer.isValid()) {
-        r.problem = QStringLiteral("no folder for ffprobe's answer: %1").arg(answer.errorString());
-        return r;
-    }
-    const QString out = answer.filePath(QStringLiteral("out.json"));
-    const QString err = answer.filePath(QStringLiteral("err.txt"));
-    auto read = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    // A probe that has not ended within a minute (seen under Wine now and
+    // then, while the same file probes at once in a fraction of a second) is
+    // ended and tried once more, and says so.
     QProcess p;
     for (int attempt = 1;; ++attempt) {
         p.setStandardInputFile(QProcess::nullDevice());
-        p.setStandardOutputFile(out);
-        p.setStandardErrorFile(err);
         p.start(ffmpegTool(QStringLiteral("ffprobe")),
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
                  QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
@@ -225,10 +209,10 @@ ProbeResult probe(const QString &path)
         r.problem = QStringLiteral("ffprobe %1 %2: %3")
                         .arg(p.exitStatus() == QProcess::NormalExit ? QStringLiteral("ended with") : QStringLiteral("crashed,"))
                         .arg(p.exitCode())
-                        .arg(consoleText(read(err)).trimmed());
+                        .arg(consoleText(p.readAllStandardError()).trimmed());
         return r;
     }
-    const QJsonObject root = QJsonDocument::fromJson(read(out)).object();
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     r.formatName = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
     r.duration = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
     const QJsonArray streams = root.value(QStringLiteral("streams")).toArray();
