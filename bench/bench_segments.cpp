@@ -4,7 +4,7 @@
 // each output. Run it as it is (all cores) and under `taskset -c 0,1`.
 //
 //   bench_segments [--segments auto|off|N] [--source FILE] [seconds=60] [runs=3] [family...]
-//                  families: vp9 vp8 x265 x264 av1
+//                  families: vp9 vp8 x265 x264 av1 mpeg4 mpeg2
 //   bench_segments --make-source FILE [seconds=60]
 //
 // The source is a slow pan over a detailed still picture with a little
@@ -85,6 +85,11 @@ QList<Family> families()
         {"av1", "AV1 HD 720p", "webm",
          "-c:v libsvtav1 -preset 8 -crf 35 -pix_fmt yuv420p -vf scale=-2:720 -c:a libopus -b:a 128k",
          "Web and Sharing", "AV1 HD 720p"},
+        {"mpeg4", "Xvid / DivX", "avi", "-c:v mpeg4 -vtag xvid -b:v 1500k -maxrate 3000k -bufsize 3000k -c:a libmp3lame -b:a 128k",
+         "Older Formats", "Xvid / DivX"},
+        {"mpeg2", "HDTV 720p MPEG-2", "ts",
+         "-c:v mpeg2video -b:v 12M -maxrate 16M -bufsize 8M -pix_fmt yuv420p -vf scale=-2:720,fps=50 -c:a ac3 -b:a 384k",
+         "TV and Disc", "HDTV 720p (MPEG-2, AC-3)"},
     };
 }
 
@@ -247,8 +252,22 @@ int measureScaling(int argc, char **argv)
     QList<int> counts;
     for (int t = 1; t <= qMin(cores, 8); t *= 2)
         counts << t;
+    // The entries that whole conversions decided (the table's end, from
+    // "// Decided by whole conversions") stay as they are.
+    QByteArray kept;
+    if (!write.isEmpty()) {
+        QFile old(write);
+        if (old.open(QIODevice::ReadOnly)) {
+            const QByteArray text = old.readAll();
+            const qsizetype at = text.indexOf("// Decided by whole conversions");
+            if (at >= 0)
+                kept = text.mid(at);
+        }
+    }
     QByteArray table;
     for (const ScalingFamily &f : scalingFamilies()) {
+        if (kept.contains("{EncoderFamily::" + f.name.toLatin1() + ","))
+            continue;
         const QStringList options = f.options.split(' ');
         const QString out = dir.filePath("out.nut");
         // Threads that cost quality count for nothing, however fast.
@@ -293,7 +312,7 @@ int measureScaling(int argc, char **argv)
                    .arg(cores)
                    .arg(load)
                    .toUtf8());
-    file.write(table);
+    file.write(table + kept);
     if (!file.commit())
         return 1;
     std::printf("written to %s\n", qPrintable(write));

@@ -433,8 +433,62 @@ private Q_SLOTS:
         }
     }
 
-    // Slot by slot: the rest of an uneven division to the first slots, one
-    // core left to the sound job while it runs.
+    // Whole rounds of the pool, two at least where the segments stay 4 s
+    // long, each segment as near to ten seconds as that allows: shorter ones
+    // cost size, a round not whole leaves encoders idle.
+    void segmentLength()
+    {
+        const struct
+        {
+            double seconds;
+            int encoders;
+            double target;
+        } cases[] = {
+            {60.04, 4, 7.505}, {60.04, 3, 10.007}, {60.04, 6, 5.003}, {60.04, 15, 4.003},
+            {60.04, 2, 10.007}, {600, 4, 10}, {12, 8, 4}, {24, 3, 4}, {25, 1, 8.333}, {30, 8, 4}
+        };
+        for (const auto &c : cases) {
+            const double got = segments::targetLengthUs(qint64(c.seconds * 1e6), c.encoders) / 1e6;
+            const QString what = QString("%1 s, %2 encoders: %3").arg(c.seconds).arg(c.encoders).arg(got);
+            QVERIFY2(qAbs(got - c.target) < 0.001, qPrintable(what));
+        }
+    }
+
+    // One-thread encoders of a short source all run at once (the kernel
+    // evens out unequal segments); others, and any fixed choice, keep a pool
+    // of the layout's size.
+    void encodersAtOnce()
+    {
+        const SegmentsChoice autoChoice;
+        const SegmentsChoice four = SegmentsChoice::fromText("4");
+        QVERIFY(segments::spreadsOverCores(EncoderFamily::Vp9, 4, autoChoice));
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::Vp9, 4, four));
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::X265, 15, autoChoice)); // several threads each
+        QVERIFY(!segments::spreadsOverCores(EncoderFamily::Vp9, 2, autoChoice));   // one encoder
+        const struct
+        {
+            int pool, todo;
+            bool spread;
+            int atOnce;
+        } cases[] = {
+            {4, 5, true, 5},   // 20 s at 4 s on 4 cores: all five
+            {4, 8, true, 8},
+            {4, 9, true, 4},   // a long source: the pool
+            {4, 3, true, 3},   // a resumed plan with three left
+            {12, 20, true, segments::MaxEncoders},
+            {4, 5, false, 4},
+            {4, 2, false, 2},
+        };
+        for (const auto &c : cases) {
+            SegmentLayout layout;
+            layout.encoders = c.pool;
+            const QString what = QString("pool %1, %2 to do").arg(c.pool).arg(c.todo);
+            QVERIFY2(segments::encodersAtOnce(layout, c.todo, c.spread) == c.atOnce, qPrintable(what));
+        }
+    }
+
+    // Every slot the same threads, an uneven division rounded up, one core
+    // left to the sound job while it runs.
     void slotThreads()
     {
         const struct
@@ -442,19 +496,21 @@ private Q_SLOTS:
             EncoderFamily family;
             int cores, encoders;
             bool sound;
-            QList<int> threads;
+            int threads;
         } cases[] = {
-            {EncoderFamily::Vp9, 15, 8, false, {2, 2, 2, 2, 2, 2, 2, 1}},
-            {EncoderFamily::Vp9, 15, 8, true, {2, 2, 2, 2, 2, 2, 1, 1}},
-            {EncoderFamily::X264, 15, 4, true, {4, 4, 3, 3}},
-            {EncoderFamily::Vp9, 2, 2, true, {1, 1}}, // never below one
-            {EncoderFamily::Vp8, 15, 8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+            {EncoderFamily::Vp9, 16, 8, false, 2},
+            {EncoderFamily::Vp9, 15, 8, false, 2},
+            {EncoderFamily::Vp9, 15, 8, true, 2},
+            {EncoderFamily::X264, 15, 4, true, 4}, // not 4, 4, 3, 3: the short slots would end last
+            {EncoderFamily::X264, 13, 4, true, 3},
+            {EncoderFamily::X265, 15, 4, true, 8}, // twice its share: see threadsPerCore
+            {EncoderFamily::X265, 5, 2, false, 6},
+            {EncoderFamily::Vp9, 2, 2, true, 1}, // never below one
+            {EncoderFamily::Vp8, 15, 8, false, 1},
         };
         for (const auto &c : cases) {
-            QList<int> got;
-            for (int slot = 0; slot < c.encoders; ++slot)
-                got << segments::slotThreads(c.family, c.cores, c.encoders, slot, c.sound);
-            QCOMPARE(got, c.threads);
+            const QString what = QString("%1 cores, %2 encoders").arg(c.cores).arg(c.encoders);
+            QVERIFY2(segments::slotThreads(c.family, c.cores, c.encoders, c.sound) == c.threads, qPrintable(what));
         }
     }
 
@@ -504,9 +560,10 @@ private Q_SLOTS:
         QVERIFY2(runPlan(plan, setup) == SegmentedEncode::Outcome::Ready, qPrintable(plan.reason()));
         QVERIFY(plan.segmentCount() >= 4);
         QCOMPARE(plan.encoders(), 3);
-        // The cores and no more, one of them the sound job's while it ran.
-        const int threads = plan.threadsOf(0) + plan.threadsOf(1) + plan.threadsOf(2);
-        QVERIFY2(threads == 3 || threads == 4, qPrintable(QString::number(threads)));
+        // Each a third of the cores rounded up: of three while the sound job
+        // ran, of four after.
+        for (int slot = 0; slot < 3; ++slot)
+            QVERIFY2(plan.threadsOf(slot) == 1 || plan.threadsOf(slot) == 2, qPrintable(QString::number(slot)));
         QCOMPARE(plan.encodedSegments(), plan.segmentCount());
         QCOMPARE(plan.convertedSeconds(), 24.0);
         QString text;

@@ -24,7 +24,6 @@
 #include <csignal>
 #include <cstdio>
 #ifdef Q_OS_WIN
-#include <io.h>
 #include <qt_windows.h>
 #else
 #include <sys/ioctl.h>
@@ -38,10 +37,21 @@ bool stderrTerminal(int *columns)
 {
     *columns = -1;
 #ifdef Q_OS_WIN
-    if (::_isatty(::_fileno(stderr)) == 0)
+    // A console only (_isatty says yes to NUL too), and one that reads the
+    // live line's erase sequence: a console that cannot be switched to it
+    // would print it, so it gets the plain lines.
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+    const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (!::GetConsoleMode(console, &mode))
+        return false;
+    if (!(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+        && !::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
         return false;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+    if (::GetConsoleScreenBufferInfo(console, &info))
         *columns = info.srWindow.Right - info.srWindow.Left + 1;
     return true;
 #else

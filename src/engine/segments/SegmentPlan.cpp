@@ -410,11 +410,24 @@ int threadsPerEncoderAtMost(EncoderFamily family)
     return family == EncoderFamily::Vp8 ? 1 : 0;
 }
 
-int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning)
+int threadsPerCore(EncoderFamily family)
 {
+    // x265's pool threads wait on each other along its picture rows: with a
+    // pool as large as its cores an encoder keeps about two thirds of them
+    // busy (two encoders of 3 on 5 cores ran at 1.5 times one process of
+    // x265's own 15), with twice as many nearly all.
+    return family == EncoderFamily::X265 ? 2 : 1;
+}
+
+int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning)
+{
+    // Every slot the same, an uneven division rounded up: the segments of a
+    // round then end together, where a slot a thread short would finish its
+    // rounds last and run alone at the end (x265 with three threads keeps
+    // fewer than three cores busy, with four nearly four).
     encoders = qMax(1, encoders);
     const int available = qMax(encoders, cores - (soundRunning ? 1 : 0));
-    const int threads = available / encoders + (slot < available % encoders ? 1 : 0);
+    const int threads = (available + encoders - 1) / encoders * threadsPerCore(family);
     const int most = threadsPerEncoderAtMost(family);
     return most > 0 ? qMin(most, threads) : threads;
 }
@@ -444,6 +457,23 @@ SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &c
     return layout;
 }
 
+bool spreadsOverCores(EncoderFamily family, int cores, const SegmentsChoice &choice)
+{
+    if (choice.mode != SegmentsChoice::Mode::Auto)
+        return false;
+    const SegmentLayout layout = layoutFor(family, cores, choice);
+    return layout.encoders >= 2 && slotThreads(family, cores, layout.encoders, false) == 1;
+}
+
+int encodersAtOnce(const SegmentLayout &layout, int todo, bool spread)
+{
+    const int pool = qMax(1, layout.encoders);
+    todo = qMax(1, todo);
+    if (spread && todo <= 2 * pool)
+        return qMin(todo, MaxEncoders);
+    return qMin(pool, todo);
+}
+
 int availableCores()
 {
 #ifdef Q_OS_LINUX
@@ -458,10 +488,12 @@ int availableCores()
 qint64 targetLengthUs(qint64 durationUs, int encoders)
 {
     // A whole number of rounds for the pool, so no encoder works alone at
-    // the end: segments of at most TargetSegmentUs on a long source, two
-    // rounds where the segments stay long enough, else one.
+    // the end: as near to segments of TargetSegmentUs as that allows (every
+    // segment start costs the encoder's rate control and a key picture: x265
+    // at 7 s segments +5 %, at 10 s +3.6 %), two rounds where the segments
+    // stay long enough, else one.
     const qint64 n = qMax(1, encoders);
-    qint64 count = n * qMax<qint64>(1, (durationUs + n * TargetSegmentUs - 1) / (n * TargetSegmentUs));
+    qint64 count = n * qMax<qint64>(1, qRound64(double(durationUs) / double(n * TargetSegmentUs)));
     if (count < 2 * n && durationUs / (2 * n) >= MinSegmentUs)
         count = 2 * n;
     return qMax(MinSegmentUs, durationUs / count);

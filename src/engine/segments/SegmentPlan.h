@@ -106,13 +106,27 @@ bool fillsLateStart(const QString &outputFileName);
 int threadsUsedWell(EncoderFamily family);
 // The most threads one segment encoder of the family gets (0: no limit).
 int threadsPerEncoderAtMost(EncoderFamily family);
-// The threads of slot `slot` of a pool of `encoders` sharing `cores`, one
-// core left to the sound job while it runs; the rest of an uneven division
-// goes one thread at a time to the first slots.
-int slotThreads(EncoderFamily family, int cores, int encoders, int slot, bool soundRunning);
+// The threads a segment encoder of the family is given per core of its
+// share: more than one where its threads wait on each other too much to keep
+// one core each busy.
+int threadsPerCore(EncoderFamily family);
+// The threads of each encoder of a pool of `encoders` sharing `cores`, one
+// core left to the sound job while it runs: the same for every slot, an
+// uneven division rounded up, times threadsPerCore.
+int slotThreads(EncoderFamily family, int cores, int encoders, bool soundRunning);
 // Encoders and threads for a file given `cores` (the share of the machine
 // it may use) and the user's choice. One encoder means one process.
 SegmentLayout layoutFor(EncoderFamily family, int cores, const SegmentsChoice &choice);
+// Whether Auto lets a file's one-thread encoders (VP9, VP8 with a core
+// each) outnumber its cores: cut at key frames, the segments of a short
+// source come out unequal (4, 6, 4, 6 s), and a pool of one encoder per core
+// leaves the cores of the short ones idle at the end; run all at once, the
+// kernel shares the cores evenly among them.
+bool spreadsOverCores(EncoderFamily family, int cores, const SegmentsChoice &choice);
+// The encoders a pool runs at once for `todo` segments: at most the
+// layout's, or with spread all of them where they are at most twice as many
+// (never more than MaxEncoders).
+int encodersAtOnce(const SegmentLayout &layout, int todo, bool spread);
 // The cores this program may run on (its CPU affinity).
 int availableCores();
 
@@ -121,7 +135,8 @@ int availableCores();
 // shorter than half of it (a short tail joins the segment before).
 QList<Segment> cutSegments(const KeyFrameIndex &index, qint64 targetUs);
 // The target length for a source of durationUs run by `encoders` at once:
-// a whole number of rounds of the pool, segments of 4 to 10 s.
+// a whole number of rounds of the pool (two at least where segments stay
+// 4 s or longer), segments as near to 10 s as that allows.
 qint64 targetLengthUs(qint64 durationUs, int encoders);
 
 // The copies of the first picture that one process puts before it in a

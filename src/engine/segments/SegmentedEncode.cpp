@@ -188,7 +188,11 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     m_layout = segments::layoutFor(family, m_setup.cores, m_setup.choice);
     if (index.endUs < segments::MinSourceUs)
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source is too short"));
-    m_segments = segments::cutSegments(index, segments::targetLengthUs(index.endUs, m_layout.encoders));
+    // Spread: cut for twice the encoders, so that a short source gives
+    // more segments than cores and all of them run at once.
+    const bool spread = segments::spreadsOverCores(family, m_setup.cores, m_setup.choice);
+    m_segments = segments::cutSegments(
+        index, segments::targetLengthUs(index.endUs, m_layout.encoders * (spread ? 2 : 1)));
     if (m_segments.size() < 2)
         return end(Outcome::OneProcess, QCoreApplication::translate("Segments", "the source has too few key frames"));
     // Pictures that start after the sound: where one process fills the time
@@ -210,10 +214,10 @@ void SegmentedEncode::plan(const KeyFrameIndex &index)
     // The pool never has more encoders than segments to do; the cores are
     // shared out among those that run.
     const int todo = int(m_segments.size()) - m_reused;
-    const int encoders = qBound(1, qMin(m_layout.encoders, todo), m_layout.encoders);
+    const int encoders = segments::encodersAtOnce(m_layout, todo, spread);
     const int cores = qMax(1, m_setup.cores);
     m_layout.encoders = encoders;
-    m_layout.threads = segments::slotThreads(family, cores, encoders, encoders - 1, false);
+    m_layout.threads = segments::slotThreads(family, cores, encoders, false);
     for (int i = 0; i < encoders; ++i)
         m_slots << new Slot;
     Q_EMIT planned();
@@ -326,8 +330,7 @@ void SegmentedEncode::startSegment(Slot *slot, int segment)
         connect(slot->runner, &DOSOutputs::finished, this, [this, slot] { onSegmentEnded(slot); });
     }
     const EncoderFamily family = segments::familyOf(segments::videoCodec(m_setup.arguments));
-    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()),
-                                          int(m_slots.indexOf(slot)), m_soundRunning);
+    slot->threads = segments::slotThreads(family, qMax(1, m_setup.cores), int(m_slots.size()), m_soundRunning);
     // The encoder writes into the inherited file through its own /dev/fd.
     slot->runner->setInheritedDescriptor(slot->pending->descriptor());
     slot->runner->ExecuteCommand(encoderProgram(),
