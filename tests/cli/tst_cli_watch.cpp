@@ -26,14 +26,21 @@ class TestCliWatch : public QObject
     QTemporaryDir m_dir;
     QByteArray m_clip;
 
-    // Starts watching `in` recursively, the output folder inside it.
-    void startWatch(QProcess &p, const QString &in, const QString &journal)
+    // Starts watching `in` recursively, the output folder inside it. Its
+    // standard output and error go into the files name.out and name.err,
+    // read as they grow: under Wine a pipe between two programs now and then
+    // drops what the watch writes once the first file is done (its writes
+    // succeed, the journal has the file, the lines never reach the pipe's
+    // reader); written into a file they arrive.
+    void startWatch(QProcess &p, const QString &in, const QString &journal, const QString &name)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), m_dir.filePath(QStringLiteral("settings")));
         env.insert(QStringLiteral("KESTROVID_WATCH_STABLE_MS"), QStringLiteral("1500"));
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardOutputFile(m_dir.filePath(name + QStringLiteral(".out")));
+        p.setStandardErrorFile(m_dir.filePath(name + QStringLiteral(".err")));
 #ifdef _WIN32
         // A console of its own, as from a command prompt: Ctrl+C there ends the watch.
         p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
@@ -56,6 +63,12 @@ class TestCliWatch : public QObject
 #else
         QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
 #endif
+    }
+    // What the watch called name has written so far to standard output (out) or error.
+    QString written(const QString &name, const char *stream) const
+    {
+        QFile f(m_dir.filePath(name + QLatin1Char('.') + QLatin1String(stream)));
+        return f.open(QIODevice::ReadOnly) ? consoleText(f.readAll()) : QString();
     }
     // Writes the clip at path in pieces, a pause between them, as a slow copy does.
     void copySlowly(const QString &path)
@@ -88,7 +101,7 @@ private Q_SLOTS:
         const QString journal = m_dir.filePath(QStringLiteral("watch.journal"));
         QVERIFY(QDir().mkpath(in));
         QProcess p;
-        startWatch(p, in, journal);
+        startWatch(p, in, journal, QStringLiteral("first"));
         QVERIFY(p.waitForStarted());
         const auto end = qScopeGuard([&p] {
             if (p.state() != QProcess::NotRunning) {
@@ -96,10 +109,12 @@ private Q_SLOTS:
                 p.waitForFinished(10000);
             }
         });
-        QByteArray out;
-        auto lines = [&] {
-            out += p.readAllStandardOutput();
-            return consoleText(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        auto lines = [this] {
+            return written(QStringLiteral("first"), "out").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        // All it said, for a failure's message.
+        auto said = [this] {
+            return (written(QStringLiteral("first"), "out") + written(QStringLiteral("first"), "err")).toLocal8Bit();
         };
 
         copySlowly(in + QStringLiteral("/slow.avi"));
@@ -108,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("words\n");
         notes.close();
-        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(lines().size() == 1, said().constData(), 60000);
         const QString slowOut = in + QStringLiteral("/out/slow.mp4");
         QCOMPARE(lines().at(0),
                  QStringLiteral("Complete\t%1\t%2").arg(reportField(in + QStringLiteral("/slow.avi")), reportField(slowOut)));
@@ -129,12 +144,13 @@ private Q_SLOTS:
 #else
         // The folder goes and comes back: what is in it then is new.
         QVERIFY(QDir(in).removeRecursively());
-        QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardError().contains("gone") || !QFileInfo::exists(in), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(written(QStringLiteral("first"), "err").contains(QLatin1String("gone")) || !QFileInfo::exists(in),
+                                 10000);
         QTest::qWait(2500);
         QVERIFY(QDir().mkpath(in));
 #endif
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clip.avi")), in + QStringLiteral("/again.avi")));
-        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 2, 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(lines().size() == 2, said().constData(), 60000);
         QVERIFY2(lines().at(1).startsWith(QStringLiteral("Complete\t") + reportField(in + QStringLiteral("/again.avi"))
                                           + QLatin1Char('\t')),
                  qPrintable(lines().at(1)));
@@ -145,13 +161,11 @@ private Q_SLOTS:
 
         // A restart with the journal: what it converted is not converted again.
         QProcess again;
-        startWatch(again, in, journal);
+        startWatch(again, in, journal, QStringLiteral("again"));
         QVERIFY(again.waitForStarted());
-        QByteArray againOut;
-        QTRY_VERIFY_WITH_TIMEOUT((againOut += again.readAllStandardOutput()).contains('\n'), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(written(QStringLiteral("again"), "out").contains(QLatin1Char('\n')), 30000);
         QTest::qWait(3000);
-        againOut += again.readAllStandardOutput();
-        QCOMPARE(consoleText(againOut).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        QCOMPARE(written(QStringLiteral("again"), "out").split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  QStringList{QStringLiteral("Skipped (done)\t%1\t%2").arg(reportField(in + QStringLiteral("/again.avi")),
                                                                          reportField(in + QStringLiteral("/out/again.mp4")))});
         endWatch(again);

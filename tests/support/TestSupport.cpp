@@ -186,16 +186,24 @@ int ProbeResult::count(const QString &type) const
 ProbeResult probe(const QString &path)
 {
     ProbeResult r;
+    // A probe that has not ended within a minute (seen under Wine now and
+    // then, while the same file probes at once in a fraction of a second) is
+    // ended and tried once more, and says so.
     QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(ffmpegTool(QStringLiteral("ffprobe")),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-             QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-    if (!p.waitForFinished(60000)) {
-        r.problem = QStringLiteral("ffprobe did not end within a minute");
+    for (int attempt = 1;; ++attempt) {
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(ffmpegTool(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
+                 QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+        if (p.waitForFinished(60000))
+            break;
         p.kill();
         p.waitForFinished();
-        return r;
+        if (attempt == 2) {
+            r.problem = QStringLiteral("ffprobe did not end within a minute, twice");
+            return r;
+        }
+        qWarning("ffprobe did not end within a minute on %s: trying once more", qPrintable(path));
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         r.problem = QStringLiteral("ffprobe %1 %2: %3")

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <csignal>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <qt_windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -36,12 +38,35 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-#ifndef _WIN32
 QString storedValue(const QString &storeFolder, const QString &name)
 {
     CRegister reg{StoreLocation(storeFolder)};
     return reg.REGGetSetting(Settings::Hive, Settings::key(), name, QStringLiteral("<missing>"));
 }
+
+#ifdef _WIN32
+// The process's own shown top-level window (not a dialog it owns), or null.
+HWND shownWindowOf(qint64 pid)
+{
+    struct Search
+    {
+        DWORD pid;
+        HWND found;
+    } search{DWORD(pid), nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != s->pid || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+#else
 
 // Whether the process has a handler of its own for the signal (the caught
 // mask of /proc/<pid>/status).
@@ -205,30 +230,39 @@ void tst_WindowEnding::noContainerIsRefused()
 
 void tst_WindowEnding::programEndsInOrderOnSigterm()
 {
-#ifdef _WIN32
-    QSKIP("Linux only: SIGTERM (a window program on Windows gets no console's keys either)");
-#else
-    // The real program, offscreen, a clip given on its command line: SIGTERM
-    // ends it with 0 and its choices saved.
+    // The real program, a clip given on its command line: SIGTERM ends it
+    // with 0 and its choices saved. On Windows the same is asked by a
+    // WM_CLOSE to its window, as the task list's "End task" sends (a window
+    // program there gets no console's keys), on the system's own platform.
     const QString store = freshFolder(QStringLiteral("store-program"));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifdef _WIN32
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#else
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#endif
     env.insert(QStringLiteral("KESTROVID_SETTINGS_DIR"), store);
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrovid"), {m_longClip});
     QVERIFY(p.waitForStarted());
+#ifdef _WIN32
+    HWND window = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindowOf(p.processId())) || p.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(p.state(), QProcess::Running);
+    QVERIFY(::PostMessageW(window, WM_CLOSE, 0, 0));
+#else
     // Signalled only once its handler is in place.
     QTRY_VERIFY_WITH_TIMEOUT(catches(p.processId(), SIGTERM) || p.state() == QProcess::NotRunning, 30000);
     QCOMPARE(p.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+#endif
     QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(QFile::exists(QDir(store).filePath(QStringLiteral("Kestrovid.ini"))));
     QCOMPARE(storedValue(store, QStringLiteral("optFormat")), QStringLiteral("0"));
-#endif
 }
 
 QTEST_MAIN(tst_WindowEnding)

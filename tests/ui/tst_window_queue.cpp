@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -70,12 +71,24 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         // time= grows by a second every tenth of a second, until stopped.
+#ifdef _WIN32
+        // A Windows program that does so (tests/windows).
+        const QString fake = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_job_check.exe");
+        qputenv("KV_JOB_CHECK_SLEEP", QFile::encodeName(m_dir.filePath(QStringLiteral("encoder.pid"))));
+        qputenv("KV_JOB_CHECK_PROGRESS", "1");
+#else
         const QString fake = testsupport::writeFakeEncoder(
             m_dir.path(), QStringLiteral("i=0\nwhile :; do i=$((i+1)); echo \"frame=$i fps=25 time=00:00:$((i % 60)).00 "
                                          "speed=1x\" >&2; sleep 0.1; done\n"));
+#endif
         qputenv("KESTROVID_FFMPEG", QFile::encodeName(fake));
     }
-    void cleanupTestCase() { qunsetenv("KESTROVID_FFMPEG"); }
+    void cleanupTestCase()
+    {
+        qunsetenv("KESTROVID_FFMPEG");
+        qunsetenv("KV_JOB_CHECK_SLEEP");
+        qunsetenv("KV_JOB_CHECK_PROGRESS");
+    }
 
     void init()
     {
@@ -95,7 +108,6 @@ private Q_SLOTS:
     // running file is paused. Closing asks the question of a running batch.
     void spacePausesTheHighlightedRow()
     {
-        KV_LINUX_ONLY("an encoder's stopped state, read from /proc");
         addRow(QStringLiteral("a.avi"));
         addRow(QStringLiteral("b.avi"));
         child<QAbstractButton>("cmdConvert")->click();
@@ -145,7 +157,6 @@ private Q_SLOTS:
     // file" ends one file while the batch goes on.
     void pauseAllAndTheContextMenu()
     {
-        KV_LINUX_ONLY("an encoder's stopped state, read from /proc");
         addRow(QStringLiteral("a.avi"));
         addRow(QStringLiteral("b.avi"));
         addRow(QStringLiteral("c.avi"));
