@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <memory>
+#include <vector>
 
 #include <qt_windows.h>
 
@@ -30,28 +31,79 @@ HANDLE killOnCloseJob()
     return job;
 }
 
+// The job given to CreateProcess itself, so that a child is in it from its
+// creation: a program that dies between the creation and the assignment
+// after it would leave the suspended child alive for good.
+struct JobAtCreation
+{
+    STARTUPINFOEXW startup = {};
+    std::vector<char> attributes;
+    HANDLE job = nullptr;
+    bool listed = false; // the attribute list is initialised
+
+    ~JobAtCreation() { clear(); }
+    void clear()
+    {
+        if (listed)
+            ::DeleteProcThreadAttributeList(startup.lpAttributeList);
+        listed = false;
+    }
+    // Points the arguments at a copy of their startup information that
+    // names the job; false where the system cannot (the job is then
+    // joined once the child exists).
+    bool apply(QProcess::CreateProcessArguments *args)
+    {
+        clear();
+        job = killOnCloseJob();
+        if (!job || !args->startupInfo)
+            return false;
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        attributes.assign(size, 0);
+        auto *list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        if (size == 0 || !::InitializeProcThreadAttributeList(list, 1, 0, &size))
+            return false;
+        startup.lpAttributeList = list;
+        listed = true;
+        if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job, sizeof job, nullptr, nullptr)) {
+            clear();
+            return false;
+        }
+        startup.StartupInfo = *args->startupInfo;
+        startup.StartupInfo.cb = sizeof startup;
+        args->startupInfo = &startup.StartupInfo;
+        args->flags |= EXTENDED_STARTUPINFO_PRESENT;
+        return true;
+    }
+};
+
 } // namespace
 
 void bindChildLifetime(QProcess *process, int)
 {
-    // The child is made suspended, joins the job, and only then runs its
+    // The child is made suspended, in the job (given at its creation where
+    // the system can, else joined before it runs), and only then runs its
     // first instruction: nothing it starts can escape the job. The process
     // information stays Qt's, valid while the QProcess holds the child.
     auto info = std::make_shared<PROCESS_INFORMATION *>(nullptr);
+    auto atCreation = std::make_shared<JobAtCreation>();
+    auto joined = std::make_shared<bool>(false);
     // A console of its own, without a window: the keys pressed in ours
     // (Ctrl+C, Ctrl+Break) and its close reach only this program, which
     // stops its children in order.
-    process->setCreateProcessArgumentsModifier([info](QProcess::CreateProcessArguments *args) {
+    process->setCreateProcessArgumentsModifier([info, atCreation, joined](QProcess::CreateProcessArguments *args) {
         args->flags |= CREATE_SUSPENDED | CREATE_NO_WINDOW;
         *info = args->processInformation;
+        *joined = atCreation->apply(args);
     });
-    QObject::connect(process, &QProcess::started, process, [info] {
+    QObject::connect(process, &QProcess::started, process, [info, atCreation, joined] {
         PROCESS_INFORMATION *child = *info;
         *info = nullptr;
+        atCreation->clear();
         if (!child || !child->hThread)
             return;
         const HANDLE job = killOnCloseJob();
-        if (!job || !::AssignProcessToJobObject(job, child->hProcess))
+        if (!*joined && (!job || !::AssignProcessToJobObject(job, child->hProcess)))
             qWarning("A child program could not join the job that ends it with this program (error %lu)",
                      static_cast<unsigned long>(::GetLastError()));
         ::ResumeThread(child->hThread);

@@ -154,6 +154,34 @@ private Q_SLOTS:
         }
     }
 
+    // The child is in the job already when CreateProcess returns, before
+    // the program's own code runs again: a program that died right then
+    // would otherwise leave the suspended child alive for good. (A slot
+    // connected before the binding's runs before it joins and resumes.)
+    void childIsInTheJobAtItsCreation()
+    {
+        BOOL selfInJob = TRUE;
+        QVERIFY(::IsProcessInJob(::GetCurrentProcess(), nullptr, &selfInJob));
+        if (selfInJob)
+            QSKIP("This test program runs in a job of its own: every child would be in one");
+        QProcess p;
+        bool asked = false;
+        BOOL inJob = FALSE;
+        unsigned long error = 0;
+        connect(&p, &QProcess::started, this, [&] {
+            const HANDLE child = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, DWORD(p.processId()));
+            asked = child && ::IsProcessInJob(child, nullptr, &inJob);
+            error = ::GetLastError();
+            if (child)
+                ::CloseHandle(child);
+        });
+        bindChildLifetime(&p);
+        p.start(helper(QStringLiteral("kv_job_check")), {});
+        QVERIFY2(p.waitForFinished(60000), qPrintable(p.errorString()));
+        QVERIFY2(asked, qPrintable(QStringLiteral("error %1").arg(error)));
+        QVERIFY(inJob);
+    }
+
     // The program killed outright (no chance to clean up): its encoder ends
     // with it. The stand-in encoder sleeps until it is ended.
     void killedProgramLeavesNoEncoder()
