@@ -39,7 +39,7 @@ struct JobAtCreation
     STARTUPINFOEXW startup = {};
     std::vector<char> attributes;
     HANDLE job = nullptr;
-    bool listed = false; // the attribute list is initialised
+    bool listed = false; // the attribute list is set up and names the job
 
     ~JobAtCreation() { clear(); }
     void clear()
@@ -49,31 +49,30 @@ struct JobAtCreation
         listed = false;
     }
     // Points the arguments at a copy of their startup information that
-    // names the job; false where the system cannot (the job is then
-    // joined once the child exists).
-    bool apply(QProcess::CreateProcessArguments *args)
+    // names the job; `listed` stays false where the system cannot (the
+    // job is then joined once the child exists).
+    void apply(QProcess::CreateProcessArguments *args)
     {
         clear();
         job = killOnCloseJob();
         if (!job || !args->startupInfo)
-            return false;
+            return;
         SIZE_T size = 0;
         ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
         attributes.assign(size, 0);
         auto *list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
         if (size == 0 || !::InitializeProcThreadAttributeList(list, 1, 0, &size))
-            return false;
+            return;
         startup.lpAttributeList = list;
         listed = true;
         if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job, sizeof job, nullptr, nullptr)) {
             clear();
-            return false;
+            return;
         }
         startup.StartupInfo = *args->startupInfo;
         startup.StartupInfo.cb = sizeof startup;
         args->startupInfo = &startup.StartupInfo;
         args->flags |= EXTENDED_STARTUPINFO_PRESENT;
-        return true;
     }
 };
 
@@ -87,23 +86,23 @@ void bindChildLifetime(QProcess *process, int)
     // information stays Qt's, valid while the QProcess holds the child.
     auto info = std::make_shared<PROCESS_INFORMATION *>(nullptr);
     auto atCreation = std::make_shared<JobAtCreation>();
-    auto joined = std::make_shared<bool>(false);
     // A console of its own, without a window: the keys pressed in ours
     // (Ctrl+C, Ctrl+Break) and its close reach only this program, which
     // stops its children in order.
-    process->setCreateProcessArgumentsModifier([info, atCreation, joined](QProcess::CreateProcessArguments *args) {
+    process->setCreateProcessArgumentsModifier([info, atCreation](QProcess::CreateProcessArguments *args) {
         args->flags |= CREATE_SUSPENDED | CREATE_NO_WINDOW;
         *info = args->processInformation;
-        *joined = atCreation->apply(args);
+        atCreation->apply(args);
     });
-    QObject::connect(process, &QProcess::started, process, [info, atCreation, joined] {
+    QObject::connect(process, &QProcess::started, process, [info, atCreation] {
         PROCESS_INFORMATION *child = *info;
         *info = nullptr;
+        const bool joined = atCreation->listed; // given to CreateProcess
         atCreation->clear();
         if (!child || !child->hThread)
             return;
         const HANDLE job = killOnCloseJob();
-        if (!*joined && (!job || !::AssignProcessToJobObject(job, child->hProcess)))
+        if (!joined && (!job || !::AssignProcessToJobObject(job, child->hProcess)))
             qWarning("A child program could not join the job that ends it with this program (error %lu)",
                      static_cast<unsigned long>(::GetLastError()));
         ::ResumeThread(child->hThread);
