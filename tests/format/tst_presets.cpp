@@ -130,7 +130,7 @@ Span decodedSpan(const QString &path, const QString &kind)
                                         QStringLiteral("frame=best_effort_timestamp_time,pkt_duration_time,duration_time"),
                                         QStringLiteral("-of"), QStringLiteral("json"), path});
     Span span;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!testsupport::waitForEnd(p, 60000) || p.exitCode() != 0)
         return span;
     const QJsonArray frames =
         QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("frames")).toArray();
