@@ -108,6 +108,9 @@ public:
 
     // The shortest time between two batches of rows reaching the list.
     static constexpr int FlushIntervalMs = 50;
+    // A caller with no view to repaint (the command line) takes each row
+    // as soon as it is ready: 0.
+    void setFlushInterval(int milliseconds) { m_flushIntervalMs = qMax(0, milliseconds); }
 
 Q_SIGNALS:
     // After every handled file and when files are queued.
@@ -166,6 +169,7 @@ private:
     bool m_flushing = false;
     QTimer *m_flushTimer = nullptr;
     QElapsedTimer m_sinceFlush;
+    int m_flushIntervalMs = FlushIntervalMs;
     bool m_sayEncoderMissing = true;
     bool m_encoderMissingShown = false; // "File or command not found" once per add
     // Looked up once per add (when the adder turns busy).

@@ -14,11 +14,11 @@ void FileAdder::scheduleFlush()
 {
     if (m_flushTimer->isActive())
         return;
-    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FlushIntervalMs;
-    if (since >= FlushIntervalMs)
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : m_flushIntervalMs;
+    if (since >= m_flushIntervalMs)
         flush();
     else
-        m_flushTimer->start(int(FlushIntervalMs - since));
+        m_flushTimer->start(int(m_flushIntervalMs - since));
 }
 
 void FileAdder::flush()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QtGlobal>
 
 #include <optional>
@@ -43,5 +44,6 @@ private:
     quint64 m_total = 0;
     bool m_sampled = false;
     std::optional<quint64> m_ownTicks;
+    QSet<int> m_ownProcesses; // counted in m_ownTicks (Linux)
     std::optional<double> m_others;
 };

@@ -62,8 +62,9 @@ bool readProcessTicks(const char *path, int *parent, quint64 *ticks)
     return true;
 }
 
-// Clock ticks of processor time of this process and every process below it.
-std::optional<quint64> ownTicks()
+// Clock ticks of processor time of this process and every process below it;
+// *pids gets the processes counted.
+std::optional<quint64> ownTicks(QSet<int> *pids = nullptr)
 {
     int parent = 0;
     quint64 ticks = 0;
@@ -95,6 +96,8 @@ std::optional<quint64> ownTicks()
                 todo << child.first;
             }
     }
+    if (pids)
+        *pids = seen;
     return ticks;
 }
 
@@ -114,7 +117,8 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     // softirq steal ..." in clock ticks), summed over the usable CPUs:
     // others' idle cores are no use to a job that cannot run there.
     m_others.reset();
-    const std::optional<quint64> own = ownTicks();
+    QSet<int> processes;
+    const std::optional<quint64> own = ownTicks(&processes);
     QFile stat(QStringLiteral("/proc/stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -141,10 +145,23 @@ std::optional<double> MachineLoad::idleCoresSinceLastCall()
     if (idleCores && own && m_ownTicks && *own >= *m_ownTicks) {
         const double perCore = double(total - totalBefore) / cores;
         const double busy = double((total - totalBefore) - (idle - idleBefore)) / perCore;
-        const double ours = double(*own - *m_ownTicks) / perCore;
+        // A running process's two counters are cut to whole ticks: short by
+        // a tick on average. One that started since the last look brings that
+        // shortfall into the difference; one that ended since (now counted
+        // whole in its parent's children's time) takes it back out. Over the
+        // short look of a batch's start (the files' adding, a tenth of a
+        // second, the probe helpers new) it would be half a core of others'
+        // work that is not there, and one conversion fewer.
+        qint64 shortfall = 0;
+        for (const int pid : std::as_const(processes))
+            shortfall += m_ownProcesses.contains(pid) ? 0 : 1;
+        for (const int pid : std::as_const(m_ownProcesses))
+            shortfall -= processes.contains(pid) ? 0 : 1;
+        const double ours = std::max(0.0, double(qint64(*own - *m_ownTicks) + shortfall)) / perCore;
         m_others = std::clamp(busy - ours, 0.0, double(cores));
     }
     m_ownTicks = own;
+    m_ownProcesses = processes;
     return idleCores;
 }
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,6 +35,10 @@ CliRun::CliRun(const FormatCatalog &catalog, const FormatState &format, const Ou
 {
     m_adder = new FileAdder(&m_list, this);
     m_adder->setEncoderMissingShown(false); // every conversion's Error says it
+    // No view repaints here: each file is in the list as soon as it is read,
+    // and as many files are read at once as conversions can start (the
+    // first encoders wait for the last of those).
+    m_adder->setFlushInterval(0);
     connect(m_adder, &FileAdder::fileRefused, this, [this](const QString &path, FileAdder::Refusal why) {
         // The files of one choice are answered in their order: the reason is
         // the first waiting copy's. (A repeated path is refused as listed,
