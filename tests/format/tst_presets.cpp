@@ -3,6 +3,7 @@
 // choices) through CVideoConv and today's encoder.
 
 #include "CVideoConv.h"
+#include "Encoder.h"
 #include "EncoderArguments.h"
 #include "FormatCatalog.h"
 #include "FormatState.h"
@@ -25,7 +26,9 @@
 #include <cmath>
 #include <functional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <qt_windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -130,7 +133,7 @@ Span decodedSpan(const QString &path, const QString &kind)
                                         QStringLiteral("frame=best_effort_timestamp_time,pkt_duration_time,duration_time"),
                                         QStringLiteral("-of"), QStringLiteral("json"), path});
     Span span;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!testsupport::waitForEnd(p, 60000) || p.exitCode() != 0)
         return span;
     const QJsonArray frames =
         QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("frames")).toArray();
@@ -166,6 +169,7 @@ struct Job
     bool done = false;
     CVideoConv::Result result = CVideoConv::Result::Failed;
     bool unnamed = false; // the encoder wrote into a file with no name (muxer named, re-opened by path)
+    bool restarted = false;
 };
 
 // Whether the folder can hold unnamed files; there every output is written into one.
@@ -182,6 +186,14 @@ bool takesUnnamedFiles(const QString &folder)
     return true;
 #endif
 }
+
+#ifdef _WIN32
+bool underWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
 
 } // namespace
 
@@ -351,12 +363,14 @@ void tst_Presets::h264LevelsFitTheirFrames()
 
 void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
 {
-    int next = 0;
+    QList<int> queue;
+    for (int i = 0; i < jobs.size(); ++i)
+        queue << i;
     int running = 0;
     int ended = 0;
     std::function<void()> startMore = [&] {
-        while (running < atOnce && next < jobs.size()) {
-            const int index = next++;
+        while (running < atOnce && !queue.isEmpty()) {
+            const int index = queue.takeFirst();
             Job &job = jobs[index];
             job.conv = new CVideoConv(this);
             job.conv->setInputFile(job.input.isEmpty() ? m_clip : job.input);
@@ -364,9 +378,24 @@ void tst_Presets::runJobs(QVector<Job> &jobs, int atOnce)
             job.conv->setFileTimeLength(float(job.length));
             job.conv->setParameterArguments(job.options.text, job.options.arguments);
             connect(job.conv, &CVideoConv::finished, this, [&, index](CVideoConv::Result r) {
-                jobs[index].result = r;
-                jobs[index].done = true;
+                Job &j = jobs[index];
                 --running;
+#ifdef _WIN32
+                // Under Wine a new process now and then dies inside Wine's own
+                // start, before any of the encoder runs ("Process failed to
+                // start: Internal error"); such a conversion runs once more and
+                // must then pass every check.
+                if (r == CVideoConv::Result::Failed && !j.restarted && underWine()
+                    && j.conv->errorLine() == programStartFailure(encoderProgram())) {
+                    qWarning("%s: the encoder did not start; once more", qPrintable(j.name));
+                    j.restarted = true;
+                    queue.prepend(index);
+                    startMore();
+                    return;
+                }
+#endif
+                j.result = r;
+                j.done = true;
                 ++ended;
                 startMore();
             });

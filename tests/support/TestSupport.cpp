@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -54,6 +56,26 @@ QStringList RecordingSink::texts() const
     return out;
 }
 
+bool waitForEnd(QProcess &process, int timeoutMs)
+{
+#ifdef _WIN32
+    if (process.state() == QProcess::NotRunning)
+        return false; // never started, or its end was already reported
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    if (timeoutMs >= 0)
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
+#else
+    return process.waitForFinished(timeoutMs);
+#endif
+}
+
 QString consoleText(const QByteArray &bytes)
 {
     QString text = QString::fromLocal8Bit(bytes);
@@ -80,9 +102,9 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
     p.setStandardInputFile(inputFile.isEmpty() ? QProcess::nullDevice() : inputFile);
     p.start(program, args);
     ProgramResult r;
-    if (!p.waitForFinished(timeoutMs)) {
+    if (!waitForEnd(p, timeoutMs)) {
         p.kill();
-        p.waitForFinished();
+        waitForEnd(p, 30000);
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -146,7 +168,7 @@ bool makeClip(const QString &path, double seconds, const QStringList &codecArgs,
                      QStringLiteral("sine=frequency=440:duration=%1").arg(d)};
     args << codecArgs << QStringLiteral("-shortest") << QStringLiteral("-y") << path;
     p.start(realEncoder(), args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!waitForEnd(p, 120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("makeClip failed for %s: %s", qPrintable(path), p.readAll().constData());
         return false;
     }
@@ -168,7 +190,7 @@ bool runEncoder(const QStringList &args)
     p.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                                                   QStringLiteral("error")}
                                           + args + QStringList{QStringLiteral("-y")});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!waitForEnd(p, 120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("ffmpeg %s failed: %s", qPrintable(args.join(QLatin1Char(' '))), p.readAll().constData());
         return false;
     }
@@ -195,10 +217,10 @@ ProbeResult probe(const QString &path)
         p.start(ffmpegTool(QStringLiteral("ffprobe")),
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
                  QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-        if (p.waitForFinished(60000))
+        if (waitForEnd(p, 60000))
             break;
         p.kill();
-        p.waitForFinished();
+        waitForEnd(p, 30000);
         if (attempt == 2) {
             r.problem = QStringLiteral("ffprobe did not end within a minute, twice");
             return r;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // Skips, on Windows, a test of a Linux mechanism (shell-script stand-in
 // encoders, /proc, signals, symbolic links, POSIX permissions); the tests in
 // tests/windows check Windows's own mechanisms.
@@ -122,6 +124,14 @@ QString nameHolderChange(const QString &kind, const QString &path, const QString
 
 // A program run to its end with standard input from the null device (or
 // inputFile) and the given environment changes (name=value; a bare name removes it).
+// Waits for a started program to end (false: it failed to start or did not
+// end within timeoutMs). On Windows through the event loop, not
+// QProcess::waitForFinished: that reaps the child while Qt's thread-pool
+// wait on the process handle is still armed, and Wine's thread pool may
+// run that wait's callback after Qt has cleared and freed it (a crash in a
+// pool thread, or a false end for the next program's process object).
+bool waitForEnd(QProcess &process, int timeoutMs);
+
 struct ProgramResult
 {
     int exitCode = -1; // -1: crashed or did not end within the time
