@@ -122,8 +122,6 @@ bool takeName(const QString &kind, const QString &path, const QString &target);
 // was neither changed nor created; otherwise what differs.
 QString nameHolderChange(const QString &kind, const QString &path, const QString &target);
 
-// A program run to its end with standard input from the null device (or
-// inputFile) and the given environment changes (name=value; a bare name removes it).
 // Waits for a started program to end (false: it failed to start or did not
 // end within timeoutMs). On Windows through the event loop, not
 // QProcess::waitForFinished: that reaps the child while Qt's thread-pool
@@ -132,6 +130,8 @@ QString nameHolderChange(const QString &kind, const QString &path, const QString
 // pool thread, or a false end for the next program's process object).
 bool waitForEnd(QProcess &process, int timeoutMs);
 
+// A program run to its end with standard input from the null device (or
+// inputFile) and the given environment changes (name=value; a bare name removes it).
 struct ProgramResult
 {
     int exitCode = -1; // -1: crashed or did not end within the time
