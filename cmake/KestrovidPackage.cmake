@@ -52,7 +52,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kestrovid_1.0.0.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+# MediaInfoLib is loaded when a length is first read, not linked: the
+# package's library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins, libmediainfo0v5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 
 include(CPack)

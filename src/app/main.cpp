@@ -1,6 +1,7 @@
 // main() of the window program.
 #include "ChildLifetime.h"
 #include "MessageBoxSink.h"
+#include "MuxerName.h"
 #include "ProductPicture.h"
 #include "Startup.h"
 #include "TerminationHandler.h"
@@ -56,6 +57,10 @@ int main(int argc, char *argv[])
     translations::install(&app);
     QApplication::setWindowIcon(productIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestrovid"));
+
+    // The first conversion names its muxer: libavformat loads meanwhile, not
+    // on the window's thread when Convert is pressed.
+    preloadMuxerNames();
 
     // Installed before the window is built: the catalog loaders may have
     // something to say during start-up.

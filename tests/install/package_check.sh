@@ -44,6 +44,7 @@ fi
 # Control fields: the programs' version, the encoder, a wrapped description.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 dpkg-deb -f "$deb" Depends | grep -q '\bffmpeg\b' || fail "no dependency on ffmpeg"
+dpkg-deb -f "$deb" Depends | grep -q '\blibmediainfo0v5\b' || fail "no dependency on MediaInfoLib (loaded, not linked)"
 dpkg-deb -f "$deb" Description >"$work/description"
 [ "$(head -n 1 "$work/description")" = "desktop video converter built on FFmpeg" ] || fail "summary line: $(head -n 1 "$work/description")"
 awk 'length > 80 { exit 1 }' "$work/description" || fail "a description line is longer than 80 characters"

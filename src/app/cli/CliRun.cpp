@@ -9,6 +9,7 @@
 #include "PathUtil.h"
 #include "Settings.h"
 #include "Messages.h"
+#include "MuxerName.h"
 #include "Parameters.h"
 #include "ReportStatus.h"
 #include "ShownText.h"
@@ -184,6 +185,10 @@ void CliRun::start(const QStringList &paths)
         return;
     }
     m_adder->addChoice(files);
+    // The encoders' commands name their muxer: libavformat loads while the
+    // probe helpers start (not before: a fork waits while a library loads).
+    if (!m_dryRun)
+        preloadMuxerNames();
 }
 
 QStringList CliRun::sources() const

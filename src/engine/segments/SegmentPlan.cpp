@@ -16,9 +16,7 @@
 #include <sched.h>
 #endif
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "MuxerName.h"
 
 namespace {
 
@@ -362,8 +360,8 @@ QString sourceBlocker(const KeyFrameIndex &index, const QString &outputFileName)
     // A container that keeps every picture's time takes the pictures as they
     // come; the others get a constant rate, which only a constant source
     // keeps the same across cuts.
-    const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
-    const bool keepsTimes = format && (format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
+    const MuxerFacts muxer = muxerFactsForFileName(outputFileName);
+    const bool keepsTimes = muxer.keepsPictureTimes && muxer.name != QLatin1String("avi");
     if (!index.regular && !keepsTimes)
         return QCoreApplication::translate("Segments", "the source's frame rate varies");
     return QString();
@@ -381,8 +379,8 @@ bool fillsLateStart(const QString &outputFileName)
 {
     // The encoder's own choice of frame timing: constant unless the muxer
     // keeps every picture's time; AVI gets variable timing of its own.
-    const AVOutputFormat *format = av_guess_format(nullptr, QFile::encodeName(outputFileName).constData(), nullptr);
-    return format && !(format->flags & AVFMT_VARIABLE_FPS) && qstrcmp(format->name, "avi") != 0;
+    const MuxerFacts muxer = muxerFactsForFileName(outputFileName);
+    return !muxer.name.isEmpty() && !muxer.keepsPictureTimes && muxer.name != QLatin1String("avi");
 }
 
 int threadsUsedWell(EncoderFamily family)
