@@ -7,6 +7,7 @@
 #include "FailureLine.h"
 #include "NumberUtil.h"
 #include "MuxerName.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -16,6 +17,20 @@ class TestEncoderText : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // libavformat is loaded when a muxer is first asked for, not with the
+    // program: with what it pulls in it would take most of a short
+    // program's start (kestrovid-cli's among them). First of the cases, so
+    // that nothing has asked before.
+    void libavformatLoadsWhenFirstAsked()
+    {
+        KV_LINUX_ONLY("/proc/self/maps");
+#ifndef _WIN32
+        QVERIFY(!testsupport::libraryLoaded(QStringLiteral("libavformat")));
+        QCOMPARE(muxerForFileName(QStringLiteral("a.mkv")), QStringLiteral("matroska"));
+        QVERIFY(testsupport::libraryLoaded(QStringLiteral("libavformat")));
+#endif
+    }
+
     void splitArguments_data()
     {
         QTest::addColumn<QString>("text");
@@ -257,19 +272,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("muxer");
-        QTest::newRow("mp4") << "a.mp4" << "mp4";
-        QTest::newRow("case of the extension") << "a.MKV" << "matroska";
-        QTest::newRow("webm") << "a b.webm" << "webm";
-        QTest::newRow("transport stream") << "x.y.ts" << "mpegts";
-        QTest::newRow("windows media") << "a.WMV" << "asf";
-        QTest::newRow("no extension") << "a" << "";
-        QTest::newRow("unknown extension") << "a.nosuchformat" << "";
+        QTest::addColumn<bool>("keepsPictureTimes");
+        QTest::newRow("mp4") << "a.mp4" << "mp4" << false;
+        QTest::newRow("case of the extension") << "a.MKV" << "matroska" << true;
+        QTest::newRow("webm") << "a b.webm" << "webm" << true;
+        QTest::newRow("transport stream") << "x.y.ts" << "mpegts" << true;
+        QTest::newRow("windows media") << "a.WMV" << "asf" << false;
+        QTest::newRow("avi") << "a.avi" << "avi" << false;
+        QTest::newRow("no extension") << "a" << "" << false;
+        QTest::newRow("unknown extension") << "a.nosuchformat" << "" << false;
     }
     void muxerForName()
     {
         QFETCH(QString, name);
         QFETCH(QString, muxer);
+        QFETCH(bool, keepsPictureTimes);
         QCOMPARE(muxerForFileName(name), muxer);
+        const MuxerFacts facts = muxerFactsForFileName(name);
+        QCOMPARE(facts.name, muxer);
+        QCOMPARE(facts.keepsPictureTimes, keepsPictureTimes);
     }
 
     void commandLineForDisplay()

@@ -29,6 +29,19 @@ private Q_SLOTS:
         QVERIFY(testsupport::makeClip(m_clip, 3.4));
     }
 
+    // MediaInfoLib is loaded when a length is first read, not with the
+    // program: kestrovid-cli, which leaves reading to its probe helpers,
+    // starts without it. First of the cases, so that nothing has read before.
+    void mediaInfoLoadsWhenFirstUsed()
+    {
+        KV_LINUX_ONLY("/proc/self/maps; the Windows build links MediaInfoLib in");
+#ifndef _WIN32
+        QVERIFY(!testsupport::libraryLoaded(QStringLiteral("libmediainfo")));
+        QCOMPARE(GetMediaDuration(m_clip), QStringLiteral("00:00:03"));
+        QVERIFY(testsupport::libraryLoaded(QStringLiteral("libmediainfo")));
+#endif
+    }
+
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void fileSize_data()

@@ -490,6 +490,19 @@ QList<qint64> processesWithArgument(const QString &text)
     return out;
 }
 
+bool libraryLoaded(const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray file = '/' + name.toUtf8() + ".so";
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.contains(file))
+            return true;
+    return false;
+}
+
 #endif
 
 namespace {

@@ -113,6 +113,11 @@ bool deliverPostedEvents(int timeoutMs = 30000);
 char processState(qint64 pid);
 // Live processes of this user with an argument that contains the text (any parent).
 QList<qint64> processesWithArgument(const QString &text);
+#ifndef _WIN32
+// Whether this program has the shared library loaded ("libavformat":
+// libavformat.so.*).
+bool libraryLoaded(const QString &name);
+#endif
 
 // Puts something at path that holds the name: "file" (a plain file that
 // says "mine"), "link" (a link to target, a new file that says "target"),
