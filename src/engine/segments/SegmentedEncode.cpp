@@ -108,8 +108,8 @@ double SegmentedEncode::convertedSeconds() const
 
 void SegmentedEncode::start(const Setup &setup)
 {
-    // An earlier plan's namings are heard as its own from now on, and its
-    // outcome not given yet does not come.
+    // An earlier plan's pieces still being named are counted apart from
+    // now on, and its outcome not given yet does not come.
     killAll();
     qDeleteAll(m_slots);
     m_slots.clear();
