@@ -16,7 +16,7 @@ struct Outcome
 } // namespace
 
 void nameOnWorker(QObject *context, std::shared_ptr<PendingOutput> pending, const QString &fileName,
-                  const NamingDone &done)
+                  const NamingDone &done, std::shared_ptr<const void> keep)
 {
     auto *watcher = new QFutureWatcher<Outcome>(context);
     QObject::connect(watcher, &QFutureWatcher<Outcome>::finished, context, [watcher, done] {
@@ -27,10 +27,12 @@ void nameOnWorker(QObject *context, std::shared_ptr<PendingOutput> pending, cons
     // The task's own copy of the function lives until after the result is
     // reported; the file must not live with it.
     auto held = std::make_shared<std::shared_ptr<PendingOutput>>(std::move(pending));
-    watcher->setFuture(QtConcurrent::run([held, fileName] {
+    auto kept = std::make_shared<std::shared_ptr<const void>>(std::move(keep));
+    watcher->setFuture(QtConcurrent::run([held, kept, fileName] {
         Outcome outcome;
         outcome.naming = (*held)->giveName(fileName, &outcome.reason);
         held->reset();
+        kept->reset();
         return outcome;
     }));
 }

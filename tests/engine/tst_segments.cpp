@@ -5,17 +5,21 @@
 #include "ConversionFiles.h"
 #include "NamingWorker.h"
 #include "SegmentPlan.h"
+#include "SegmentWorkFolder.h"
 #include "SegmentedEncode.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <cerrno>
 #include <utility>
@@ -154,6 +158,35 @@ struct RefusingFileSystem : ConversionFileSystem
             return -1;
         }
         return ConversionFileSystem::renameNoReplace(dir, from, to);
+    }
+};
+
+// Every naming waits in its first step (the sync) until released.
+struct HoldingFileSystem : ConversionFileSystem
+{
+    mutable QMutex mutex;
+    mutable QWaitCondition opened;
+    mutable int waiting = 0; // namings that came to the sync
+    bool released = false;
+    int syncFile(int fd) const override
+    {
+        QMutexLocker lock(&mutex);
+        ++waiting;
+        while (!released)
+            opened.wait(&mutex);
+        lock.unlock();
+        return ConversionFileSystem::syncFile(fd);
+    }
+    int held() const
+    {
+        QMutexLocker lock(&mutex);
+        return waiting;
+    }
+    void release()
+    {
+        QMutexLocker lock(&mutex);
+        released = true;
+        opened.wakeAll();
     }
 };
 
@@ -782,6 +815,95 @@ private Q_SLOTS:
         QVERIFY2(plan.reason().contains("could not be saved"), qPrintable(plan.reason()));
         QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCOMPARE(entriesOf(out.path()), QStringList());
+    }
+
+    // A piece still being named when its plan stops keeps the work folder
+    // until the naming ends; then the folder goes. A start right after the
+    // stop opens the folder only after that, and the stopped plan's naming
+    // touches nothing of the new one. An object destroyed meanwhile leaves
+    // nothing behind either, and one destroyed while running (as by a kill)
+    // keeps its work and lets go of it.
+    void removalWaitsForTheNamingsInFlight()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the naming steps cannot be held one by one on Windows");
+#endif
+        QTemporaryDir out;
+        const QString output = out.filePath("held.mp4");
+        SegmentedEncode::Setup setup = setupFor(x264Args(), output, 2);
+        const QString work = out.filePath(SegmentedEncode::workFolderName(m_source, setup.arguments, output));
+        {
+            const auto fs = std::make_shared<HoldingFileSystem>();
+            const auto releaseAtEnd = qScopeGuard([&fs] { fs->release(); });
+            setup.fileSystem = fs;
+            SegmentedEncode plan;
+            QSignalSpy done(&plan, &SegmentedEncode::done);
+            plan.start(setup);
+            QTRY_VERIFY_WITH_TIMEOUT(fs->held() > 0, 120000); // the sound or a segment is being named
+            plan.stop();
+            plan.start(setup);
+            const QProcess *scan = plan.findChild<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(scan);
+            waitForEnd(scan->processId());
+            // Its key frames are heard: the new plan would open the folder now.
+            QTRY_VERIFY(!plan.findChild<QProcess *>(QString(), Qt::FindDirectChildrenOnly));
+            fs->release();
+            const auto outcome = [&done] {
+                return done.isEmpty() ? SegmentedEncode::Outcome::Stopped
+                                      : done.last().first().value<SegmentedEncode::Outcome>();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(outcome() != SegmentedEncode::Outcome::Stopped, 300000);
+            QVERIFY2(outcome() == SegmentedEncode::Outcome::Ready, qPrintable(plan.reason()));
+            QCOMPARE(plan.reusedSegments(), 0); // the stopped plan's pieces went first
+            QCOMPARE(plan.encodedSegments(), plan.segmentCount());
+            QVERIFY(QFileInfo(work).isDir());
+            plan.workDone();
+            QCOMPARE(entriesOf(out.path()), QStringList());
+        }
+        for (const bool stopped : {true, false}) {
+            const auto fs = std::make_shared<HoldingFileSystem>();
+            const auto releaseAtEnd = qScopeGuard([&fs] { fs->release(); });
+            setup.fileSystem = fs;
+            auto plan = std::make_unique<SegmentedEncode>();
+            plan->start(setup);
+            QTRY_VERIFY_WITH_TIMEOUT(fs->held() > 0, 120000);
+            const QList<qint64> pids = plan->encoderPids();
+            if (stopped)
+                plan->stop();
+            plan.reset(); // before the naming's result comes
+            fs->release();
+            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            for (qint64 pid : pids)
+                QTRY_VERIFY(!processAlive(pid));
+            if (stopped) {
+                QCOMPARE(entriesOf(out.path()), QStringList());
+                continue;
+            }
+            QVERIFY(QFileInfo(work).isDir()); // kept for a rerun
+            const qintptr lock = segments::lockFile(QDir(work).filePath("lock"));
+            QVERIFY(lock >= 0);
+            segments::unlockFile(lock);
+        }
+    }
+
+    // A work folder another conversion holds stays as it is.
+    void workHeldByAnotherConversionStays()
+    {
+        QTemporaryDir out;
+        const SegmentedEncode::Setup setup = setupFor(x264Args(), out.filePath("other.mp4"));
+        const QString work = out.filePath(SegmentedEncode::workFolderName(m_source, setup.arguments, setup.output));
+        QVERIFY(QDir().mkpath(work));
+        QFile piece(QDir(work).filePath("00000.nut"));
+        QVERIFY(piece.open(QIODevice::WriteOnly));
+        piece.close();
+        const qintptr lock = segments::lockFile(QDir(work).filePath("lock"));
+        QVERIFY(lock >= 0);
+        SegmentedEncode plan;
+        const SegmentedEncode::Outcome outcome = runPlan(plan, setup);
+        segments::unlockFile(lock);
+        QCOMPARE(outcome, SegmentedEncode::Outcome::OneProcess);
+        QCOMPARE(plan.reason(), QString("another conversion of this file is running"));
+        QCOMPARE(entriesOf(work), QStringList({"00000.nut", "lock"}));
     }
 
     // Pause holds a plan still reading the source's key frames: the scan

@@ -98,6 +98,14 @@ void removeHeld(const QString &work, qintptr lock)
 #endif
 }
 
+WorkHold::~WorkHold()
+{
+    if (m_remove && !QFileInfo(m_path).isSymLink())
+        removeHeld(m_path, m_lock);
+    else
+        unlockFile(m_lock);
+}
+
 } // namespace segments
 
 using namespace segments;
@@ -159,9 +167,10 @@ bool SegmentedEncode::openWork()
         return false;
     if (!info.exists() && !out.mkdir(name))
         return false;
-    m_lock = lockFile(QDir(m_work).filePath(QStringLiteral("lock")));
-    if (m_lock < 0)
-        return false;
+    const qintptr lock = lockFile(QDir(m_work).filePath(QStringLiteral("lock")));
+    if (lock < 0)
+        return false; // another conversion's: it stays as it is
+    m_hold = std::make_shared<WorkHold>(m_work, lock);
     QSaveFile source(QDir(m_work).filePath(QStringLiteral("source")));
     if (!source.open(QIODevice::WriteOnly))
         return false;
@@ -220,12 +229,10 @@ QString SegmentedEncode::soundFile() const
 
 void SegmentedEncode::removeWork()
 {
-    if (m_work.isEmpty())
-        return;
-    if (!QFileInfo(m_work).isSymLink())
-        removeHeld(m_work, m_lock);
-    else
-        unlockFile(m_lock);
+    // Only what this plan holds; the namings still running hold it too, and
+    // it goes once the last of them has ended.
+    if (m_hold)
+        m_hold->removeAtEnd();
+    m_hold.reset();
     m_work.clear();
-    m_lock = -1;
 }

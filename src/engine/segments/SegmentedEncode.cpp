@@ -65,7 +65,9 @@ SegmentedEncode::~SegmentedEncode()
 {
     killAll();
     qDeleteAll(m_slots);
-    segments::unlockFile(m_lock);
+    // The work stays (a stopped plan's goes); pieces still being named hold
+    // it, with its lock, until they have their names.
+    m_hold.reset();
 }
 
 int SegmentedEncode::threadsOf(int slot) const
@@ -106,6 +108,17 @@ double SegmentedEncode::convertedSeconds() const
 
 void SegmentedEncode::start(const Setup &setup)
 {
+    // An earlier plan's pieces still being named are counted apart from
+    // now on, and its outcome not given yet does not come.
+    killAll();
+    qDeleteAll(m_slots);
+    m_slots.clear();
+    m_oldNamings += m_naming;
+    m_naming = 0;
+    ++m_plan;
+    m_pending.reset();
+    m_hold.reset(); // a plan ended Ready but not joined keeps its work
+    m_work.clear();
     m_suspended = false;
     m_planHeld = false;
     m_held.reset();
@@ -179,6 +192,12 @@ void SegmentedEncode::onIndexRead()
 void SegmentedEncode::plan(const KeyFrameIndex &index)
 {
     m_index = index;
+    if (m_oldNamings > 0) {
+        // An earlier plan's pieces are still being named: its work folder
+        // (perhaps this one) is let go of once they end.
+        m_planHeld = true;
+        return;
+    }
     QString blocker = segments::sourceBlocker(index, QFileInfo(m_setup.output).fileName());
     if (blocker.isEmpty())
         blocker = segments::optionsBlocker(m_setup.arguments, index.frameRate);
@@ -274,7 +293,7 @@ void SegmentedEncode::goOn()
         const Outcome outcome = *m_held;
         m_held.reset();
         m_running = false;
-        Q_EMIT done(outcome);
+        give(outcome);
         return;
     }
     if (m_planHeld) {
@@ -396,16 +415,23 @@ void SegmentedEncode::nameLater(std::shared_ptr<PendingOutput> pending, const QS
                                 const std::function<void()> &named)
 {
     ++m_naming;
+    // The worker holds the work folder until the piece has its name.
     nameOnWorker(this, std::move(pending), QFileInfo(path).fileName(),
-                 [this, path, named](PendingOutput::Naming naming, const QString &reason) {
-        --m_naming;
-        if (!m_running)
+                 [this, plan = m_plan, path, named](PendingOutput::Naming naming, const QString &reason) {
+        if (plan != m_plan) {
+            // An earlier plan's piece: that plan's folder is let go of by now.
+            if (--m_oldNamings == 0 && m_planHeld)
+                goOn();
             return;
+        }
+        --m_naming;
+        if (!m_running || m_held)
+            return givePending();
         if (naming != PendingOutput::Naming::Saved)
             return end(Outcome::Failed, QCoreApplication::translate("Segments", "The piece %1 could not be saved: %2")
                                             .arg(QDir::toNativeSeparators(path), reason));
         named();
-    });
+    }, m_hold);
 }
 
 void SegmentedEncode::startSound()
@@ -480,7 +506,11 @@ void SegmentedEncode::stop()
     removeWork();
     m_running = false;
     m_held.reset();
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT done(Outcome::Stopped); }, Qt::QueuedConnection);
+    m_pending = Outcome::Stopped;
+    QMetaObject::invokeMethod(this, [this, plan = m_plan] {
+        if (plan == m_plan)
+            givePending();
+    }, Qt::QueuedConnection);
 }
 
 void SegmentedEncode::workDone()
@@ -505,6 +535,21 @@ void SegmentedEncode::end(Outcome outcome, const QString &reason)
         return;
     }
     m_running = false;
+    give(outcome);
+}
+
+void SegmentedEncode::give(Outcome outcome)
+{
+    m_pending = outcome;
+    givePending();
+}
+
+void SegmentedEncode::givePending()
+{
+    if (!m_pending || m_naming > 0)
+        return; // the last naming gives it
+    const Outcome outcome = *m_pending;
+    m_pending.reset();
     Q_EMIT done(outcome);
 }
 

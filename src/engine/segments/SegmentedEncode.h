@@ -16,6 +16,9 @@ class ConversionFileSystem;
 class DOSOutputs;
 class PendingOutput;
 class QProcess;
+namespace segments {
+class WorkHold;
+}
 
 // The video of one conversion encoded as segments side by side, the sound
 // once over the whole file, ready for one join.
@@ -48,7 +51,10 @@ public:
     explicit SegmentedEncode(QObject *parent = nullptr);
     ~SegmentedEncode() override; // ends every child; finished pieces stay
 
-    // Starts; done follows from the event loop.
+    // Starts; done follows from the event loop. A start before the last
+    // plan's done came supersedes that plan: its done does not come, its
+    // pieces still being named touch nothing of the new one, and the new
+    // one opens the work folder only once they have ended.
     void start(const Setup &setup);
     // Ends every encoder at once and removes the work folder; done(Stopped).
     void stop();
@@ -94,6 +100,8 @@ Q_SIGNALS:
     // The source is cut: segmentCount() and encoders() hold.
     void planned();
     void progress(double convertedSeconds);
+    // A plan that removes its work folder (all but Ready) gives its outcome
+    // once the folder is gone: after the pieces still being named.
     void done(SegmentedEncode::Outcome outcome);
 
 private:
@@ -114,6 +122,9 @@ private:
     void onOutput(Slot *slot, const QString &piece);
     void finishIfDone();
     void end(Outcome outcome, const QString &reason = QString());
+    // Gives the outcome once no piece of the plan is being named any longer.
+    void give(Outcome outcome);
+    void givePending();
     // Copies of the first picture the first segment begins with (fillsLateStart).
     int firstCopies() const;
     void killAll();
@@ -135,7 +146,10 @@ private:
     QList<Segment> m_segments;
     QList<bool> m_finished;  // named in the work folder
     QList<bool> m_converted; // encoded, perhaps still being named
-    int m_naming = 0;
+    quint64 m_plan = 0;      // which start the namings belong to
+    int m_naming = 0;        // this plan's pieces being named
+    int m_oldNamings = 0;    // earlier plans' pieces still being named
+    std::optional<Outcome> m_pending; // reached, given once m_naming is 0
     int m_next = 0;
     SegmentLayout m_layout;
     QList<Slot *> m_slots;
@@ -148,5 +162,5 @@ private:
     int m_encoded = 0;
     QString m_work;
     QString m_muxer;
-    qintptr m_lock = -1; // the work folder's lock, held while it is in use
+    std::shared_ptr<segments::WorkHold> m_hold; // the work folder and its lock, held while in use
 };
