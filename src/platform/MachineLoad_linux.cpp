@@ -62,14 +62,10 @@ bool readProcessTicks(const char *path, int *parent, quint64 *ticks)
     return true;
 }
 
-// Clock ticks of processor time of this process and every process below it;
-// *pids gets the processes counted.
-std::optional<quint64> ownTicks(QSet<int> *pids = nullptr)
+// The same from every process of the machine, for a kernel without lists of
+// children: each process's parent read from its /proc/<pid>/stat.
+std::optional<quint64> fullScanTicks(int self, quint64 ticks, QSet<int> *pids)
 {
-    int parent = 0;
-    quint64 ticks = 0;
-    if (!readProcessTicks("/proc/self/stat", &parent, &ticks))
-        return std::nullopt;
     QHash<int, QList<QPair<int, quint64>>> children; // parent -> (pid, ticks)
     if (DIR *proc = ::opendir("/proc")) {
         while (const dirent *entry = ::readdir(proc)) {
@@ -84,7 +80,6 @@ std::optional<quint64> ownTicks(QSet<int> *pids = nullptr)
         }
         ::closedir(proc);
     }
-    const int self = int(::getpid());
     QList<int> todo{self};
     QSet<int> seen{self};
     while (!todo.isEmpty()) {
@@ -95,6 +90,84 @@ std::optional<quint64> ownTicks(QSet<int> *pids = nullptr)
                 ticks += child.second;
                 todo << child.first;
             }
+    }
+    if (pids)
+        *pids = seen;
+    return ticks;
+}
+
+// Appends the process ids in a kernel list of children (/proc/<pid>/task/<tid>/children).
+bool readChildList(const char *path, QList<int> *out)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, n);
+    ::close(fd);
+    for (const QByteArray &word : text.split(' '))
+        if (const int pid = word.toInt(); pid > 0)
+            *out << pid;
+    return true;
+}
+
+// The children of process pid. Ours may come from any of our threads; a
+// child's own children are read from its main thread (the encoders and the
+// helpers start theirs there). False when the kernel keeps no such lists.
+bool childrenOf(int pid, bool everyThread, QList<int> *out)
+{
+    char path[320];
+    if (!everyThread) {
+        std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", pid, pid);
+        readChildList(path, out); // gone meanwhile: no children
+        return true;
+    }
+    std::snprintf(path, sizeof path, "/proc/%d/task", pid);
+    DIR *tasks = ::opendir(path);
+    if (!tasks)
+        return false;
+    bool listed = false;
+    while (const dirent *task = ::readdir(tasks)) {
+        if (task->d_name[0] < '1' || task->d_name[0] > '9')
+            continue;
+        std::snprintf(path, sizeof path, "/proc/%d/task/%s/children", pid, task->d_name);
+        listed = readChildList(path, out) || listed;
+    }
+    ::closedir(tasks);
+    return listed;
+}
+
+// Clock ticks of processor time of this process and every process below it;
+// *pids gets the processes counted. Walks down the kernel's lists of
+// children: looking at every process of the machine instead took a few
+// milliseconds, at the very start of a batch among others.
+std::optional<quint64> ownTicks(QSet<int> *pids = nullptr)
+{
+    int parent = 0;
+    quint64 ticks = 0;
+    if (!readProcessTicks("/proc/self/stat", &parent, &ticks))
+        return std::nullopt;
+    const int self = int(::getpid());
+    QList<int> todo;
+    if (!childrenOf(self, true, &todo))
+        return fullScanTicks(self, ticks, pids);
+    QSet<int> seen{self};
+    while (!todo.isEmpty()) {
+        const int pid = todo.takeLast();
+        if (seen.contains(pid))
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+        int up = 0;
+        quint64 used = 0;
+        if (!readProcessTicks(path, &up, &used))
+            continue; // ended and reaped meanwhile: in its parent's children's time
+        seen.insert(pid);
+        ticks += used;
+        childrenOf(pid, false, &todo);
     }
     if (pids)
         *pids = seen;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
+#include <csignal>
 #include <sched.h>
 #endif
 #ifdef Q_OS_WIN
@@ -885,6 +886,23 @@ private Q_SLOTS:
         QCOMPARE(encoder.state(), QProcess::Running);
         encoder.kill();
         QVERIFY(encoder.waitForFinished());
+
+        // So does a child's child: an encoder that a script of ours started.
+        const std::optional<double> beforeScript = MachineLoad::ownCpuSeconds();
+        QVERIFY(beforeScript);
+        QProcess script;
+        script.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("\"$0\" -nostdin -loglevel error -f lavfi -i testsrc2=size=1280x720:rate=25 "
+                                     "-t 3600 -f null - & echo $!; wait"),
+                      testsupport::realEncoder()});
+        QVERIFY(script.waitForReadyRead());
+        const qint64 grandchild = script.readLine().trimmed().toLongLong();
+        QVERIFY(grandchild > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(MachineLoad::ownCpuSeconds().value_or(0) >= *beforeScript + 1.0, 120000);
+        QVERIFY(testsupport::processAlive(grandchild));
+        ::kill(pid_t(grandchild), SIGKILL);
+        QVERIFY(script.waitForFinished());
 #endif
 
         // Held to one CPU (as under taskset), at most one core is idle,
