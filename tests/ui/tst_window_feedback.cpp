@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using testsupport::makeClip;
 
@@ -53,6 +55,31 @@ class tst_WindowFeedback : public QObject
     {
         QTest::mouseClick(child<QAbstractButton>("cmdConvert"), Qt::LeftButton);
         return QTest::qWaitFor([&] { return !w()->isConverting(); }, 180000);
+    }
+    // Converts all, and says whether the window kept the activation it had
+    // throughout. Under Wine the window shares one desktop with every
+    // program the suite runs at once, and one of them may take the
+    // activation meanwhile: the notice is then right, and the check of "no
+    // notice" is left out. Elsewhere nothing else can take it, so the check
+    // always holds.
+    bool convertAllStayingActive(bool *stayedActive)
+    {
+        int lost = 0;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow *focus) {
+                if (focus != w()->windowHandle())
+                    ++lost;
+            });
+        const bool ended = convertAll();
+        disconnect(watch);
+#ifdef Q_OS_WIN
+        *stayedActive = lost == 0 && w()->isActiveWindow();
+        if (!*stayedActive)
+            qWarning("another program took the activation during the batch: the notice is not checked");
+#else
+        *stayedActive = true;
+#endif
+        return ended;
     }
 
 private Q_SLOTS:
@@ -109,7 +136,8 @@ private Q_SLOTS:
                 tips << list->index(from.row(), FileListModel::ColStatus).data(Qt::ToolTipRole).toString();
         });
 
-        QVERIFY(convertAll());
+        bool stayedActive = false;
+        QVERIFY(convertAllStayingActive(&stayedActive));
 
         // During: which file of how many, in place of the drop hint.
         QCOMPARE(lines.size(), 3);
@@ -154,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(list->index(1, FileListModel::ColStatus).data(Qt::ToolTipRole).toString(), plain);
         QCOMPARE(list->index(0, FileListModel::ColStatus).data(Qt::ToolTipRole), QVariant());
         // In the background of the active window: no notice.
-        QVERIFY(m_notifier.notices.isEmpty());
+        if (stayedActive)
+            QVERIFY(m_notifier.notices.isEmpty());
 
         // Files coming in: the adding progress wins; the list has changed, so
         // the drop hint is back in place of the summary.
@@ -221,12 +250,14 @@ private Q_SLOTS:
             QVERIFY(!w()->isActiveWindow());
         }
         QVERIFY(add({src("a.mp4")}));
-        QVERIFY(convertAll());
+        bool stayedActive = false;
+        QVERIFY(active ? convertAllStayingActive(&stayedActive) : convertAll());
         const QString summary = child<QLabel>("lblBatch")->text();
         QVERIFY2(QRegularExpression(QStringLiteral("^1 converted in 0:\\d\\d$")).match(summary).hasMatch(),
                  qPrintable(summary));
         if (active) {
-            QVERIFY(m_notifier.notices.isEmpty());
+            if (stayedActive)
+                QVERIFY(m_notifier.notices.isEmpty());
         } else {
             QCOMPARE(m_notifier.notices.size(), 1);
             QCOMPARE(m_notifier.notices.at(0).title, QStringLiteral("Kestrovid"));
