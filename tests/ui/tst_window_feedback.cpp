@@ -57,11 +57,11 @@ class tst_WindowFeedback : public QObject
         return QTest::qWaitFor([&] { return !w()->isConverting(); }, 180000);
     }
     // Converts all, and says whether the window kept the activation it had
-    // throughout. Under Wine the window shares one desktop with every
-    // program the suite runs at once, and one of them may take the
-    // activation meanwhile: the notice is then right, and the check of "no
-    // notice" is left out. Elsewhere nothing else can take it, so the check
-    // always holds.
+    // throughout. On Windows (the suite runs under Wine) the window shares
+    // one desktop with every program running at once, and one of them may
+    // take the activation meanwhile: the notice is then right, and the check
+    // of "no notice" is left out. Offscreen on Linux nothing else can take
+    // it, so the check always holds.
     bool convertAllStayingActive(bool *stayedActive)
     {
         int lost = 0;
